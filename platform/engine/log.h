@@ -1,0 +1,36 @@
+#pragma once
+// The one debug log of the process. Thread-safe: the ad network reports from its own
+// thread. Lines go to stderr, to the file given with --log, and to every listener
+// (the trace, and tests that read what was logged).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hr::log {
+
+enum class Level { Debug, Info, Warning, Error };
+
+/// Writes one line. Never throws; safe from any thread.
+void write(Level level, std::string_view text);
+
+inline void debug(std::string_view text) { write(Level::Debug, text); }
+inline void info(std::string_view text) { write(Level::Info, text); }
+inline void warning(std::string_view text) { write(Level::Warning, text); }
+inline void error(std::string_view text) { write(Level::Error, text); }
+
+/// Also writes every later line to `path` (appending). Returns false if it cannot be opened.
+bool openFile(const std::string& path);
+void closeFile();
+
+/// Lines below this level are not written to stderr (they still reach file and listeners).
+void setStderrLevel(Level level);
+
+using Listener = std::function<void(Level, std::string_view)>;
+/// Adds a listener called for every line, under the log's lock; returns its id.
+int addListener(Listener listener);
+void removeListener(int id);
+
+std::string_view levelName(Level level);
+
+}  // namespace hr::log
