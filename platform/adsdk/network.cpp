@@ -136,6 +136,9 @@ Network::Network(const NetworkSettings& settings)
     : alive_(std::make_shared<const int>(0)),
       state_(std::make_unique<State>()),
       thread_(std::make_unique<SdkThread>()) {
+    // Writing a line first also makes sure the log is set up before this network, so that it is
+    // torn down after it: the SDK thread may still log while the destructor drains it.
+    log::debug("ad SDK: simulated ad network started");
     if (!configure(settings)) configure(NetworkSettings{});
 }
 
