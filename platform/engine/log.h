@@ -14,10 +14,18 @@ enum class Level { Debug, Info, Warning, Error };
 /// Writes one line. Never throws; safe from any thread.
 void write(Level level, std::string_view text);
 
-inline void debug(std::string_view text) { write(Level::Debug, text); }
-inline void info(std::string_view text) { write(Level::Info, text); }
-inline void warning(std::string_view text) { write(Level::Warning, text); }
-inline void error(std::string_view text) { write(Level::Error, text); }
+inline void debug(std::string_view text) {
+    write(Level::Debug, text);
+}
+inline void info(std::string_view text) {
+    write(Level::Info, text);
+}
+inline void warning(std::string_view text) {
+    write(Level::Warning, text);
+}
+inline void error(std::string_view text) {
+    write(Level::Error, text);
+}
 
 /// Also writes every later line to `path` (appending). Returns false if it cannot be opened.
 bool openFile(const std::string& path);

@@ -1,0 +1,163 @@
+#include "app/check_scenes.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/ui/button.h"
+
+namespace hr::app {
+
+namespace {
+
+// Which level selection screen feeds which mission scene: the level numbers its buttons
+// pass must have an entry in every per-level table of the mission.
+struct ModeLink {
+    const char* levelScene;
+    const char* missionScene;
+};
+constexpr ModeLink kModes[] = {{"DayLevel", "DayMode"},
+                               {"SnowLevel", "SnowMode"},
+                               {"RainyLevel", "RainyMode"},
+                               {"CityLevels", "CityMode"},
+                               {"ParkingLevel", "ParkingMode"}};
+
+struct Built {
+    std::string name;
+    std::unique_ptr<Scene> scene;
+};
+
+template <class Fn>
+void forEachComponent(const Scene& scene, Fn fn) {
+    std::vector<GameObject*> stack{&scene.root()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components()) fn(*c);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+std::size_t tableSize(const Scene& scene, const char* className, const char* field) {
+    std::size_t size = 0;
+    forEachComponent(scene, [&](const Component& c) {
+        if (c.typeName() != className) return;
+        if (const FieldInfo* f = Registry::global().classOf(c)->field(field); f != nullptr && f->objectTable)
+            size = std::max(size, f->objectTable(c).size());
+    });
+    return size;
+}
+
+/// The highest level number the buttons of a level selection scene pass, plus one.
+std::size_t selectableLevels(const Scene& scene) {
+    std::size_t levels = 0;
+    forEachComponent(scene, [&](const Component& c) {
+        const auto* button = dynamic_cast<const Button*>(&c);
+        if (button == nullptr) return;
+        for (const Binding& b : button->onClick())
+            if (b.op != nullptr && b.op->name == "levelselec" && b.argument && *b.argument >= 0)
+                levels = std::max(levels, static_cast<std::size_t>(*b.argument) + 1);
+    });
+    return levels;
+}
+
+}  // namespace
+
+int checkScenes(const std::string& scenesDir, std::ostream& out) {
+    Engine engine;
+    installModules(engine);
+    std::string error;
+    if (!engine.setScenesDir(scenesDir, error)) {
+        out << error << "\n";
+        return 1;
+    }
+    int faults = 0;
+    auto report = [&](const std::string& text) {
+        out << text << "\n";
+        ++faults;
+    };
+
+    std::vector<Built> scenes;
+    for (std::size_t i = 0; i < engine.buildList().size(); ++i) {
+        const std::string& name = engine.buildList()[i];
+        std::vector<SceneFault> sceneFaults;
+        auto scene = SceneLoader::build(engine, name, static_cast<int>(i),
+                                        engine.scenesDir() / (name + ".yaml"), sceneFaults);
+        for (const SceneFault& f : sceneFaults) report(f.text());
+        if (scene != nullptr) scenes.push_back({name, std::move(scene)});
+    }
+    auto find = [&](const std::string& name) -> const Scene* {
+        for (const Built& b : scenes)
+            if (b.name == name) return b.scene.get();
+        return nullptr;
+    };
+
+    // Vehicles: the vehicle garage's entries; drivers: the driver garage's.
+    std::size_t vehicles = 0;
+    std::size_t drivers = 0;
+    if (const Scene* garage = find("Garage")) vehicles = tableSize(*garage, "Garage", "Vehicle");
+    if (const Scene* drivergarage = find("PlayerGarage"))
+        drivers = tableSize(*drivergarage, "GarageCharacter", "Vehicle");
+
+    for (const ModeLink& mode : kModes) {
+        const Scene* mission = find(mode.missionScene);
+        if (mission == nullptr) continue;
+        const Scene* selection = find(mode.levelScene);
+        std::size_t levels = selection != nullptr ? selectableLevels(*selection) : 0;
+        forEachComponent(*mission, [&](const Component& c) {
+            const ClassInfo* info = Registry::global().classOf(c);
+            if (info == nullptr) return;
+            if (const FieldInfo* l = info->field("levels"); l != nullptr && l->objectTable)
+                levels = std::max(levels, l->objectTable(c).size());
+        });
+        forEachComponent(*mission, [&](const Component& c) {
+            const ClassInfo* info = Registry::global().classOf(c);
+            if (info == nullptr) return;
+            for (const FieldInfo& f : info->fields) {
+                if (!f.objectTable || f.indexedBy == IndexedBy::None) continue;
+                const std::size_t need = f.indexedBy == IndexedBy::Level ? levels : vehicles;
+                const std::vector<GameObject*> table = f.objectTable(c);
+                for (std::size_t i = 0; i < need; ++i)
+                    if (i >= table.size() || table[i] == nullptr)
+                        report(c.origin() + ": " + info->name + "." + f.name + " on " +
+                               c.gameObject().path() + " has no entry " + std::to_string(i) + " (" +
+                               (f.indexedBy == IndexedBy::Level ? "levels" : "vehicles") +
+                               " selectable: " + std::to_string(need) + ")");
+                if (f.name == "DriverAnimations")
+                    for (GameObject* o : table)
+                        if (o != nullptr && o->childCount() < std::min<std::size_t>(drivers, 4))
+                            report(c.origin() + ": " + info->name + ".DriverAnimations entry " + o->path() +
+                                   " has " + std::to_string(o->childCount()) +
+                                   " children, the driver garage offers " + std::to_string(drivers));
+            }
+        });
+    }
+
+    // The garages: a price and a specification panel for every entry.
+    for (const char* garage : {"Garage", "GarageCharacter"}) {
+        for (const Built& b : scenes)
+            forEachComponent(*b.scene, [&](const Component& c) {
+                if (c.typeName() != garage) return;
+                const ClassInfo* info = Registry::global().classOf(c);
+                const FieldInfo* v = info->field("Vehicle");
+                const FieldInfo* s = info->field("specifications");
+                if (v == nullptr || s == nullptr || !v->objectTable || !s->objectTable) return;
+                if (s->objectTable(c).size() < v->objectTable(c).size())
+                    report(c.origin() + ": " + std::string(garage) +
+                           ".specifications has fewer entries than Vehicle");
+            });
+    }
+
+    out << (faults == 0 ? "scenes ok: " + std::to_string(scenes.size()) + " scenes checked"
+                        : std::to_string(faults) + " faults")
+        << "\n";
+    return faults == 0 ? 0 : 1;
+}
+
+}  // namespace hr::app

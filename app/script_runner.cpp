@@ -1,0 +1,643 @@
+#include "app/script_runner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_module.h"
+
+namespace hr::app {
+
+namespace {
+
+std::vector<ScriptRunner::Observer>& observers() {
+    static std::vector<ScriptRunner::Observer> list;
+    return list;
+}
+
+// Commands that other parts of the game bring; until they are built a script naming them
+// stops with "not available yet".
+const std::vector<std::string> kLaterCommands = {"enter", "exit", "key", "drag", "ads", "shot"};
+const std::vector<std::string> kLaterExpects = {"drag",   "enginevolume", "scheme",       "animator",
+                                                "camera", "banner",       "interstitial", "tagged"};
+
+bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size() || text[i] == '#') break;
+        std::string word;
+        if (text[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < text.size()) {
+                const char c = text[i++];
+                if (c == '\\' && i < text.size()) {
+                    word += text[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+        } else {
+            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) word += text[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+std::string formatNumber(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+ScriptCommandRegistration::ScriptCommandRegistration(bool isExpect, std::string name, ScriptCommand command) {
+    (isExpect ? ScriptRunner::expects() : ScriptRunner::commands())[std::move(name)] = std::move(command);
+}
+
+std::map<std::string, ScriptCommand, std::less<>>& ScriptRunner::commands() {
+    static std::map<std::string, ScriptCommand, std::less<>> table;
+    return table;
+}
+
+std::map<std::string, ScriptCommand, std::less<>>& ScriptRunner::expects() {
+    static std::map<std::string, ScriptCommand, std::less<>> table;
+    return table;
+}
+
+void ScriptRunner::addObserver(Observer observer) {
+    observers().push_back(std::move(observer));
+}
+
+void ScriptRunner::notify(const std::string& event) {
+    for (const Observer& o : observers()) o(*this, event);
+}
+
+bool ScriptRunner::isNumber(std::string_view w, double* value) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return false;
+    if (value != nullptr) *value = v;
+    return true;
+}
+
+bool ScriptRunner::isInt(std::string_view w, long long* value) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size()) return false;
+    if (value != nullptr) *value = v;
+    return true;
+}
+
+bool ScriptRunner::isBool(std::string_view w, bool* value) {
+    if (w != "true" && w != "false") return false;
+    if (value != nullptr) *value = w == "true";
+    return true;
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::filesystem::path file)
+    : engine_(engine), file_(std::move(file)) {
+    logListener_ = log::addListener([this](log::Level, std::string_view text) {
+        std::lock_guard lock(logMutex_);
+        logLines_.emplace_back(text);
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    log::removeListener(logListener_);
+}
+
+std::vector<std::string> ScriptRunner::logLines() const {
+    std::lock_guard lock(logMutex_);
+    return logLines_;
+}
+
+void ScriptRunner::frame() {
+    engine_.runFrame(Engine::kFixedStep);
+    if (engine_.sceneGeneration() != lastGeneration_) {
+        lastGeneration_ = engine_.sceneGeneration();
+        notify("scene");
+    }
+}
+
+void ScriptRunner::frames(long long n) {
+    for (long long i = 0; i < n; ++i) frame();
+}
+
+void ScriptRunner::fail(const ScriptLine& line, const std::string& message) {
+    ++failed_;
+    *out_ << line.where() << ": " << message << std::endl;
+}
+
+void ScriptRunner::expectEqual(const ScriptLine& line, const std::string& what, const std::string& expected,
+                               const std::string& actual) {
+    if (expected == actual)
+        pass();
+    else
+        fail(line, "expected " + what + " " + expected + ", got " + actual);
+}
+
+void ScriptRunner::expectNear(const ScriptLine& line, const std::string& what, double expected, double actual,
+                              double tolerance) {
+    if (std::abs(expected - actual) <= tolerance)
+        pass();
+    else
+        fail(line, "expected " + what + " " + formatNumber(expected) + ", got " + formatNumber(actual));
+}
+
+Component* ScriptRunner::findOneActive(std::string_view className, std::string& error) const {
+    if (Registry::global().find(className) == nullptr) {
+        error = "there is no class " + std::string(className);
+        return nullptr;
+    }
+    std::vector<Component*> found;
+    engine_.forEachObject([&](GameObject& o) {
+        if (!o.activeInScene()) return;
+        for (const auto& c : o.components())
+            if (c->typeName() == className) found.push_back(c.get());
+    });
+    if (found.size() == 1) return found.front();
+    error = found.empty()
+                ? "no active " + std::string(className) + " in the scene"
+                : std::to_string(found.size()) + " active " + std::string(className) + " behaviours";
+    return nullptr;
+}
+
+GameObject* ScriptRunner::truck() const {
+    GameObject* found = nullptr;
+    engine_.forEachObject([&](GameObject& o) {
+        if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
+    });
+    return found;
+}
+
+GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) const {
+    std::string_view head = ref.substr(0, ref.find('/'));
+    std::string_view rest = head.size() < ref.size() ? ref.substr(head.size()) : std::string_view{};
+    GameObject* object = nullptr;
+    if (head == "truck") {
+        object = truck();
+        if (object == nullptr) {
+            error = "no active truck (an object tagged Player)";
+            return nullptr;
+        }
+    } else {
+        const std::size_t dot = head.find('.');
+        if (dot == std::string_view::npos) {
+            error = "a reference is CLASS.field, CLASS.field[I] or truck, not \"" + std::string(ref) + "\"";
+            return nullptr;
+        }
+        const std::string_view className = head.substr(0, dot);
+        std::string_view fieldName = head.substr(dot + 1);
+        int index = 0;
+        bool indexed = false;
+        if (const std::size_t bracket = fieldName.find('['); bracket != std::string_view::npos) {
+            long long i = 0;
+            if (fieldName.back() != ']' ||
+                !isInt(fieldName.substr(bracket + 1, fieldName.size() - bracket - 2), &i) || i < 0) {
+                error = "bad index in \"" + std::string(ref) + "\"";
+                return nullptr;
+            }
+            index = static_cast<int>(i);
+            indexed = true;
+            fieldName = fieldName.substr(0, bracket);
+        }
+        Component* c = findOneActive(className, error);
+        if (c == nullptr) return nullptr;
+        const FieldInfo* field = Registry::global().classOf(*c)->field(fieldName);
+        if (field == nullptr) {
+            error = std::string(className) + " has no field " + std::string(fieldName);
+            return nullptr;
+        }
+        if (field->objectTable && !indexed) {
+            error = std::string(className) + "." + std::string(fieldName) + " is a table: give an index [I]";
+            return nullptr;
+        }
+        object = field->objectAt(*c, index);
+        if (object == nullptr) {
+            error = std::string(className) + "." + std::string(fieldName) +
+                    (indexed ? "[" + std::to_string(index) + "]" : "") + " holds no object";
+            return nullptr;
+        }
+    }
+    while (!rest.empty()) {
+        rest.remove_prefix(1);  // '/'
+        const std::string_view step = rest.substr(0, rest.find('/'));
+        rest = step.size() < rest.size() ? rest.substr(step.size()) : std::string_view{};
+        long long k = 0;
+        if (!isInt(step, &k) || k < 0) {
+            error = "a child is given by its position: \"/0\"";
+            return nullptr;
+        }
+        GameObject* c = object->child(static_cast<std::size_t>(k));
+        if (c == nullptr) {
+            error = object->path() + " has no child " + std::to_string(k);
+            return nullptr;
+        }
+        object = c;
+    }
+    return object;
+}
+
+bool ScriptRunner::parse(std::ostream& out, std::vector<ScriptLine>& lines) {
+    std::ifstream in(file_);
+    if (!in) {
+        out << file_.string() << ": cannot read the script" << std::endl;
+        return false;
+    }
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        ScriptLine line{file_.string(), number, {}};
+        std::string error;
+        if (!tokenize(text, line.words, error)) {
+            out << line.where() << ": " << error << std::endl;
+            return false;
+        }
+        if (line.words.empty()) continue;
+        const std::string& name = line.words[0];
+        const bool isExpect = name == "expect";
+        if (isExpect && line.words.size() < 2) {
+            out << line.where() << ": expect what? (scene, store, active, text...)" << std::endl;
+            return false;
+        }
+        const auto& table = isExpect ? expects() : commands();
+        const std::string key = isExpect ? line.words[1] : name;
+        auto it = table.find(key);
+        if (it == table.end()) {
+            const auto& later = isExpect ? kLaterExpects : kLaterCommands;
+            const bool isLater = std::find(later.begin(), later.end(), key) != later.end();
+            out << line.where() << ": " << (isExpect ? "expect " : "") << key
+                << (isLater ? ": not available yet" : ": unknown command") << std::endl;
+            return false;
+        }
+        const ScriptCommand& command = it->second;
+        const int args = static_cast<int>(line.words.size()) - (isExpect ? 2 : 1);
+        if (args < command.minArgs || args > command.maxArgs) {
+            out << line.where() << ": usage: " << command.usage << std::endl;
+            return false;
+        }
+        if (command.check)
+            if (const std::string problem = command.check(line); !problem.empty()) {
+                out << line.where() << ": " << problem << " (usage: " << command.usage << ")" << std::endl;
+                return false;
+            }
+        lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+int ScriptRunner::run(std::ostream& out) {
+    out_ = &out;
+    std::vector<ScriptLine> lines;
+    if (!parse(out, lines)) return 2;
+    lastGeneration_ = engine_.sceneGeneration();
+    for (const ScriptLine& line : lines) {
+        const bool isExpect = line.words[0] == "expect";
+        const auto& table = isExpect ? expects() : commands();
+        table.find(isExpect ? line.words[1] : line.words[0])->second.run(*this, line);
+        if (engine_.sceneGeneration() != lastGeneration_) {
+            lastGeneration_ = engine_.sceneGeneration();
+            notify("scene");
+        }
+        if (engine_.quitRequested()) break;
+    }
+    out << passed_ << " passed, " << failed_ << " failed" << std::endl;
+    return failed_ > 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- the core commands
+
+namespace {
+
+std::string arg(const ScriptLine& l, int i, bool isExpect = false) {
+    return l.words[static_cast<std::size_t>(i + (isExpect ? 2 : 1))];
+}
+
+std::string needInt(const ScriptLine& l, int i, bool isExpect = false) {
+    return ScriptRunner::isInt(arg(l, i, isExpect)) ? ""
+                                                    : "\"" + arg(l, i, isExpect) + "\" is not a whole number";
+}
+std::string needNumber(const ScriptLine& l, int i, bool isExpect = false) {
+    return ScriptRunner::isNumber(arg(l, i, isExpect)) ? ""
+                                                       : "\"" + arg(l, i, isExpect) + "\" is not a number";
+}
+std::string needBool(const ScriptLine& l, int i, bool isExpect = false) {
+    return ScriptRunner::isBool(arg(l, i, isExpect)) ? ""
+                                                     : "\"" + arg(l, i, isExpect) + "\" is not true or false";
+}
+
+/// Finds the buttons on screen bound to CLASS.OP [INT].
+std::vector<Button*> buttonsFor(Engine& engine, const std::string& cls, const std::string& op,
+                                const std::optional<int>& argument) {
+    std::vector<Button*> found;
+    engine.forEachObject([&](GameObject& o) {
+        auto* b = o.getComponent<Button>();
+        if (b == nullptr || !b->interactable() || !UiModule::onScreen(o)) return;
+        for (const Binding& binding : b->onClick())
+            if (binding.action == Binding::Action::Operation && binding.className == cls &&
+                binding.op != nullptr && binding.op->name == op &&
+                (!argument || binding.argument == argument)) {
+                found.push_back(b);
+                return;
+            }
+    });
+    return found;
+}
+
+void tapAt(ScriptRunner& r, Vec2 p) {
+    r.engine().input().queue({InputEvent::Type::PointerDown, p, 0, {}});
+    r.engine().input().queue({InputEvent::Type::PointerUp, p, 0, {}});
+    r.frame();
+}
+
+const ScriptCommandRegistration kStart{
+    false, "start", {1, 1, "start SCENE", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
+                         if (!r.engine().loadScene(arg(l, 0)))
+                             r.fail(l, "cannot load the scene " + arg(l, 0));
+                     }}};
+
+const ScriptCommandRegistration kCall{
+    false,
+    "call",
+    {2, 3, "call CLASS OP [INT]",
+     [](const ScriptLine& l) { return l.words.size() == 4 ? needInt(l, 2) : std::string(); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         std::string error;
+         Component* c = r.findOneActive(arg(l, 0), error);
+         if (c == nullptr) return r.fail(l, error);
+         const OpInfo* op = Registry::global().classOf(*c)->op(arg(l, 1));
+         if (op == nullptr) return r.fail(l, arg(l, 0) + " has no operation " + arg(l, 1));
+         long long a = 0;
+         if (l.words.size() == 4) ScriptRunner::isInt(arg(l, 2), &a);
+         if (op->kind == OpInfo::Kind::IntArg && l.words.size() != 4)
+             return r.fail(l, arg(l, 0) + "." + arg(l, 1) + " needs a whole number");
+         r.engine().dispatch([&] { op->invoke(*c, static_cast<int>(a)); });
+         r.notify("call");
+     }}};
+
+const ScriptCommandRegistration kPress{
+    false,
+    "press",
+    {2, 3, "press CLASS OP [INT]",
+     [](const ScriptLine& l) { return l.words.size() == 4 ? needInt(l, 2) : std::string(); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         std::optional<int> argument;
+         long long a = 0;
+         if (l.words.size() == 4 && ScriptRunner::isInt(arg(l, 2), &a)) argument = static_cast<int>(a);
+         std::vector<Button*> buttons = buttonsFor(r.engine(), arg(l, 0), arg(l, 1), argument);
+         if (buttons.empty())
+             return r.fail(l, "no interactable button for " + arg(l, 0) + "." + arg(l, 1) +
+                                  (argument ? " " + std::to_string(*argument) : "") + " on screen");
+         Button* button = buttons.back();
+         const Vec2 centre = button->gameObject().getComponent<RectTransform>()->canvasRect().centre();
+         GameObject* top = r.engine().module<UiModule>().hitTest(centre);
+         tapAt(r, centre);
+         // The button may be gone with its scene now; only the count of a live one is read.
+         if (top != &button->gameObject()) {
+             r.fail(l, "the button for " + arg(l, 0) + "." + arg(l, 1) + " is covered by " +
+                           (top != nullptr ? top->path() : std::string("nothing")));
+         }
+         r.notify("press");
+     }}};
+
+const ScriptCommandRegistration kTap{false,
+                                     "tap",
+                                     {2, 2, "tap X Y",
+                                      [](const ScriptLine& l) {
+                                          std::string e = needNumber(l, 0);
+                                          return e.empty() ? needNumber(l, 1) : e;
+                                      },
+                                      [](ScriptRunner& r, const ScriptLine& l) {
+                                          double x = 0, y = 0;
+                                          ScriptRunner::isNumber(arg(l, 0), &x);
+                                          ScriptRunner::isNumber(arg(l, 1), &y);
+                                          tapAt(r, {static_cast<float>(x), static_cast<float>(y)});
+                                          r.notify("press");
+                                      }}};
+
+const ScriptCommandRegistration kWait{false,
+                                      "wait",
+                                      {1, 1, "wait SECONDS",
+                                       [](const ScriptLine& l) {
+                                           double s = 0;
+                                           return ScriptRunner::isNumber(arg(l, 0), &s) && s >= 0
+                                                      ? std::string()
+                                                      : "\"" + arg(l, 0) + "\" is not a length of time";
+                                       },
+                                       [](ScriptRunner& r, const ScriptLine& l) {
+                                           double s = 0;
+                                           ScriptRunner::isNumber(arg(l, 0), &s);
+                                           r.frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-6)));
+                                       }}};
+
+const ScriptCommandRegistration kFrames{false,
+                                        "frames",
+                                        {1, 1, "frames N",
+                                         [](const ScriptLine& l) {
+                                             long long n = 0;
+                                             return ScriptRunner::isInt(arg(l, 0), &n) && n >= 0
+                                                        ? std::string()
+                                                        : "\"" + arg(l, 0) + "\" is not a number of frames";
+                                         },
+                                         [](ScriptRunner& r, const ScriptLine& l) {
+                                             long long n = 0;
+                                             ScriptRunner::isInt(arg(l, 0), &n);
+                                             r.frames(n);
+                                         }}};
+
+const ScriptCommandRegistration kSet{false,
+                                     "set",
+                                     {2, 2, "set KEY INT",
+                                      [](const ScriptLine& l) {
+                                          long long v = 0;
+                                          return ScriptRunner::isInt(arg(l, 1), &v) && v >= INT32_MIN &&
+                                                         v <= INT32_MAX
+                                                     ? std::string()
+                                                     : "\"" + arg(l, 1) + "\" is not a 32-bit whole number";
+                                      },
+                                      [](ScriptRunner& r, const ScriptLine& l) {
+                                          long long v = 0;
+                                          ScriptRunner::isInt(arg(l, 1), &v);
+                                          r.engine().store().setInt(arg(l, 0), static_cast<int>(v));
+                                      }}};
+
+const ScriptCommandRegistration kDump{
+    false, "dump", {0, 0, "dump", nullptr, [](ScriptRunner& r, const ScriptLine&) {
+                        Engine& e = r.engine();
+                        nlohmann::json state;
+                        state["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
+                        state["timescale"] = e.timeScale();
+                        nlohmann::json selection = nlohmann::json::object();
+                        for (const auto& [name, field] : Registry::global().selections())
+                            selection[name] = *field;
+                        state["selection"] = selection;
+                        // STORE-ENTRIES
+                        nlohmann::json objects = nlohmann::json::object();
+                        e.forEachObject([&](GameObject& o) { objects[o.path()] = o.activeInScene(); });
+                        state["objects"] = objects;
+                        r.out() << state.dump() << std::endl;
+                    }}};
+
+// ---------------------------------------------------------------- the core expects
+
+const ScriptCommandRegistration kExpectScene{
+    true, "scene", {1, 1, "expect scene NAME", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
+                        Scene* s = r.engine().activeScene();
+                        r.expectEqual(l, "scene", arg(l, 0, true),
+                                      s != nullptr ? s->name() : std::string("(none)"));
+                    }}};
+
+const ScriptCommandRegistration kExpectTimescale{
+    true,
+    "timescale",
+    {1, 1, "expect timescale NUMBER", [](const ScriptLine& l) { return needNumber(l, 0, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         double v = 0;
+         ScriptRunner::isNumber(arg(l, 0, true), &v);
+         r.expectNear(l, "time scale", v, r.engine().timeScale());
+     }}};
+
+const ScriptCommandRegistration kExpectStore{
+    true,
+    "store",
+    {2, 2, "expect store KEY INT", [](const ScriptLine& l) { return needInt(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "store " + arg(l, 0, true), arg(l, 1, true),
+                       std::to_string(r.engine().store().getInt(arg(l, 0, true))));
+     }}};
+
+const ScriptCommandRegistration kExpectHasKey{
+    true,
+    "haskey",
+    {2, 2, "expect haskey KEY true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "haskey " + arg(l, 0, true), arg(l, 1, true),
+                       r.engine().store().hasKey(arg(l, 0, true)) ? "true" : "false");
+     }}};
+
+const ScriptCommandRegistration kExpectActive{
+    true,
+    "active",
+    {2, 2, "expect active REF true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         std::string error;
+         GameObject* o = r.resolveRef(arg(l, 0, true), error);
+         if (o == nullptr) return r.fail(l, error);
+         r.expectEqual(l, "active " + arg(l, 0, true), arg(l, 1, true),
+                       o->activeInScene() ? "true" : "false");
+     }}};
+
+const ScriptCommandRegistration kExpectInteractable{
+    true,
+    "interactable",
+    {2, 2, "expect interactable REF true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         std::string error;
+         GameObject* o = r.resolveRef(arg(l, 0, true), error);
+         if (o == nullptr) return r.fail(l, error);
+         auto* b = o->getComponent<Button>();
+         if (b == nullptr) return r.fail(l, o->path() + " has no Button");
+         r.expectEqual(l, "interactable " + arg(l, 0, true), arg(l, 1, true),
+                       b->interactable() ? "true" : "false");
+     }}};
+
+const ScriptCommandRegistration kExpectText{
+    true, "text", {2, 2, "expect text REF \"TEXT\"", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
+                       std::string error;
+                       GameObject* o = r.resolveRef(arg(l, 0, true), error);
+                       if (o == nullptr) return r.fail(l, error);
+                       auto* t = o->getComponent<Text>();
+                       if (t == nullptr) return r.fail(l, o->path() + " has no Text");
+                       r.expectEqual(l, "text of " + arg(l, 0, true), "\"" + arg(l, 1, true) + "\"",
+                                     "\"" + t->text() + "\"");
+                   }}};
+
+const ScriptCommandRegistration kExpectSelection{
+    true,
+    "selection",
+    {2, 2, "expect selection CLASS INT", [](const ScriptLine& l) { return needInt(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         int* field = Registry::global().selection(arg(l, 0, true));
+         if (field == nullptr) return r.fail(l, "no selection of class " + arg(l, 0, true));
+         r.expectEqual(l, "selection " + arg(l, 0, true), arg(l, 1, true), std::to_string(*field));
+     }}};
+
+const ScriptCommandRegistration kExpectCount{
+    true,
+    "count",
+    {2, 2, "expect count CLASS INT", [](const ScriptLine& l) { return needInt(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         int n = 0;
+         r.engine().forEachObject([&](GameObject& o) {
+             if (o.isDestroyed()) return;
+             for (const auto& c : o.components())
+                 if (c->typeName() == arg(l, 0, true)) ++n;
+         });
+         r.expectEqual(l, "count of " + arg(l, 0, true), arg(l, 1, true), std::to_string(n));
+     }}};
+
+const ScriptCommandRegistration kExpectLog{
+    true, "log", {1, 1, "expect log \"TEXT\"", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
+                      for (const std::string& line : r.logLines())
+                          if (line.find(arg(l, 0, true)) != std::string::npos) return r.pass();
+                      r.fail(l, "expected a log line with \"" + arg(l, 0, true) + "\", got none");
+                  }}};
+
+const ScriptCommandRegistration kExpectVolume{
+    true,
+    "volume",
+    {1, 1, "expect volume NUMBER", [](const ScriptLine& l) { return needNumber(l, 0, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         double v = 0;
+         ScriptRunner::isNumber(arg(l, 0, true), &v);
+         r.expectNear(l, "listener volume", v, r.engine().listenerVolume());
+     }}};
+
+const ScriptCommandRegistration kExpectPosition{
+    true,
+    "position",
+    {3, 4, "expect position REF X Y [TOL]",
+     [](const ScriptLine& l) {
+         for (int i = 1; i < static_cast<int>(l.words.size()) - 2; ++i)
+             if (std::string e = needNumber(l, i, true); !e.empty()) return e;
+         return std::string();
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         std::string error;
+         GameObject* o = r.resolveRef(arg(l, 0, true), error);
+         if (o == nullptr) return r.fail(l, error);
+         double x = 0, y = 0, tol = 1e-4;
+         ScriptRunner::isNumber(arg(l, 1, true), &x);
+         ScriptRunner::isNumber(arg(l, 2, true), &y);
+         if (l.words.size() == 6) ScriptRunner::isNumber(arg(l, 3, true), &tol);
+         const Vec2 p = o->position();
+         if (std::abs(p.x - x) <= tol && std::abs(p.y - y) <= tol) return r.pass();
+         r.fail(l, "expected position of " + arg(l, 0, true) + " " + formatNumber(x) + " " + formatNumber(y) +
+                       ", got " + formatNumber(p.x) + " " + formatNumber(p.y));
+     }}};
+
+}  // namespace
+}  // namespace hr::app

@@ -1,0 +1,49 @@
+#include "platform/engine/behaviour.h"
+
+namespace hr {
+
+void Behaviour::warnMissing(std::string_view what) {
+    const std::string where =
+        typeName().empty() ? gameObject().path() : typeName() + " on " + gameObject().path();
+    engine().warnOnce(where + "|" + std::string(what),
+                      where + ": " + std::string(what) + " is missing; that action is skipped");
+}
+
+void Behaviour::show(GameObject* object, std::string_view what) {
+    if (object == nullptr) {
+        warnMissing(what);
+        return;
+    }
+    object->setActive(true);
+}
+
+void Behaviour::hide(GameObject* object, std::string_view what) {
+    if (object == nullptr) {
+        warnMissing(what);
+        return;
+    }
+    object->setActive(false);
+}
+
+GameObject* Behaviour::entry(const std::vector<GameObject*>& table, int index, std::string_view tableName) {
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size() ||
+        table[static_cast<std::size_t>(index)] == nullptr) {
+        warnMissing(std::string(tableName) + "[" + std::to_string(index) + "]");
+        return nullptr;
+    }
+    return table[static_cast<std::size_t>(index)];
+}
+
+GameObject* Behaviour::childAt(GameObject* object, int index, std::string_view what) {
+    if (object == nullptr || index < 0) return nullptr;
+    GameObject* c = object->child(static_cast<std::size_t>(index));
+    if (c == nullptr)
+        warnMissing(std::string(what) + " (child " + std::to_string(index) + " of " + object->path() + ")");
+    return c;
+}
+
+void Behaviour::startPhase(Phase phase) {
+    engine().phases().start(std::move(phase), gameObject());
+}
+
+}  // namespace hr

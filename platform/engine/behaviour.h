@@ -1,0 +1,34 @@
+#pragma once
+// Base of the game's behaviour classes: a component with the helpers every behaviour uses.
+// A missing table entry or object makes that one action a no-op with one warning; it never
+// crashes the game.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/phase.h"
+
+namespace hr {
+
+class Behaviour : public Component {
+  protected:
+    /// Shows `object`; nothing (one warning naming `what`) when it is not set.
+    void show(GameObject* object, std::string_view what = "an object");
+    /// Hides `object`; nothing (one warning naming `what`) when it is not set.
+    void hide(GameObject* object, std::string_view what = "an object");
+    /// Entry `index` of a scene table, or nullptr with one warning naming the table.
+    GameObject* entry(const std::vector<GameObject*>& table, int index, std::string_view tableName);
+    /// The child at `index` of `object`, or nullptr (with one warning when `object` is set but
+    /// lacks it).
+    GameObject* childAt(GameObject* object, int index, std::string_view what);
+    /// Starts `phase` with this behaviour's object as its host; its first step runs now.
+    void startPhase(Phase phase);
+    /// Logs one warning per scene for `key`.
+    void warnMissing(std::string_view what);
+};
+
+}  // namespace hr

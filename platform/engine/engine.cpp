@@ -1,0 +1,362 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/engine/log.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/store.h"
+#include "platform/engine/trace.h"
+
+#ifndef HAULROAD_PACKAGE_ID
+#define HAULROAD_PACKAGE_ID "com.haulroad.game"
+#endif
+
+namespace hr {
+
+namespace {
+Engine* gCurrent = nullptr;
+
+bool isUnder(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+void collectDepthFirst(GameObject& object, std::vector<GameObject*>& out) {
+    for (const auto& c : object.children()) {
+        out.push_back(c.get());
+        collectDepthFirst(*c, out);
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Scene
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string file)
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      file_(std::move(file)),
+      root_(std::make_unique<GameObject>(engine, "")) {}
+
+Scene::~Scene() = default;
+
+GameObject* Scene::find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    return root_->find(path);
+}
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine()
+    : persistent_(std::make_unique<GameObject>(*this, "")),
+      trace_(std::make_unique<Trace>()),
+      phases_(*this) {
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    teardownScene();
+    // Kept objects go last, with their phases.
+    phases_.dropIf([](const GameObject&) { return true; });
+    std::vector<GameObject*> all;
+    collectDepthFirst(*persistent_, all);
+    for (GameObject* o : all)
+        for (const auto& c : o->components()) c->onDestroy();
+    persistent_.reset();
+    modules_.clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine* Engine::current() {
+    return gCurrent;
+}
+
+bool Engine::setScenesDir(const std::filesystem::path& dir, std::string& error) {
+    std::vector<std::string> names;
+    std::vector<SceneFault> faults;
+    if (!readBuildList(dir / "build.yaml", names, faults)) {
+        error = faults.empty() ? "cannot read " + (dir / "build.yaml").string() : faults.front().text();
+        return false;
+    }
+    scenesDir_ = dir;
+    buildList_ = std::move(names);
+    return true;
+}
+
+int Engine::buildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::loadScene(std::string_view name) {
+    if (buildIndexOf(name) < 0) {
+        log::error("cannot load the scene \"" + std::string(name) + "\": it is not in " +
+                   (scenesDir_ / "build.yaml").string() + "; staying in the current scene");
+        return false;
+    }
+    if (dispatchDepth_ > 0) {
+        pendingLoad_ = std::string(name);
+        return true;
+    }
+    return performLoad(std::string(name));
+}
+
+void Engine::reloadActiveScene() {
+    if (scene_ == nullptr) return;
+    const int index = scene_->buildIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= buildList_.size()) return;
+    loadScene(buildList_[static_cast<std::size_t>(index)]);
+}
+
+bool Engine::performLoad(const std::string& name) {
+    const int index = buildIndexOf(name);
+    const std::filesystem::path file = scenesDir_ / (name + ".yaml");
+    std::vector<SceneFault> faults;
+    std::unique_ptr<Scene> next = SceneLoader::build(*this, name, index, file, faults);
+    if (next == nullptr) {
+        for (const SceneFault& f : faults) log::error(f.text());
+        log::error("the scene \"" + name + "\" could not be loaded; staying in the current scene");
+        return false;
+    }
+    teardownScene();
+    scene_ = std::move(next);
+    ++generation_;
+    warned_.clear();
+    trace_->record("scene", {{"name", name}, {"index", index}});
+    for (EngineModule* m : moduleOrder_) m->onSceneLoaded(*scene_);
+    // Every field is resolved: let components set themselves up, then start in file order.
+    std::vector<GameObject*> objects;
+    collectDepthFirst(scene_->root(), objects);
+    for (GameObject* o : objects)
+        for (const auto& c : o->components()) c->awake();
+    startScene();
+    return true;
+}
+
+void Engine::startScene() {
+    const std::uint64_t generation = generation_;
+    std::vector<GameObject*> objects;
+    collectDepthFirst(scene_->root(), objects);
+    std::vector<Component*> toStart;
+    for (GameObject* o : objects)
+        if (o->activeInScene())
+            for (const auto& c : o->components()) toStart.push_back(c.get());
+    for (Component* c : toStart) {
+        if (generation_ != generation) return;  // a start loaded another scene
+        if (c->started_ || !c->gameObject().activeInScene()) continue;
+        c->started_ = true;
+        if (!dispatch([c] { c->start(); })) return;
+    }
+}
+
+void Engine::teardownScene() {
+    if (scene_ == nullptr) return;
+    for (EngineModule* m : moduleOrder_) m->onSceneUnloading(*scene_);
+    GameObject& root = scene_->root();
+    phases_.dropIf([&](const GameObject& host) { return isUnder(host, root); });
+    std::erase_if(pendingDestroy_, [&](GameObject* o) { return isUnder(*o, root); });
+    std::vector<GameObject*> objects;
+    collectDepthFirst(root, objects);
+    for (GameObject* o : objects)
+        for (const auto& c : o->components()) c->onDestroy();
+    scene_.reset();
+}
+
+GameObject& Engine::createObject(std::string name) {
+    GameObject& parent = scene_ != nullptr ? scene_->root() : *persistent_;
+    return parent.addChild(std::move(name));
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.isDestroyed() || object.parent() == nullptr) return;
+    trace_->record("destroy", {{"object", object.path()}});
+    object.markDestroyed();
+    pendingDestroy_.push_back(&object);
+    phases_.dropInactiveHosts();
+}
+
+void Engine::flushDestroys() {
+    if (pendingDestroy_.empty()) return;
+    // Free only the top-most destroyed objects; their children go with them.
+    std::set<GameObject*> tops;
+    for (GameObject* o : pendingDestroy_) {
+        GameObject* top = o;
+        while (top->parent() != nullptr && top->parent()->isDestroyed()) top = top->parent();
+        tops.insert(top);
+    }
+    pendingDestroy_.clear();
+    for (GameObject* top : tops) {
+        std::vector<GameObject*> subtree{top};
+        collectDepthFirst(*top, subtree);
+        for (GameObject* o : subtree)
+            for (const auto& c : o->components()) c->onDestroy();
+        if (GameObject* parent = top->parent()) parent->release(*top);  // frees it
+    }
+}
+
+void Engine::keepAcrossLoads(GameObject& object) {
+    if (isUnder(object, *persistent_)) return;
+    GameObject* parent = object.parent();
+    if (parent == nullptr) return;
+    std::unique_ptr<GameObject> owned = parent->release(object);
+    if (owned) persistent_->adopt(std::move(owned));
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> objects;
+    if (scene_ != nullptr) collectDepthFirst(scene_->root(), objects);
+    collectDepthFirst(*persistent_, objects);
+    for (GameObject* o : objects) fn(*o);
+}
+
+void Engine::setTimeScale(double scale) {
+    if (!(scale >= 0.0)) {
+        log::warning("a time scale below 0 is not possible; using 0");
+        scale = 0.0;
+    }
+    timeScale_ = scale;
+    trace_->record("timescale", {{"value", scale}});
+}
+
+bool Engine::dispatch(const std::function<void()>& fn) {
+    const std::uint64_t generation = generation_;
+    ++dispatchDepth_;
+    fn();
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0 && pendingLoad_) {
+        std::string name = std::move(*pendingLoad_);
+        pendingLoad_.reset();
+        performLoad(name);
+    }
+    return generation_ == generation;
+}
+
+void Engine::startPending() {
+    const std::uint64_t generation = generation_;
+    std::vector<Component*> pending;
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInScene()) return;
+        for (const auto& c : o.components())
+            if (!c->started_) pending.push_back(c.get());
+    });
+    for (Component* c : pending) {
+        if (generation_ != generation) return;
+        if (c->started_ || !c->gameObject().activeInScene()) continue;
+        c->started_ = true;
+        dispatch([c] { c->start(); });
+    }
+}
+
+void Engine::runFrame(double realSeconds) {
+    ++frame_;
+    unscaledDeltaTime_ = realSeconds;
+    deltaTime_ = realSeconds * timeScale_;
+    gameTime_ += deltaTime_;
+    trace_->setClock(frame_, gameTime_);
+
+    // 1. input
+    std::vector<InputEvent> events = input_.beginFrame();
+    for (const InputEvent& e : events)
+        for (EngineModule* m : moduleOrder_) m->onInput(e);
+
+    // 2. fixed physics steps
+    fixedAccumulator_ += deltaTime_;
+    while (fixedAccumulator_ >= kFixedStep - 1e-9) {
+        fixedAccumulator_ -= kFixedStep;
+        for (EngineModule* m : moduleOrder_) m->fixedStep(kFixedStep);
+    }
+
+    // 3. per-frame steps
+    startPending();
+    {
+        const std::uint64_t generation = generation_;
+        std::vector<Component*> active;
+        forEachObject([&](GameObject& o) {
+            if (!o.activeInScene()) return;
+            for (const auto& c : o.components())
+                if (c->started_) active.push_back(c.get());
+        });
+        for (Component* c : active) {
+            if (generation_ != generation) break;
+            if (!c->gameObject().activeInScene()) continue;
+            dispatch([c] { c->update(); });
+        }
+        for (EngineModule* m : moduleOrder_) m->lateUpdate();
+    }
+
+    // 4. phases
+    phases_.resumeDue(gameTime_, frame_);
+
+    // 5. deferred destroys
+    flushDestroys();
+}
+
+Store& Engine::store() {
+    if (store_ == nullptr) {
+        std::string error;
+        store_ = Store::open(":memory:", error);
+        if (store_ == nullptr) log::error("cannot open an in-memory store: " + error);
+    }
+    return *store_;
+}
+
+void Engine::setStore(std::unique_ptr<Store> store) {
+    store_ = std::move(store);
+    if (store_ != nullptr)
+        store_->setWriteObserver([this](std::string_view key, int value) {
+            trace_->record("store", {{"key", std::string(key)}, {"value", value}});
+        });
+}
+
+void Engine::setListenerVolume(float volume) {
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    trace_->record("volume", {{"value", listenerVolume_}});
+}
+
+void Engine::setSleepTimeout(SleepTimeout timeout) {
+    sleepTimeout_ = timeout;
+    trace_->record("sleeptimeout", {{"value", timeout == SleepTimeout::Never ? "never" : "system"}});
+}
+
+void Engine::quit() {
+    quitRequested_ = true;
+    trace_->record("quit");
+}
+
+bool Engine::openUrl(const std::string& url) {
+    std::string lower(url.size(), ' ');
+    std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool web = lower.starts_with("http://") || lower.starts_with("https://");
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    if (!web || !clean || url.size() <= 8) {
+        if (!url.empty())
+            log::warning("refusing to open \"" + url + "\": only http and https addresses are opened");
+        trace_->record("openurl", {{"url", url}, {"opened", false}});
+        return false;
+    }
+    trace_->record("openurl", {{"url", url}, {"opened", true}});
+    if (urlOpener_) return urlOpener_(url);
+    log::info("open " + url);
+    return true;
+}
+
+std::string Engine::packageId() const {
+    return HAULROAD_PACKAGE_ID;
+}
+
+void Engine::warnOnce(const std::string& key, const std::string& message) {
+    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+    warned_.push_back(key);
+    log::warning(message);
+}
+
+void Engine::onObjectDeactivated() {
+    phases_.dropInactiveHosts();
+}
+
+}  // namespace hr

@@ -1,0 +1,233 @@
+#pragma once
+// The engine: one scene at a time, the frame loop, time, phases, the store and the trace.
+//
+// Frame order, each frame:
+//   1. input events, each turned into at most one button operation;
+//   2. fixed physics steps of 1/60 s of scaled time, each followed by its contacts;
+//   3. per-frame steps of active behaviours (components not yet started start first);
+//   4. phases whose wait ran out;
+//   5. deferred destroys.
+// Drawing and sound follow, outside the engine (the device layer).
+//
+// Scene loads: a load asked for while the engine is calling into a scene (a button
+// operation, a phase step, a contact handler, a start, a frame step) happens as soon as
+// that call returns; nothing else of the old scene runs afterwards. Objects kept across
+// loads (the ad manager, the music) go on running.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/phase.h"
+
+namespace hr {
+
+class Store;
+class Trace;
+class Scene;
+class Registry;
+
+/// A part of the platform that takes part in the frame (physics, UI input, audio...).
+class EngineModule {
+  public:
+    virtual ~EngineModule() = default;
+    /// Stage 1: one input event.
+    virtual void onInput(const InputEvent& /*event*/) {}
+    /// Stage 2: one fixed step of `seconds` (scaled game time, always 1/60).
+    virtual void fixedStep(double /*seconds*/) {}
+    /// After the per-frame steps of behaviours (stage 3), e.g. to move traffic.
+    virtual void lateUpdate() {}
+    /// The active scene is about to be torn down (its objects still exist).
+    virtual void onSceneUnloading(Scene& /*scene*/) {}
+    /// A new scene was built and is about to start.
+    virtual void onSceneLoaded(Scene& /*scene*/) {}
+};
+
+/// A scene: the objects built from one scene file.
+class Scene {
+  public:
+    Scene(Engine& engine, std::string name, int buildIndex, std::string file);
+    ~Scene();
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::string& file() const { return file_; }
+    /// The invisible root; its children are the scene's top objects.
+    GameObject& root() const { return *root_; }
+    /// "/A/B" or "A/B" from the scene's top; nullptr when not found.
+    GameObject* find(std::string_view path) const;
+
+  private:
+    std::string name_;
+    int buildIndex_;
+    std::string file_;
+    std::unique_ptr<GameObject> root_;
+};
+
+enum class SleepTimeout { SystemSetting, Never };
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this process, for the game's class-wide operations (the ad manager's
+    /// Instance). Set while an Engine exists; tests create their own.
+    static Engine* current();
+
+    // ---- content
+    /// Reads `dir`/build.yaml, the scenes in build order. Returns false with `error`.
+    bool setScenesDir(const std::filesystem::path& dir, std::string& error);
+    const std::filesystem::path& scenesDir() const { return scenesDir_; }
+    /// Scene names in build order; the first is the one the app opens with.
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    int buildIndexOf(std::string_view name) const;
+
+    // ---- scenes
+    /// Loads the scene named `name`: at once when called from outside the scene, else as soon
+    /// as the current call into the scene returns. An unknown or broken scene logs an error
+    /// and leaves the current scene as it is. Returns false when that is already known.
+    bool loadScene(std::string_view name);
+    /// Loads the active scene again by its build index.
+    void reloadActiveScene();
+    Scene* activeScene() const { return scene_.get(); }
+    /// Counts scene loads; a call into the scene that sees it change must stop.
+    std::uint64_t sceneGeneration() const { return generation_; }
+    /// Invisible root of the objects kept across loads.
+    GameObject& persistentRoot() const { return *persistent_; }
+
+    // ---- objects
+    /// A new empty object at the top of the active scene (or of the kept objects when no
+    /// scene is loaded).
+    GameObject& createObject(std::string name);
+    /// Destroys `object` and its children: at once it counts as gone (no contacts, no steps,
+    /// no phases, not found by tag); it is freed at the end of the frame.
+    void destroy(GameObject& object);
+    /// Keeps a top object across scene loads.
+    void keepAcrossLoads(GameObject& object);
+    /// Every object of the scene and the kept objects, depth first in file order.
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+
+    // ---- time
+    /// Process-wide factor of game time: 1 in play, 0 while a panel freezes it.
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double scale);
+    /// Scaled length of the current frame in seconds (0 while the time scale is 0).
+    double deltaTime() const { return deltaTime_; }
+    /// Real length of the current frame in seconds.
+    double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Scaled game time since the engine started, in seconds.
+    double gameTime() const { return gameTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+    static constexpr double kFixedStep = 1.0 / 60.0;
+
+    /// Runs one frame of `realSeconds` of real time.
+    void runFrame(double realSeconds);
+
+    // ---- calls into the scene
+    /// Runs `fn` as one call into the scene. A scene load asked for inside happens when it
+    /// returns. Returns false when the active scene changed (the caller must stop iterating
+    /// the old scene's objects).
+    bool dispatch(const std::function<void()>& fn);
+    bool insideDispatch() const { return dispatchDepth_ > 0; }
+
+    PhaseScheduler& phases() { return phases_; }
+    Input& input() { return input_; }
+
+    // ---- store
+    /// The saved progress store. The engine makes an in-memory one if none was given.
+    Store& store();
+    void setStore(std::unique_ptr<Store> store);
+
+    // ---- trace
+    Trace& trace() { return *trace_; }
+
+    // ---- sound
+    /// Master volume of everything heard, 0..1 (the audio listener's volume).
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);
+
+    // ---- device and app
+    void setSleepTimeout(SleepTimeout timeout);
+    SleepTimeout sleepTimeout() const { return sleepTimeout_; }
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    /// Opens a web address with the system browser. Only http:// and https:// addresses are
+    /// opened; anything else (and an empty address) is refused with a log line.
+    bool openUrl(const std::string& url);
+    /// The device's way of opening an address (SDL_OpenURL in the app); by default a log line.
+    void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    /// The app's package identifier, a build setting.
+    std::string packageId() const;
+
+    // ---- modules
+    template <class T>
+    T& module() {
+        auto it = modules_.find(std::type_index(typeid(T)));
+        if (it == modules_.end()) {
+            auto owned = std::make_unique<T>(*this);
+            T& ref = *owned;
+            moduleOrder_.push_back(owned.get());
+            modules_.emplace(std::type_index(typeid(T)), std::move(owned));
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* findModule() const {
+        auto it = modules_.find(std::type_index(typeid(T)));
+        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    /// Logs `message` as a warning once per `key` for the life of the scene.
+    void warnOnce(const std::string& key, const std::string& message);
+
+    // ---- called by GameObject
+    void onObjectDeactivated();
+
+  private:
+    friend class GameObject;
+    bool performLoad(const std::string& name);
+    void startScene();
+    void startPending();
+    void flushDestroys();
+    void teardownScene();
+
+    std::filesystem::path scenesDir_;
+    std::vector<std::string> buildList_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<GameObject> persistent_;
+    std::unique_ptr<Trace> trace_;
+    std::unique_ptr<Store> store_;
+    PhaseScheduler phases_;
+    Input input_;
+    std::map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+    std::vector<EngineModule*> moduleOrder_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::optional<std::string> pendingLoad_;
+    std::function<bool(const std::string&)> urlOpener_;
+    std::vector<std::string> warned_;
+    std::uint64_t generation_ = 0;
+    std::uint64_t frame_ = 0;
+    double timeScale_ = 1.0;
+    float listenerVolume_ = 1.0f;
+    double deltaTime_ = 0.0;
+    double unscaledDeltaTime_ = 0.0;
+    double gameTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    int dispatchDepth_ = 0;
+    SleepTimeout sleepTimeout_ = SleepTimeout::SystemSetting;
+    bool quitRequested_ = false;
+};
+
+}  // namespace hr

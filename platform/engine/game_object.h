@@ -1,0 +1,130 @@
+#pragma once
+// A scene object: name, one tag, a transform, a parent and ordered children, and the
+// components that make it up. The scene (or the parent) owns it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace hr {
+
+class Engine;
+
+class GameObject {
+  public:
+    GameObject(Engine& engine, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Engine& engine() const { return *engine_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    /// The one tag that zones and trucks are told apart by ("Player", "complete"...).
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    /// "/Root/Child/Grandchild" from the scene's top.
+    std::string path() const;
+
+    // ---- hierarchy
+    GameObject* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    /// The child at `index` in scene order, or nullptr past the end.
+    GameObject* child(std::size_t index) const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    /// Finds a descendant by a relative path "A/B/C"; nullptr if any step is missing.
+    GameObject* find(std::string_view relativePath) const;
+    /// Adds a new child at the end and returns it.
+    GameObject& addChild(std::string name);
+    /// Moves a child of another parent (or a root) under this object, at the end.
+    void adopt(std::unique_ptr<GameObject> child);
+    /// Takes a child out of this object's list; it keeps its world pose.
+    std::unique_ptr<GameObject> release(GameObject& child);
+
+    // ---- activity
+    /// The object's own flag, set by show and hide.
+    bool activeSelf() const { return activeSelf_; }
+    /// Shown in the scene: this object and all its ancestors are active, and not destroyed.
+    bool activeInScene() const;
+    /// Shows or hides the object (and with it its children). Hidden objects are not drawn,
+    /// get no contacts and no frame steps, and host no phases.
+    void setActive(bool active);
+    bool isDestroyed() const { return destroyed_; }
+    /// Sets the own flag while the scene is being built, before anything can observe it.
+    void initActive(bool active) { activeSelf_ = active; }
+
+    // ---- transform (world units are metres; angles are degrees)
+    Vec2 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec2 p) { localPosition_ = p; }
+    /// Local Euler angles (x, y, z) in degrees; z is the turn in the ground plane.
+    Vec3 localEuler() const { return localEuler_; }
+    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    /// Turns the object about its own axes by Euler angles `degrees` (z, then x, then y).
+    void rotateLocal(Vec3 degrees);
+    /// Drawing order of world objects: higher draws on top.
+    float z() const { return z_; }
+    void setZ(float z) { z_ = z; }
+    Vec2 scale() const { return scale_; }
+    void setScale(Vec2 s) { scale_ = s; }
+
+    /// World position, rotation in the ground plane (degrees, counter-clockwise).
+    Vec2 position() const;
+    float rotation() const;
+    void setPosition(Vec2 world);
+    void setRotation(float worldDegrees);
+    /// World position of the three-axis mover (x, y on the ground; z is the drawing order).
+    Vec3 position3() const {
+        const Vec2 p = position();
+        return {p.x, p.y, z_};
+    }
+    void setPosition3(Vec3 p) {
+        setPosition({p.x, p.y});
+        z_ = p.z;
+    }
+
+    // ---- components
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// Attaches a component made at run time; runs its awake at once.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned), "", "");
+        return ref;
+    }
+    /// Attaches a component; the scene builder passes the class name and origin.
+    Component& attach(std::unique_ptr<Component> component, std::string typeName, std::string origin,
+                      bool runAwake = true);
+
+  private:
+    friend class Engine;
+    void markDestroyed();
+    void notifyActiveChange(bool wasActive);
+    void collectActiveStates(std::vector<std::pair<GameObject*, bool>>& out) const;
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec2 localPosition_;
+    Vec3 localEuler_;
+    Vec2 scale_{1.0f, 1.0f};
+    float z_ = 0.0f;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+};
+
+}  // namespace hr

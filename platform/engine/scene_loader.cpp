@@ -1,0 +1,488 @@
+#include "platform/engine/scene_loader.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+
+namespace hr {
+
+std::string SceneFault::text() const {
+    if (line > 0) return file + ":" + std::to_string(line) + ": " + message;
+    return file + ": " + message;
+}
+
+namespace {
+
+SceneValue fromYaml(const YAML::Node& n, const std::string& file) {
+    SceneValue v;
+    v.file = file;
+    v.line = n.Mark().line + 1;
+    switch (n.Type()) {
+        case YAML::NodeType::Undefined:
+        case YAML::NodeType::Null:
+            v.kind = SceneValue::Kind::Null;
+            break;
+        case YAML::NodeType::Scalar:
+            v.kind = SceneValue::Kind::Scalar;
+            v.scalar = n.Scalar();
+            break;
+        case YAML::NodeType::Sequence:
+            v.kind = SceneValue::Kind::Sequence;
+            for (const auto& item : n) v.items.push_back(fromYaml(item, file));
+            break;
+        case YAML::NodeType::Map:
+            v.kind = SceneValue::Kind::Map;
+            for (const auto& kv : n) {
+                const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string("?");
+                v.entries.emplace_back(key, fromYaml(kv.second, file));
+            }
+            break;
+    }
+    return v;
+}
+
+void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string message) {
+    faults.push_back({at.file, at.line, std::move(message)});
+}
+
+// ---------------------------------------------------------------- prefabs
+
+void mergeInto(SceneValue& base, const SceneValue& over);
+
+void mergeComponents(SceneValue& base, const SceneValue& over) {
+    if (!over.isSequence()) {
+        base = over;
+        return;
+    }
+    if (!base.isSequence()) {
+        base = over;
+        return;
+    }
+    std::set<std::size_t> used;
+    for (const SceneValue& comp : over.items) {
+        const SceneValue* type = comp.get("type");
+        bool merged = false;
+        if (type != nullptr && type->isScalar()) {
+            for (std::size_t i = 0; i < base.items.size(); ++i) {
+                const SceneValue* baseType = base.items[i].get("type");
+                if (!used.contains(i) && baseType != nullptr && baseType->scalar == type->scalar) {
+                    for (const auto& [k, v] : comp.entries) {
+                        if (SceneValue* existing = base.items[i].get(k))
+                            *existing = v;
+                        else
+                            base.items[i].entries.emplace_back(k, v);
+                    }
+                    used.insert(i);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        if (!merged) base.items.push_back(comp);
+    }
+}
+
+void mergeChildren(SceneValue& base, const SceneValue& over) {
+    if (!over.isSequence() || !base.isSequence()) {
+        base = over;
+        return;
+    }
+    for (const SceneValue& child : over.items) {
+        const SceneValue* name = child.get("name");
+        SceneValue* target = nullptr;
+        if (name != nullptr && name->isScalar() && child.get("prefab") == nullptr)
+            for (SceneValue& b : base.items)
+                if (const SceneValue* bn = b.get("name"); bn != nullptr && bn->scalar == name->scalar)
+                    target = &b;
+        if (target != nullptr)
+            mergeInto(*target, child);
+        else
+            base.items.push_back(child);
+    }
+}
+
+void mergeInto(SceneValue& base, const SceneValue& over) {
+    for (const auto& [k, v] : over.entries) {
+        if (k == "prefab") continue;
+        SceneValue* existing = base.get(k);
+        if (existing == nullptr) {
+            base.entries.emplace_back(k, v);
+        } else if (k == "components") {
+            mergeComponents(*existing, v);
+        } else if (k == "children") {
+            mergeChildren(*existing, v);
+        } else {
+            *existing = v;
+        }
+    }
+}
+
+bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir,
+                   std::vector<std::string>& stack, std::vector<SceneFault>& faults) {
+    if (!object.isMap()) return true;  // reported by the builder
+    if (const SceneValue* prefab = object.get("prefab")) {
+        if (!prefab->isScalar() || prefab->scalar.empty()) {
+            fault(faults, *prefab, "expected a prefab name, got " + prefab->describe());
+            return false;
+        }
+        const std::string name = prefab->scalar;
+        if (std::find(stack.begin(), stack.end(), name) != stack.end()) {
+            fault(faults, *prefab, "the prefab \"" + name + "\" contains itself");
+            return false;
+        }
+        const std::filesystem::path file = prefabDir / (name + ".yaml");
+        SceneValue doc;
+        std::vector<SceneFault> readFaults;
+        if (!readSceneValue(file, doc, readFaults)) {
+            fault(faults, *prefab, "cannot use the prefab \"" + name + "\": " + readFaults.front().text());
+            return false;
+        }
+        const SceneValue* root = doc.isMap() ? doc.get("object") : nullptr;
+        if (root == nullptr || !root->isMap()) {
+            faults.push_back({file.string(), doc.line, "a prefab file holds one object under \"object:\""});
+            return false;
+        }
+        SceneValue expanded = *root;
+        stack.push_back(name);
+        const bool ok = expandPrefabs(expanded, prefabDir, stack, faults);
+        stack.pop_back();
+        if (!ok) return false;
+        mergeInto(expanded, object);
+        object = std::move(expanded);
+    }
+    if (SceneValue* children = object.get("children"); children != nullptr && children->isSequence())
+        for (SceneValue& child : children->items)
+            if (!expandPrefabs(child, prefabDir, stack, faults)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- building
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name", "tag", "active", "position", "rotation", "euler", "z", "scale", "rect", "components", "children"};
+
+class Builder final : public FieldResolver {
+  public:
+    Builder(Engine& engine, Scene& scene, std::vector<SceneFault>& faults)
+        : engine_(engine), scene_(scene), faults_(faults) {}
+
+    void buildObjects(const SceneValue& list, GameObject& parent) {
+        if (list.isNull()) return;
+        if (!list.isSequence()) {
+            fault(faults_, list, "expected a list of objects, got " + list.describe());
+            return;
+        }
+        std::set<std::string> names;
+        for (const SceneValue& spec : list.items) {
+            if (!spec.isMap()) {
+                fault(faults_, spec, "expected an object (a map with a name), got " + spec.describe());
+                continue;
+            }
+            const SceneValue* name = spec.get("name");
+            if (name == nullptr || !name->isScalar() || name->scalar.empty()) {
+                fault(faults_, spec, "an object needs a name");
+                continue;
+            }
+            if (name->scalar.find_first_of("/.") != std::string::npos) {
+                fault(faults_, *name, "the object name \"" + name->scalar + "\" may not contain '/' or '.'");
+                continue;
+            }
+            if (!names.insert(name->scalar).second) {
+                fault(faults_, *name,
+                      "two objects named \"" + name->scalar + "\" under " + describeParent(parent));
+                continue;
+            }
+            buildObject(spec, parent.addChild(name->scalar));
+        }
+    }
+
+    void resolveFields() {
+        for (const Pending& p : pending_) {
+            current_ = p.object;
+            for (const auto& [key, value] : p.spec->entries) {
+                if (key == "type") continue;
+                const FieldInfo* field = p.info->field(key);
+                if (field == nullptr) {
+                    fault(faults_, value,
+                          p.info->name + " on " + p.object->path() + " has no field \"" + key + "\"");
+                    continue;
+                }
+                std::string error;
+                if (!field->assign(*p.component, value, *this, error))
+                    fault(faults_, value,
+                          p.info->name + "." + key + " on " + p.object->path() + ": " + error);
+            }
+            if (const std::string problem = p.component->validate(); !problem.empty())
+                fault(faults_, *p.spec, p.info->name + " on " + p.object->path() + ": " + problem);
+        }
+    }
+
+    bool object(const SceneValue& value, GameObject*& out, std::string& error) override {
+        out = nullptr;
+        if (value.isNull()) return true;
+        if (!value.isScalar() || value.scalar.empty()) {
+            error = "expected an object path, got " + value.describe();
+            return false;
+        }
+        out = lookup(value.scalar);
+        if (out == nullptr) {
+            error = "no object at \"" + value.scalar + "\"";
+            return false;
+        }
+        return true;
+    }
+
+    bool binding(const SceneValue& value, Binding& out, std::string& error) override {
+        if (!value.isScalar()) {
+            error = "expected a binding \"PATH.OPERATION [INT]\", got " + value.describe();
+            return false;
+        }
+        std::string text = value.scalar;
+        out = Binding{};
+        out.text = text;
+        if (const std::size_t space = text.find(' '); space != std::string::npos) {
+            const std::string arg = text.substr(space + 1);
+            int a = 0;
+            auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), a);
+            if (ec != std::errc() || end != arg.data() + arg.size()) {
+                error = "the argument of \"" + value.scalar + "\" is not a whole number";
+                return false;
+            }
+            out.argument = a;
+            text = text.substr(0, space);
+        }
+        const std::size_t dot = text.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || text[dot - 1] == '.' ||
+            text[dot - 1] == '/') {
+            error = "expected a binding \"PATH.OPERATION [INT]\", got \"" + value.scalar + "\"";
+            return false;
+        }
+        const std::string path = text.substr(0, dot);
+        const std::string op = text.substr(dot + 1);
+        out.object = lookup(path);
+        if (out.object == nullptr) {
+            error = "no object at \"" + path + "\"";
+            return false;
+        }
+        if (op == "show" || op == "hide") {
+            out.action = op == "show" ? Binding::Action::Show : Binding::Action::Hide;
+            if (out.argument) {
+                error = "\"" + op + "\" takes no argument";
+                return false;
+            }
+            return true;
+        }
+        for (const auto& c : out.object->components()) {
+            const ClassInfo* info = Registry::global().classOf(*c);
+            if (info == nullptr) continue;
+            if (const OpInfo* o = info->op(op)) {
+                out.target = c.get();
+                out.op = o;
+                out.className = info->name;
+                break;
+            }
+        }
+        if (out.op == nullptr) {
+            error = "nothing on " + out.object->path() + " has an operation \"" + op + "\"";
+            return false;
+        }
+        if (out.op->kind == OpInfo::Kind::IntArg && !out.argument) {
+            error = out.className + "." + op + " takes a whole number: \"" + path + "." + op + " 3\"";
+            return false;
+        }
+        if (out.op->kind != OpInfo::Kind::IntArg && out.argument) {
+            error = out.className + "." + op + " takes no argument";
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Pending {
+        Component* component;
+        const ClassInfo* info;
+        const SceneValue* spec;
+        GameObject* object;
+    };
+
+    static std::string describeParent(const GameObject& parent) {
+        return parent.parent() == nullptr ? std::string("the scene's top") : parent.path();
+    }
+
+    GameObject* lookup(const std::string& path) const {
+        if (path.starts_with("./") || path.starts_with("../") || path == "." || path == "..")
+            return current_ != nullptr ? current_->find(path) : nullptr;
+        return scene_.find(path);
+    }
+
+    void buildObject(const SceneValue& spec, GameObject& object) {
+        for (const auto& [key, value] : spec.entries) {
+            if (!kObjectKeys.contains(key)) {
+                fault(faults_, value,
+                      "an object has no key \"" + key +
+                          "\" (known: name, tag, active, position, "
+                          "rotation, euler, z, scale, rect, components, children, prefab)");
+                continue;
+            }
+            std::string error;
+            bool ok = true;
+            if (key == "tag") {
+                ok = value.isScalar() && !value.scalar.empty();
+                if (ok)
+                    object.setTag(value.scalar);
+                else
+                    error = "expected a tag, got " + value.describe();
+            } else if (key == "active") {
+                bool active = true;
+                ok = parseBool(value, active, error);
+                if (ok) object.initActive(active);
+            } else if (key == "position") {
+                Vec2 p;
+                ok = FieldTraits<Vec2>::assign(p, value, *this, error);
+                if (ok) object.setLocalPosition(p);
+            } else if (key == "rotation") {
+                float r = 0;
+                ok = parseFloat(value, r, error);
+                if (ok) object.setLocalEuler({object.localEuler().x, object.localEuler().y, r});
+            } else if (key == "euler") {
+                Vec3 e;
+                ok = FieldTraits<Vec3>::assign(e, value, *this, error);
+                if (ok) object.setLocalEuler(e);
+            } else if (key == "z") {
+                float z = 0;
+                ok = parseFloat(value, z, error);
+                if (ok) object.setZ(z);
+            } else if (key == "scale") {
+                Vec2 s;
+                ok = FieldTraits<Vec2>::assign(s, value, *this, error);
+                if (ok) object.setScale(s);
+            } else if (key == "rect") {
+                if (!value.isMap()) {
+                    ok = false;
+                    error = "expected a rect {anchor, x, y, w, h}, got " + value.describe();
+                } else {
+                    addComponent(object, "RectTransform", value);
+                }
+            } else if (key == "components") {
+                if (!value.isSequence()) {
+                    ok = false;
+                    error = "expected a list of components, got " + value.describe();
+                } else {
+                    for (const SceneValue& comp : value.items) {
+                        const SceneValue* type = comp.isMap() ? comp.get("type") : nullptr;
+                        if (type == nullptr || !type->isScalar()) {
+                            fault(faults_, comp, "a component needs a type");
+                            continue;
+                        }
+                        addComponent(object, type->scalar, comp);
+                    }
+                }
+            }
+            if (!ok) fault(faults_, value, "\"" + key + "\" of " + object.path() + ": " + error);
+        }
+        if (const SceneValue* children = spec.get("children")) buildObjects(*children, object);
+    }
+
+    void addComponent(GameObject& object, const std::string& type, const SceneValue& spec) {
+        const ClassInfo* info = Registry::global().find(type);
+        if (info == nullptr) {
+            fault(faults_, spec, "unknown component class \"" + type + "\" on " + object.path());
+            return;
+        }
+        Component& c = object.attach(info->create(), info->name, spec.where(), /*runAwake=*/false);
+        pending_.push_back({&c, info, &spec, &object});
+    }
+
+    Engine& engine_;
+    Scene& scene_;
+    std::vector<SceneFault>& faults_;
+    std::vector<Pending> pending_;
+    GameObject* current_ = nullptr;
+};
+
+}  // namespace
+
+bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        faults.push_back({file.string(), 0, "no such file"});
+        return false;
+    }
+    try {
+        out = fromYaml(YAML::LoadFile(file.string()), file.string());
+        return true;
+    } catch (const YAML::ParserException& e) {
+        faults.push_back({file.string(), e.mark.line + 1, "YAML syntax: " + e.msg});
+    } catch (const YAML::Exception& e) {
+        faults.push_back({file.string(), 0, std::string("cannot read: ") + e.what()});
+    }
+    return false;
+}
+
+bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
+                   std::vector<SceneFault>& faults) {
+    SceneValue doc;
+    if (!readSceneValue(file, doc, faults)) return false;
+    const SceneValue* scenes = doc.isMap() ? doc.get("scenes") : nullptr;
+    if (scenes == nullptr || !scenes->isSequence() || scenes->items.empty()) {
+        faults.push_back({file.string(), doc.line, "expected \"scenes:\" with a list of scene names"});
+        return false;
+    }
+    names.clear();
+    for (const SceneValue& s : scenes->items) {
+        if (!s.isScalar() || s.scalar.empty()) {
+            fault(faults, s, "expected a scene name, got " + s.describe());
+            return false;
+        }
+        if (std::find(names.begin(), names.end(), s.scalar) != names.end()) {
+            fault(faults, s, "the scene \"" + s.scalar + "\" is listed twice");
+            return false;
+        }
+        names.push_back(s.scalar);
+    }
+    return true;
+}
+
+std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& name, int buildIndex,
+                                          const std::filesystem::path& file,
+                                          std::vector<SceneFault>& faults) {
+    const std::size_t faultsBefore = faults.size();
+    SceneValue doc;
+    if (!readSceneValue(file, doc, faults)) return nullptr;
+    if (!doc.isMap()) {
+        faults.push_back({file.string(), doc.line, "a scene file is a map with \"objects:\""});
+        return nullptr;
+    }
+    for (const auto& [key, value] : doc.entries) {
+        if (key == "scene") {
+            if (!value.isScalar() || value.scalar != name)
+                fault(faults, value,
+                      "the file says it is the scene " + value.describe() + ", expected \"" + name + "\"");
+        } else if (key != "objects") {
+            fault(faults, value, "a scene file has no key \"" + key + "\" (known: scene, objects)");
+        }
+    }
+    SceneValue* objects = doc.get("objects");
+    if (objects == nullptr) {
+        faults.push_back({file.string(), doc.line, "a scene file needs \"objects:\""});
+        return nullptr;
+    }
+    const std::filesystem::path prefabDir = file.parent_path() / "prefabs";
+    if (objects->isSequence()) {
+        std::vector<std::string> stack;
+        for (SceneValue& o : objects->items) expandPrefabs(o, prefabDir, stack, faults);
+    }
+    auto scene = std::make_unique<Scene>(engine, name, buildIndex, file.string());
+    Builder builder(engine, *scene, faults);
+    builder.buildObjects(*objects, scene->root());
+    builder.resolveFields();
+    if (faults.size() != faultsBefore) return nullptr;
+    return scene;
+}
+
+}  // namespace hr

@@ -1,0 +1,60 @@
+#include "platform/ui/rect_transform.h"
+
+#include <array>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/registry.h"
+
+namespace hr {
+
+namespace {
+constexpr std::array<const char*, 10> kAnchors = {"center",      "top",     "bottom",   "left",
+                                                  "right",       "topleft", "topright", "bottomleft",
+                                                  "bottomright", "stretch"};
+}
+
+bool RectTransform::validAnchor(const std::string& anchor) {
+    for (const char* a : kAnchors)
+        if (anchor == a) return true;
+    return false;
+}
+
+std::string RectTransform::validate() const {
+    if (!validAnchor(anchor))
+        return "unknown anchor \"" + anchor +
+               "\" (known: center, top, bottom, left, right, topleft, topright, bottomleft, bottomright, "
+               "stretch)";
+    if (w < 0 || h < 0) return "a rect cannot have a negative size";
+    return {};
+}
+
+Rect RectTransform::canvasRect() const {
+    Rect parent{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
+    for (GameObject* p = gameObject().parent(); p != nullptr; p = p->parent())
+        if (auto* rt = p->getComponent<RectTransform>()) {
+            parent = rt->canvasRect();
+            break;
+        }
+    if (anchor == "stretch") return {parent.x + x, parent.y + y, parent.w - 2 * x, parent.h - 2 * y};
+    // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
+    float ax = 0.5f, ay = 0.5f;
+    if (anchor.find("left") != std::string::npos) ax = 0.0f;
+    if (anchor.find("right") != std::string::npos) ax = 1.0f;
+    if (anchor.starts_with("top")) ay = 0.0f;
+    if (anchor.starts_with("bottom")) ay = 1.0f;
+    const float px = parent.x + parent.w * ax + x;
+    const float py = parent.y + parent.h * ay + y;
+    return {px - w * ax, py - h * ay, w, h};
+}
+
+HR_REGISTER_COMPONENT(RectTransform) {
+    registry.add<RectTransform>("RectTransform")
+        .field("anchor", &RectTransform::anchor)
+        .field("x", &RectTransform::x)
+        .field("y", &RectTransform::y)
+        .field("w", &RectTransform::w)
+        .field("h", &RectTransform::h);
+}
+
+}  // namespace hr

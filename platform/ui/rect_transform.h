@@ -1,0 +1,38 @@
+#pragma once
+// Where a UI object sits on the 1280x720 canvas: an anchor in its parent's rect (or the
+// canvas), an offset in canvas pixels (y down) and a size. The element's own matching point
+// sits on the anchor: with "topleft" its top-left corner, with "center" its centre.
+// "stretch" fills the parent rect inset by x on the left and right and y at top and bottom.
+
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace hr {
+
+struct Rect {
+    float x = 0.0f;  ///< left, canvas pixels
+    float y = 0.0f;  ///< top, canvas pixels
+    float w = 0.0f;
+    float h = 0.0f;
+    bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+class RectTransform : public Component {
+  public:
+    /// center, top, bottom, left, right, topleft, topright, bottomleft, bottomright, stretch
+    std::string anchor = "center";
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 100.0f;
+    float h = 100.0f;
+
+    /// The rect on the canvas, following the anchors of every UI ancestor.
+    Rect canvasRect() const;
+    static bool validAnchor(const std::string& anchor);
+    std::string validate() const override;
+};
+
+}  // namespace hr

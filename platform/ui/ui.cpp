@@ -1,0 +1,112 @@
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/trace.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_module.h"
+
+namespace hr {
+
+void Text::setText(std::string text) {
+    if (engine().trace().enabled())
+        engine().trace().record("text", {{"object", gameObject().path()}, {"text", text}});
+    text_ = std::move(text);
+}
+
+std::string Text::validate() const {
+    if (align != "left" && align != "center" && align != "right")
+        return "unknown align \"" + align + "\" (known: left, center, right)";
+    if (size <= 0) return "a text needs a size above 0";
+    return {};
+}
+
+void Button::setInteractable(bool value) {
+    if (engine().trace().enabled())
+        engine().trace().record("interactable", {{"object", gameObject().path()}, {"value", value}});
+    interactable_ = value;
+}
+
+void Button::click() {
+    ++clicks_;
+    if (engine().trace().enabled()) engine().trace().record("click", {{"object", gameObject().path()}});
+    // A binding may load a scene: the engine stops the rest once the scene is gone.
+    const std::uint64_t generation = engine().sceneGeneration();
+    Engine& e = engine();
+    const std::vector<Binding> bindings = onClick_;
+    for (const Binding& b : bindings) {
+        if (e.sceneGeneration() != generation) break;
+        b.invoke();
+    }
+}
+
+bool UiModule::onScreen(const GameObject& object) {
+    return object.activeInScene() && object.getComponent<RectTransform>() != nullptr;
+}
+
+GameObject* UiModule::hitTest(Vec2 point) const {
+    GameObject* top = nullptr;
+    engine_.forEachObject([&](GameObject& o) {
+        if (!o.activeInScene()) return;
+        auto* rect = o.getComponent<RectTransform>();
+        if (rect == nullptr) return;
+        auto* image = o.getComponent<Image>();
+        const bool catches =
+            o.getComponent<Button>() != nullptr || (image != nullptr && image->raycastTarget);
+        if (catches && rect->canvasRect().contains(point)) top = &o;
+    });
+    return top;
+}
+
+Button* UiModule::buttonAt(Vec2 point) const {
+    GameObject* top = hitTest(point);
+    if (top == nullptr) return nullptr;
+    auto* button = top->getComponent<Button>();
+    return button != nullptr && button->interactable() ? button : nullptr;
+}
+
+void UiModule::onInput(const InputEvent& event) {
+    if (event.pointer != 0) return;
+    if (event.type == InputEvent::Type::PointerDown) {
+        if (pressed_ != nullptr) pressed_->setPressed(false);
+        pressed_ = buttonAt(event.position);
+        if (pressed_ != nullptr) pressed_->setPressed(true);
+    } else if (event.type == InputEvent::Type::PointerUp) {
+        Button* down = pressed_;
+        pressed_ = nullptr;
+        if (down == nullptr) return;
+        down->setPressed(false);
+        if (buttonAt(event.position) != down) return;
+        engine_.dispatch([down] { down->click(); });
+    }
+}
+
+HR_REGISTER_COMPONENT(Image) {
+    registry.add<Image>("Image")
+        .field("color", &Image::color)
+        .field("radius", &Image::radius)
+        .field("outline", &Image::outline)
+        .field("outlineWidth", &Image::outlineWidth)
+        .field("icon", &Image::icon)
+        .field("iconColor", &Image::iconColor)
+        .field("raycastTarget", &Image::raycastTarget);
+}
+
+HR_REGISTER_COMPONENT(Text) {
+    registry.add<Text>("Text")
+        .field("text", &Text::text_)
+        .field("size", &Text::size)
+        .field("color", &Text::color)
+        .field("align", &Text::align)
+        .field("bold", &Text::bold);
+}
+
+HR_REGISTER_COMPONENT(Button) {
+    registry.add<Button>("Button")
+        .field("interactable", &Button::interactable_)
+        .field("onClick", &Button::onClick_);
+}
+
+}  // namespace hr

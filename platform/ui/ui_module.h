@@ -1,0 +1,32 @@
+#pragma once
+// Routes taps to buttons. A tap is a pointer that goes down and comes up on the same
+// button; it goes to the top-most element under the pointer (later in scene order is on
+// top). Images that catch taps stop them; a button that is not interactable ignores them.
+
+#include "platform/engine/engine.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hr {
+
+class Button;
+
+class UiModule final : public EngineModule {
+  public:
+    explicit UiModule(Engine& engine) : engine_(engine) {}
+
+    void onInput(const InputEvent& event) override;
+    void onSceneUnloading(Scene&) override { pressed_ = nullptr; }
+
+    /// The top-most element under `point` that catches taps, or nullptr.
+    GameObject* hitTest(Vec2 point) const;
+    /// The button a tap at `point` would reach, or nullptr.
+    Button* buttonAt(Vec2 point) const;
+    /// True when `object` is shown and has a rect (what the player can see and tap).
+    static bool onScreen(const GameObject& object);
+
+  private:
+    Engine& engine_;
+    Button* pressed_ = nullptr;
+};
+
+}  // namespace hr

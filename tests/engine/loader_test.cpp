@@ -1,0 +1,161 @@
+// The scene loader names the file, the line and what was expected for every bad input, and
+// never builds half a scene. Prefabs are reused with overrides.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/scene_loader.h"
+#include "platform/ui/text.h"
+#include "tests/support/engine_fixture.h"
+
+namespace hr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("haulroad-loader-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "prefabs");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const fs::path& file, const std::string& text) { std::ofstream(dir / file) << text; }
+    std::unique_ptr<Scene> build(const std::string& text, std::vector<SceneFault>& faults) {
+        write("Test.yaml", text);
+        return SceneLoader::build(engine, "Test", 0, dir / "Test.yaml", faults);
+    }
+    Engine engine;
+    fs::path dir;
+};
+
+struct BadScene {
+    const char* name;
+    const char* text;
+    int line;
+    const char* message;
+};
+
+class BadSceneTest : public LoaderTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadSceneTest, IsReportedWithFileAndLine) {
+    const BadScene& c = GetParam();
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build(c.text, faults), nullptr);
+    ASSERT_FALSE(faults.empty());
+    const std::string expected = (dir / "Test.yaml").string() + ":" + std::to_string(c.line) + ": ";
+    EXPECT_TRUE(faults[0].text().starts_with(expected)) << faults[0].text();
+    EXPECT_NE(faults[0].text().find(c.message), std::string::npos) << faults[0].text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadSceneTest,
+    ::testing::Values(
+        BadScene{"yaml_syntax", "objects:\n  - name: A\n    tag: [unclosed\n", 4, "YAML syntax"},
+        BadScene{"no_objects", "scene: Test\n", 1, "needs \"objects:\""},
+        BadScene{"wrong_scene_name", "scene: Other\nobjects: []\n", 1, "expected \"Test\""},
+        BadScene{"unknown_class", "objects:\n  - name: A\n    components:\n      - type: Nope\n", 4,
+                 "unknown component class \"Nope\""},
+        BadScene{"unknown_field",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n        bogus: 1\n", 5,
+                 "has no field \"bogus\""},
+        BadScene{"text_given_a_list",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n        label: [1]\n", 5,
+                 "expected a text"},
+        BadScene{"table_given_a_number",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n        table: 5\n", 5,
+                 "expected a list"},
+        BadScene{"dangling_reference",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n        target: Ghost\n", 5,
+                 "no object at \"Ghost\""},
+        BadScene{"bad_table_entry",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n        table: [A, Ghost]\n",
+                 5, "entry 1: no object at \"Ghost\""},
+        BadScene{"unknown_operation",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n      - {type: Button, "
+                 "onClick: A.fly}\n",
+                 5, "has an operation \"fly\""},
+        BadScene{"int_operation_without_int",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n      - {type: Button, "
+                 "onClick: A.go}\n",
+                 5, "takes a whole number"},
+        BadScene{"binding_argument_not_int",
+                 "objects:\n  - name: A\n    components:\n      - type: Probe\n      - {type: Button, "
+                 "onClick: A.go x}\n",
+                 5, "not a whole number"},
+        BadScene{"duplicate_siblings", "objects:\n  - name: A\n  - name: A\n", 3, "two objects named \"A\""},
+        BadScene{"unknown_object_key", "objects:\n  - name: A\n    colour: red\n", 3, "no key \"colour\""},
+        BadScene{"nameless_object", "objects:\n  - tag: Player\n", 2, "needs a name"},
+        BadScene{"bad_position", "objects:\n  - name: A\n    position: [1, east]\n", 3, "expected a number"},
+        BadScene{"bad_anchor", "objects:\n  - name: A\n    rect: {anchor: middle}\n", 3,
+                 "unknown anchor \"middle\""},
+        BadScene{"missing_prefab", "objects:\n  - name: A\n    prefab: truck\n", 3,
+                 "cannot use the prefab \"truck\""},
+        BadScene{"number_out_of_range",
+                 "objects:\n  - name: A\n    components:\n      - {type: Text, size: 1e99}\n", 4,
+                 "expected a number"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoaderTest, MissingFileIsNamed) {
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(SceneLoader::build(engine, "Gone", 0, dir / "Gone.yaml", faults), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].text(), (dir / "Gone.yaml").string() + ": no such file");
+}
+
+TEST_F(LoaderTest, EveryFaultOfAFileIsListed) {
+    std::vector<SceneFault> faults;
+    build(
+        "objects:\n  - name: A\n    components:\n      - type: Probe\n        bogus: 1\n        target: "
+        "Ghost\n",
+        faults);
+    EXPECT_EQ(faults.size(), 2u);
+}
+
+TEST_F(LoaderTest, PrefabIsReusedWithOverrides) {
+    write("prefabs/sign.yaml",
+          "object:\n  name: Sign\n  tag: Board\n  components:\n    - {type: Text, text: Hello, size: 20}\n"
+          "  children:\n    - name: Post\n      position: [0, -1]\n");
+    std::vector<SceneFault> faults;
+    auto scene = build(
+        "objects:\n  - name: Left\n    prefab: sign\n    position: [3, 4]\n    components:\n      - {type: "
+        "Text, "
+        "text: Stop}\n    children:\n      - name: Post\n        position: [0, -2]\n      - name: Lamp\n  - "
+        "name: Right\n"
+        "    prefab: sign\n",
+        faults);
+    ASSERT_NE(scene, nullptr) << (faults.empty() ? "" : faults[0].text());
+    GameObject* left = scene->find("Left");
+    EXPECT_EQ(left->tag(), "Board");
+    EXPECT_EQ(left->getComponent<Text>()->text(), "Stop");
+    EXPECT_FLOAT_EQ(left->getComponent<Text>()->size, 20.0f);
+    EXPECT_EQ(left->childCount(), 2u);
+    EXPECT_FLOAT_EQ(left->find("Post")->localPosition().y, -2.0f);
+    EXPECT_EQ(scene->find("Right")->getComponent<Text>()->text(), "Hello");
+}
+
+TEST_F(LoaderTest, PrefabThatContainsItselfIsRefused) {
+    write("prefabs/loop.yaml", "object:\n  name: Loop\n  children:\n    - name: Inner\n      prefab: loop\n");
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build("objects:\n  - name: A\n    prefab: loop\n", faults), nullptr);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].text().find("contains itself"), std::string::npos);
+}
+
+TEST_F(LoaderTest, RelativeReferencesStartAtTheComponentsObject) {
+    std::vector<SceneFault> faults;
+    auto scene = build(
+        "objects:\n  - name: A\n    components:\n      - {type: Probe, target: ./B, table: [../C, ./B/D]}\n"
+        "    children:\n      - name: B\n        children:\n          - name: D\n  - name: C\n",
+        faults);
+    ASSERT_NE(scene, nullptr) << (faults.empty() ? "" : faults[0].text());
+    auto* probe = scene->find("A")->getComponent<Probe>();
+    EXPECT_EQ(probe->target, scene->find("A/B"));
+    EXPECT_EQ(probe->table[0], scene->find("C"));
+    EXPECT_EQ(probe->table[1], scene->find("A/B/D"));
+}
+
+}  // namespace
+}  // namespace hr::test

@@ -1,0 +1,159 @@
+// Timed phases: the first step runs inside the start, waits count scaled game time, and a
+// run ends only by finishing or when its host or scene goes away.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/phase.h"
+#include "tests/support/engine_fixture.h"
+
+namespace hr::test {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+Phase twoSteps(Steps* steps, double seconds) {
+    steps->push_back("first");
+    co_await wait(seconds);
+    steps->push_back("second");
+}
+
+Phase pausesTime(Steps* steps, Engine* engine, double seconds, std::string name) {
+    co_await wait(seconds);
+    steps->push_back(name);
+    engine->setTimeScale(0.0);
+}
+
+class PhaseTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(engine.loadScene("Field"));
+        host = engine.activeScene()->find("Truck");
+        ASSERT_NE(host, nullptr);
+    }
+    GameObject* host = nullptr;
+    Steps steps;
+};
+
+TEST_F(PhaseTest, FirstStepRunsInsideStart) {
+    engine.phases().start(twoSteps(&steps, 1.0), *host);
+    EXPECT_EQ(steps, Steps{"first"});
+}
+
+TEST_F(PhaseTest, AnUnstartedPhaseDoesNothing) {
+    { Phase unused = twoSteps(&steps, 1.0); }
+    frames(120);
+    EXPECT_TRUE(steps.empty());
+}
+
+struct WaitCase {
+    const char* name;
+    double seconds;
+    double timeScale;
+    int framesBefore;  ///< frames after which the second step has not run yet
+    int framesUntil;   ///< frames after which it has
+};
+
+class WaitTest : public PhaseTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitTest, WaitEndsInTheFirstFrameItHasRunOut) {
+    const WaitCase& c = GetParam();
+    engine.setTimeScale(c.timeScale);
+    engine.phases().start(twoSteps(&steps, c.seconds), *host);
+    frames(c.framesBefore);
+    EXPECT_EQ(steps.size(), 1u) << "ran early";
+    frames(c.framesUntil - c.framesBefore);
+    EXPECT_EQ(steps.size(), 2u) << "did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, WaitTest,
+                         ::testing::Values(WaitCase{"one_second", 1.0, 1.0, 59, 60},
+                                           WaitCase{"five_and_a_half", 5.5, 1.0, 329, 330},
+                                           WaitCase{"zero_lasts_one_frame", 0.0, 1.0, 0, 1},
+                                           WaitCase{"zero_ends_while_frozen", 0.0, 0.0, 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhaseTest, PauseFreezesAWaitWhichGoesOnForTheRest) {
+    engine.phases().start(twoSteps(&steps, 1.0), *host);
+    frames(30);
+    engine.setTimeScale(0.0);
+    frames(300);
+    EXPECT_EQ(steps.size(), 1u);
+    engine.setTimeScale(1.0);
+    frames(29);
+    EXPECT_EQ(steps.size(), 1u);
+    frames(1);
+    EXPECT_EQ(steps.size(), 2u);
+}
+
+TEST_F(PhaseTest, RunsDueInTheSameFrameAllRunEvenIfTheFirstFreezesTime) {
+    engine.phases().start(pausesTime(&steps, &engine, 2.0, "fail"), *host);
+    engine.phases().start(pausesTime(&steps, &engine, 2.0, "complete"), *host);
+    frames(120);
+    EXPECT_EQ(steps, (Steps{"fail", "complete"}));
+    EXPECT_EQ(engine.timeScale(), 0.0);
+}
+
+TEST_F(PhaseTest, LaterWaitStaysFrozenAfterAPanelFreezesTime) {
+    engine.phases().start(pausesTime(&steps, &engine, 2.0, "fail"), *host);
+    engine.phases().start(pausesTime(&steps, &engine, 2.5, "complete"), *host);
+    frames(600);
+    EXPECT_EQ(steps, Steps{"fail"});
+}
+
+TEST_F(PhaseTest, RunsInterleaveOnlyAtWaits) {
+    engine.phases().start(twoSteps(&steps, 0.5), *host);
+    engine.phases().start(twoSteps(&steps, 0.25), *host);
+    frames(60);
+    EXPECT_EQ(steps, (Steps{"first", "first", "second", "second"}));
+}
+
+struct DropCase {
+    const char* name;
+    void (*act)(Engine&, GameObject&);
+};
+
+class DropTest : public PhaseTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTest, RunIsDroppedAndNeverResumed) {
+    engine.phases().start(twoSteps(&steps, 1.0), *host);
+    frames(10);
+    GetParam().act(engine, *host);
+    frames(120);
+    EXPECT_EQ(steps, Steps{"first"});
+    EXPECT_EQ(engine.phases().runCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropTest,
+    ::testing::Values(DropCase{"host_destroyed", [](Engine& e, GameObject& h) { e.destroy(h); }},
+                      DropCase{"host_hidden", [](Engine&, GameObject& h) { h.setActive(false); }},
+                      DropCase{"scene_unloaded", [](Engine& e, GameObject&) { e.loadScene("Menu"); }},
+                      DropCase{"scene_reloaded", [](Engine& e, GameObject&) { e.reloadActiveScene(); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhaseTest, HidingTheHostsParentDropsTheRun) {
+    GameObject* cab = host->child(0);
+    engine.phases().start(twoSteps(&steps, 1.0), *cab);
+    host->setActive(false);
+    host->setActive(true);
+    frames(120);
+    EXPECT_EQ(steps, Steps{"first"});
+}
+
+TEST_F(PhaseTest, HidingAndShowingAgainDoesNotRevive) {
+    engine.phases().start(twoSteps(&steps, 1.0), *host);
+    host->setActive(false);
+    host->setActive(true);
+    frames(120);
+    EXPECT_EQ(steps, Steps{"first"});
+}
+
+TEST_F(PhaseTest, HiddenHostCannotStartARun) {
+    host->setActive(false);
+    engine.phases().start(twoSteps(&steps, 1.0), *host);
+    EXPECT_TRUE(steps.empty());
+}
+
+}  // namespace
+}  // namespace hr::test
