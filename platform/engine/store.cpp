@@ -1,0 +1,379 @@
+#include "platform/engine/store.h"
+
+#include <SDL_error.h>
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/engine/log.h"
+
+namespace hr {
+
+namespace fs = std::filesystem;
+
+struct detail::StoreConnection {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+
+    StoreConnection() = default;
+    StoreConnection(const StoreConnection&) = delete;
+    StoreConnection& operator=(const StoreConnection&) = delete;
+    ~StoreConnection() {
+        sqlite3_finalize(select);
+        sqlite3_finalize(upsert);
+        sqlite3_close_v2(handle);
+    }
+
+    std::string message() const { return handle != nullptr ? sqlite3_errmsg(handle) : "out of memory"; }
+};
+
+namespace {
+
+constexpr const char* kMemoryPath = ":memory:";
+// The file is held exclusively once open, so only opening can meet a lock: another copy of the
+// game (or a tool) holding the file. Wait briefly, then report it rather than stall start-up.
+constexpr int kBusyTimeoutMilliseconds = 100;
+
+enum class OpenOutcome { Ok, Corrupt, Failed };
+
+bool isCorruptCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+int clampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// SQLite binds a null pointer as SQL NULL, so an empty key needs a real (empty) string.
+const char* keyText(std::string_view key) {
+    return key.empty() ? "" : key.data();
+}
+
+// Runs one statement; on failure fills `reason` with SQLite's message and returns its code.
+int execute(sqlite3* db, const char* sql, std::string& reason) {
+    char* text = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &text);
+    if (rc != SQLITE_OK) reason = text != nullptr ? text : sqlite3_errstr(rc);
+    sqlite3_free(text);
+    return rc;
+}
+
+// Runs a statement that answers with one text row (journal_mode, quick_check).
+int queryText(sqlite3* db, const char* sql, std::string& answer, std::string& reason) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            answer.clear();
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK) reason = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+std::string inQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
+// The integrity check answers in several lines; the log takes one.
+std::string oneLine(std::string text) {
+    constexpr std::size_t kMaxLength = 200;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    return text;
+}
+
+std::string cannotOpen(const std::string& path, std::string_view why) {
+    return "cannot open the save file '" + path + "': " + std::string(why);
+}
+
+using Connection = detail::StoreConnection;
+
+// One attempt at opening `path` and making it ready for use. Corruption is reported apart from
+// other failures so that the caller can move the file aside and try once more.
+std::unique_ptr<Connection> openDatabase(const std::string& path, OpenOutcome& outcome, std::string& reason) {
+    outcome = OpenOutcome::Failed;
+    auto db = std::make_unique<Connection>();
+    int rc = sqlite3_open_v2(path.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db->message();
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db->handle, 1);
+    sqlite3_busy_timeout(db->handle, kBusyTimeoutMilliseconds);
+
+    // SQLite quietly falls back to read-only for a write-protected file; every later write
+    // would fail, so refuse it here.
+    if (sqlite3_db_readonly(db->handle, "main") == 1) {
+        reason = "the file is read-only";
+        return nullptr;
+    }
+
+    // Until the file has passed its checks, closing must leave it and its -wal exactly as they
+    // were: by default the last connection checkpoints the -wal into the file and deletes it.
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // One process owns the save file while the game runs. Holding the lock keeps a second copy
+    // of the game from interleaving its counter updates with ours, and spares every read the
+    // two file-lock system calls that dominate its cost. Set before the first read, so that the
+    // WAL index lives in our memory rather than in a -shm file.
+    std::string unused;
+    if (rc = queryText(db->handle, "PRAGMA locking_mode=EXCLUSIVE", unused, reason); rc != SQLITE_OK) {
+        return nullptr;
+    }
+
+    auto fail = [&](int code) {
+        outcome = isCorruptCode(code) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
+        return nullptr;
+    };
+    // The first statement that reads the file is where SQLite finds that it is not a database.
+    // The check only reads; switching to WAL would already write to a damaged file's header.
+    std::string answer;
+    if (rc = queryText(db->handle, "PRAGMA quick_check", answer, reason); rc != SQLITE_OK) return fail(rc);
+    if (answer != "ok") {
+        reason = "integrity check: " + oneLine(answer);
+        outcome = OpenOutcome::Corrupt;
+        return nullptr;
+    }
+    if (rc = queryText(db->handle, "PRAGMA journal_mode=WAL", answer, reason); rc != SQLITE_OK)
+        return fail(rc);
+    if (answer != "wal" && path != kMemoryPath) {
+        log::warning("store: '" + path + "' runs in journal mode '" + answer +
+                     "' (no WAL on this file system)");
+    }
+    if (rc = execute(db->handle, "PRAGMA synchronous=FULL", reason); rc != SQLITE_OK) return fail(rc);
+    rc =
+        execute(db->handle,
+                "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                "WITHOUT ROWID",
+                reason);
+    if (rc != SQLITE_OK) return fail(rc);
+
+    // Take the write lock once, so that a file we could read but never write (a folder that
+    // refuses the -wal file, a second copy of the game holding the lock) fails now rather than
+    // losing the first purchase.
+    if (rc = execute(db->handle, "BEGIN IMMEDIATE", reason); rc != SQLITE_OK) return fail(rc);
+    if (rc = execute(db->handle, "COMMIT", reason); rc != SQLITE_OK) {
+        std::string ignored;
+        execute(db->handle, "ROLLBACK", ignored);
+        return fail(rc);
+    }
+
+    const unsigned int flags = SQLITE_PREPARE_PERSISTENT;
+    rc = sqlite3_prepare_v3(db->handle, "SELECT value FROM progress WHERE key = ?1", -1, flags, &db->select,
+                            nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v3(db->handle,
+                                "INSERT INTO progress (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                -1, flags, &db->upsert, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        reason = db->message();
+        return fail(rc);
+    }
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    outcome = OpenOutcome::Ok;
+    return db;
+}
+
+std::string timestampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames the corrupt file and its companions to `<path>.corrupt-<time>`, never over an
+// existing file. Returns the new main path, or an empty string with `error` filled.
+std::string moveAside(const std::string& path, std::string& error) {
+    static constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+    const std::string stem = path + ".corrupt-" + timestampNow();
+    std::string target = stem;
+    auto taken = [&](const std::string& candidate) {
+        std::error_code ec;  // a name that cannot be checked counts as free: the rename will say why
+        for (const char* suffix : kCompanions) {
+            if (fs::exists(candidate + suffix, ec)) return true;
+        }
+        return false;
+    };
+    for (int n = 2; taken(target) && n < 1000; ++n) target = stem + "-" + std::to_string(n);
+    if (taken(target)) {
+        error = cannotOpen(path, "it is corrupt and there is no free name to move it aside to");
+        return {};
+    }
+
+    for (const char* suffix : kCompanions) {
+        const std::string from = path + suffix;
+        std::error_code ec;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, target + suffix, ec);
+        // A -wal left behind would be replayed into the fresh store, so any failure stops here.
+        if (ec) {
+            error = cannotOpen(path, "it is corrupt and could not be moved aside: '" + from + "' -> '" +
+                                         target + suffix + "': " + ec.message());
+            return {};
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) {
+    try {
+        if (path.empty()) {
+            error = "cannot open the save file: no path was given";
+            return nullptr;
+        }
+        if (path != kMemoryPath) {
+            fs::path folder = fs::path(path).parent_path();
+            if (folder.empty()) folder = ".";
+            std::error_code ec;
+            const fs::file_status status = fs::status(folder, ec);
+            if (!fs::exists(status)) {
+                error = cannotOpen(path, "the folder " + inQuotes(folder.string()) + " does not exist");
+                return nullptr;
+            }
+            if (!fs::is_directory(status)) {
+                error = cannotOpen(path, inQuotes(folder.string()) + " is not a folder");
+                return nullptr;
+            }
+        }
+
+        OpenOutcome outcome = OpenOutcome::Failed;
+        std::string reason;
+        std::unique_ptr<Connection> db = openDatabase(path, outcome, reason);
+        if (outcome == OpenOutcome::Corrupt && path != kMemoryPath) {
+            const std::string aside = moveAside(path, error);
+            if (aside.empty()) return nullptr;
+            log::warning("store: save file '" + path + "' is corrupt (" + reason + "); moved it to '" +
+                         aside + "' and started a fresh store");
+            db = openDatabase(path, outcome, reason);
+        }
+        if (outcome != OpenOutcome::Ok) {
+            error = cannotOpen(path, reason);
+            return nullptr;
+        }
+        return std::unique_ptr<Store>(new Store(path, std::move(db)));
+    } catch (const std::exception& e) {
+        // Only allocation or file system failures can get here.
+        error = cannotOpen(path, e.what());
+        return nullptr;
+    }
+}
+
+std::string Store::defaultPath() {
+    char* folder = SDL_GetPrefPath(HAULROAD_PREF_ORG, HAULROAD_PREF_APP);
+    if (folder == nullptr) {
+        log::warning(std::string("store: SDL gives no folder for the save file: ") + SDL_GetError());
+        return {};
+    }
+    std::string path = std::string(folder) + "progress.db";
+    SDL_free(folder);
+    return path;
+}
+
+Store::Store(std::string path, std::unique_ptr<detail::StoreConnection> db)
+    : path_(std::move(path)), db_(std::move(db)), owner_(std::this_thread::get_id()) {}
+
+Store::~Store() = default;
+
+void Store::assertOwnerThread() const {
+    assert(std::this_thread::get_id() == owner_ && "hr::Store is used from the main loop only");
+}
+
+bool Store::read(std::string_view key, long long& value, bool& failed) const {
+    assertOwnerThread();
+    sqlite3_stmt* statement = db_->select;
+    sqlite3_bind_text(statement, 1, keyText(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    bool found = false;
+    failed = false;
+    if (rc == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+        found = true;
+    } else if (rc != SQLITE_DONE) {
+        failed = true;
+        log::error("store: cannot read '" + std::string(key) + "': " + db_->message());
+    }
+    sqlite3_reset(statement);
+    return found;
+}
+
+bool Store::write(std::string_view key, int value) {
+    assertOwnerThread();
+    sqlite3_stmt* statement = db_->upsert;
+    sqlite3_bind_text(statement, 1, keyText(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, value);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        log::error("store: cannot save '" + std::string(key) + "' = " + std::to_string(value) + ": " +
+                   db_->message());
+    }
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) return false;
+    if (observer_) {
+        // A copy, so that an observer may replace itself while it runs.
+        const WriteObserver observer = observer_;
+        observer(key, value);
+    }
+    return true;
+}
+
+int Store::getInt(std::string_view key) const {
+    long long value = 0;
+    bool failed = false;
+    return read(key, value, failed) ? clampToInt(value) : 0;
+}
+
+bool Store::hasKey(std::string_view key) const {
+    long long value = 0;
+    bool failed = false;
+    return read(key, value, failed);
+}
+
+void Store::setInt(std::string_view key, int value) {
+    write(key, value);
+}
+
+int Store::addSaturating(std::string_view key, int amount) {
+    long long stored = 0;
+    bool failed = false;
+    read(key, stored, failed);
+    if (failed) return 0;
+    const int before = clampToInt(stored);
+    const int after = clampToInt(static_cast<long long>(before) + amount);
+    return write(key, after) ? after : before;
+}
+
+void Store::setWriteObserver(WriteObserver observer) {
+    assertOwnerThread();
+    observer_ = std::move(observer);
+}
+
+}  // namespace hr

@@ -1,0 +1,102 @@
+#pragma once
+// The saved progress store: the player's cash, purchases, completed levels and settings, kept
+// as 32-bit signed integers under text keys in one SQLite file.
+//
+// Every write is committed (and synced to disk) before setInt returns, so a crash, a kill or
+// a pulled battery loses nothing that was written. The store keeps no copy of any value: every
+// read asks SQLite, so the file is the only truth. No key is ever deleted.
+//
+// While open, the store holds the file exclusively: a second copy of the game cannot open it
+// (and so cannot interleave its counter updates), and reads need no file-lock system calls.
+//
+// Threads: a Store belongs to the thread that opened it (the main loop). Callers on other
+// threads (the ad network's reward events) must hand their work to the main loop first.
+// Debug builds assert this.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace hr {
+
+namespace detail {
+struct StoreConnection;  // the SQLite handle and the prepared statements, in store.cpp
+}
+
+class Store {
+  public:
+    /// Called after each committed write with the key and the value now stored.
+    using WriteObserver = std::function<void(std::string_view key, int value)>;
+
+    /// Opens the store file at `path`, creating it (and its table) if it does not exist.
+    /// ":memory:" opens a store that lives only as long as the object (for tests).
+    ///
+    /// A file that SQLite finds corrupt, or that is not a database at all, is renamed aside
+    /// to `<path>.corrupt-<YYYYmmdd-HHMMSS>` (with its -wal, -shm and -journal companions),
+    /// one warning naming both paths is logged, and a fresh store is created at `path`.
+    /// Nothing is ever deleted.
+    ///
+    /// Returns nullptr and fills `error` with a message naming `path` when the store cannot
+    /// be opened for writing: an empty path, a missing or unwritable directory, a read-only
+    /// file, a database of another shape, a file another process holds open (waits up to
+    /// 0.1 s of real time for it). Never throws.
+    static std::unique_ptr<Store> open(const std::string& path, std::string& error);
+
+    /// The per-user save file: SDL's preference folder for this game + "progress.db". SDL
+    /// creates the folder. Returns an empty string (and logs SDL's reason) when SDL cannot
+    /// give one; the caller reports that to the player.
+    static std::string defaultPath();
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    /// The value stored under `key`, or 0 when the key has never been written. A read that
+    /// SQLite fails (I/O error) logs one error line and yields 0. Values outside the 32-bit
+    /// range (a file edited by hand) are clamped into it.
+    int getInt(std::string_view key) const;
+
+    /// True when `key` has ever been written. A failed read logs one error line and yields
+    /// false.
+    bool hasKey(std::string_view key) const;
+
+    /// Stores `value` under `key`, replacing any earlier value, and commits it to disk before
+    /// returning (this costs an fsync: a few milliseconds on a phone, do not call it every
+    /// frame). A write that fails (disk full, I/O error) logs one error line naming the key
+    /// and SQLite's message; it never throws, and the write observer is not called.
+    void setInt(std::string_view key, int value);
+
+    /// Adds `amount` to the value under `key` (0 when missing), clamped to
+    /// [INT32_MIN, INT32_MAX] instead of overflowing, stores the sum and returns it. This is
+    /// how counters (cash, score, gold) grow. If the write fails the old value is returned;
+    /// if the read fails nothing is written (so a passing I/O error cannot reset a balance)
+    /// and 0 is returned.
+    int addSaturating(std::string_view key, int amount);
+
+    /// Sets the function called after each committed write (setInt and addSaturating), or
+    /// clears it with an empty function. The observer must not throw; it may read or write
+    /// the store.
+    void setWriteObserver(WriteObserver observer);
+
+    /// The path the store was opened with (":memory:" included).
+    const std::string& path() const { return path_; }
+
+  private:
+    Store(std::string path, std::unique_ptr<detail::StoreConnection> db);
+
+    /// Reads `key`: true with `value` filled when found, false when missing. `failed` is set
+    /// when SQLite reported an error (already logged).
+    bool read(std::string_view key, long long& value, bool& failed) const;
+    /// Writes and commits; true on success (a failure is logged).
+    bool write(std::string_view key, int value);
+    void assertOwnerThread() const;
+
+    std::string path_;
+    std::unique_ptr<detail::StoreConnection> db_;
+    WriteObserver observer_;
+    std::thread::id owner_;
+};
+
+}  // namespace hr

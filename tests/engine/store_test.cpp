@@ -1,0 +1,417 @@
+#include "platform/engine/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/log.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Bytes that no database starts with.
+std::string garbage(std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 12345;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+std::unique_ptr<Store> openOrFail(const std::string& path) {
+    std::string error;
+    std::unique_ptr<Store> store = Store::open(path, error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+// ---- behaviour that does not depend on the file -------------------------------------------------
+
+class StoreTest : public testing::Test {
+  protected:
+    void SetUp() override { store_ = openOrFail(":memory:"); }
+    std::unique_ptr<Store> store_;
+};
+
+TEST_F(StoreTest, MissingKeyReadsZeroAndDoesNotExist) {
+    EXPECT_EQ(store_->getInt("TotalCash"), 0);
+    EXPECT_FALSE(store_->hasKey("TotalCash"));
+    // Reading must not create the key: the ad start-up tells "never written" from "0".
+    EXPECT_FALSE(store_->hasKey("TotalCash"));
+}
+
+TEST_F(StoreTest, WritesReadBackExactlyPerKey) {
+    // Keys differ only by case, by index digits or by being empty: each is its own entry.
+    const std::vector<std::pair<std::string, int>> writes = {
+        {"TotalCash", INT_MAX},
+        {"RemoveAds", 0},
+        {"CityLevels0", 1},
+        {"citylevels0", -1},
+        {"DayLevel1", INT_MIN},
+        {"DayLevel10", 42},
+        {"", 7},
+    };
+    for (const auto& [key, value] : writes) store_->setInt(key, value);
+    for (const auto& [key, value] : writes) {
+        EXPECT_EQ(store_->getInt(key), value) << "key '" << key << "'";
+        EXPECT_TRUE(store_->hasKey(key)) << "key '" << key << "'";
+    }
+    store_->setInt("TotalCash", -5);
+    store_->setInt("TotalCash", 3000);
+    EXPECT_EQ(store_->getInt("TotalCash"), 3000);
+}
+
+struct SaturationCase {
+    const char* name;
+    std::optional<int> start;  // nullopt: key never written
+    int amount;
+    int expected;
+};
+
+class StoreSaturationTest : public testing::TestWithParam<SaturationCase> {};
+
+TEST_P(StoreSaturationTest, AddClampsInsteadOfOverflowing) {
+    const SaturationCase& c = GetParam();
+    std::unique_ptr<Store> store = openOrFail(":memory:");
+    if (c.start) store->setInt("TotalCash", *c.start);
+    EXPECT_EQ(store->addSaturating("TotalCash", c.amount), c.expected);
+    EXPECT_EQ(store->getInt("TotalCash"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreSaturationTest,
+                         testing::Values(SaturationCase{"MissingStartsAtZero", std::nullopt, 300, 300},
+                                         SaturationCase{"Normal", 1000, 500, 1500},
+                                         SaturationCase{"NormalDown", 1000, -3000, -2000},
+                                         SaturationCase{"ReachesMaxExactly", INT_MAX - 500, 500, INT_MAX},
+                                         SaturationCase{"NearMax", INT_MAX - 10, 10000, INT_MAX},
+                                         SaturationCase{"AtMaxPlusMax", INT_MAX, INT_MAX, INT_MAX},
+                                         SaturationCase{"NearMin", INT_MIN + 10, -10000, INT_MIN},
+                                         SaturationCase{"AtMinPlusMin", INT_MIN, INT_MIN, INT_MIN},
+                                         SaturationCase{"MaxPlusMin", INT_MAX, INT_MIN, -1}),
+                         [](const testing::TestParamInfo<SaturationCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(StoreTest, ObserverSeesEachCommittedWrite) {
+    std::vector<std::pair<std::string, int>> seen;
+    store_->setWriteObserver([&](std::string_view key, int value) {
+        // Called after the commit: the store already answers with the new value.
+        EXPECT_EQ(store_->getInt(key), value);
+        seen.emplace_back(key, value);
+    });
+    store_->setInt("Bus2", 1);
+    store_->setInt("TotalCash", INT_MAX - 1);
+    store_->addSaturating("TotalCash", 300);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{
+                        {"Bus2", 1}, {"TotalCash", INT_MAX - 1}, {"TotalCash", INT_MAX}}));
+
+    store_->setWriteObserver({});
+    store_->setInt("Bus3", 1);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+// ---- the file on disk ---------------------------------------------------------------------------
+
+class StoreFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        // Parameterised names hold '/'; keep the folder one level deep so TearDown removes it all.
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::path(testing::TempDir()) / ("store_" + name + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        listener_ = log::addListener([this](log::Level level, std::string_view text) {
+            lines_.emplace_back(level, std::string(text));
+        });
+    }
+    void TearDown() override {
+        log::removeListener(listener_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string path() const { return (dir_ / "progress.db").string(); }
+
+    std::vector<std::string> linesAt(log::Level level) const {
+        std::vector<std::string> out;
+        for (const auto& [l, text] : lines_) {
+            if (l == level) out.push_back(text);
+        }
+        return out;
+    }
+
+    // Files in the folder named `progress.db.corrupt-YYYYmmdd-HHMMSS`, maybe with `-n` after.
+    std::vector<fs::path> movedAside() const {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (isAsideName(entry.path().filename().string())) out.push_back(entry.path());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static bool isAsideName(const std::string& name) {
+        const std::string prefix = "progress.db.corrupt-";
+        const std::string shape = "dddddddd-dddddd";  // d: a digit
+        if (name.size() < prefix.size() + shape.size() || name.rfind(prefix, 0) != 0) return false;
+        auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const char c = name[prefix.size() + i];
+            if (shape[i] == 'd' ? !isDigit(c) : c != shape[i]) return false;
+        }
+        const std::string rest = name.substr(prefix.size() + shape.size());
+        return rest.empty() ||
+               (rest.size() > 1 && rest[0] == '-' && std::all_of(rest.begin() + 1, rest.end(), isDigit));
+    }
+
+    fs::path dir_;
+    int listener_ = 0;
+    std::vector<std::pair<log::Level, std::string>> lines_;
+};
+
+TEST_F(StoreFileTest, WritesSurviveClosingAndReopening) {
+    {
+        std::unique_ptr<Store> store = openOrFail(path());
+        store->setInt("DayLevel0", 1);
+        store->addSaturating("TotalCash", 800);
+    }
+    std::unique_ptr<Store> store = openOrFail(path());
+    EXPECT_EQ(store->getInt("DayLevel0"), 1);
+    EXPECT_EQ(store->getInt("TotalCash"), 800);
+    // Bytes 18 and 19 of a database header are 2 when the file is in WAL mode.
+    const std::string header = readBytes(path()).substr(0, 20);
+    ASSERT_EQ(header.size(), 20u);
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+}
+
+TEST_F(StoreFileTest, WriteIsOnDiskWhenSetIntReturns) {
+    // The child is killed right after its write: no destructor, no close, no flush.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::string error;
+        std::unique_ptr<Store> store = Store::open(path(), error);
+        if (store == nullptr) _exit(1);
+        store->setInt("Bus4", 1);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    std::unique_ptr<Store> store = openOrFail(path());
+    EXPECT_EQ(store->getInt("Bus4"), 1);
+}
+
+TEST_F(StoreFileTest, SecondOpenWhileInUseIsRefused) {
+    // A second copy of the game must not interleave its cash updates with the first one's.
+    std::unique_ptr<Store> first = openOrFail(path());
+    first->setInt("TotalCash", 100);
+    std::string error;
+    EXPECT_EQ(Store::open(path(), error), nullptr);
+    EXPECT_NE(error.find(path()), std::string::npos) << error;
+    first->addSaturating("TotalCash", 50);
+    first.reset();
+    EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 150);
+}
+
+struct CorruptCase {
+    const char* name;
+    std::function<std::string(const std::string& path)> makeBytes;  // may build on a real store at path
+    bool withWal;
+};
+
+class StoreCorruptTest : public StoreFileTest, public testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(StoreCorruptTest, IsMovedAsideAndAFreshStoreStarts) {
+    const CorruptCase& c = GetParam();
+    const std::string bytes = c.makeBytes(path());
+    writeBytes(path(), bytes);
+    const std::string walBytes = garbage(1000);
+    if (c.withWal) writeBytes(path() + "-wal", walBytes);
+
+    std::unique_ptr<Store> store = openOrFail(path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->hasKey("TotalCash"));
+    store->setInt("TotalCash", 5);
+    EXPECT_EQ(store->getInt("TotalCash"), 5);
+
+    const std::vector<fs::path> aside = movedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), bytes);
+    if (c.withWal) {
+        EXPECT_EQ(readBytes(aside[0].string() + "-wal"), walBytes);
+    }
+
+    const std::vector<std::string> warnings = linesAt(log::Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(path()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, StoreCorruptTest,
+    testing::Values(CorruptCase{"Garbage", [](const std::string&) { return garbage(8192); }, false},
+                    CorruptCase{"GarbageWithItsWal", [](const std::string&) { return garbage(8192); }, true},
+                    CorruptCase{"DatabaseHeaderThenGarbage",
+                                [](const std::string&) {
+                                    return std::string("SQLite format 3", 16) + garbage(8192 - 16);
+                                },
+                                false},
+                    CorruptCase{"DamagedPage",
+                                [](const std::string& path) {
+                                    {
+                                        std::unique_ptr<Store> store = openOrFail(path);
+                                        for (int i = 0; i < 400; ++i) {
+                                            store->setInt("Bus" + std::to_string(i), i);
+                                        }
+                                    }
+                                    std::string bytes = readBytes(path);
+                                    // Scribble over the middle of the second page (a b-tree page).
+                                    bytes.replace(4096 + 8, 600, garbage(600));
+                                    return bytes;
+                                },
+                                false}),
+    [](const testing::TestParamInfo<CorruptCase>& row) { return std::string(row.param.name); });
+
+TEST_F(StoreFileTest, CorruptTwiceKeepsBothCopies) {
+    // Both corruptions may fall in the same second; the second must not overwrite the first.
+    writeBytes(path(), garbage(4096));
+    openOrFail(path()).reset();
+    writeBytes(path(), garbage(5000));
+    openOrFail(path()).reset();
+
+    const std::vector<fs::path> aside = movedAside();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> kept = {readBytes(aside[0]), readBytes(aside[1])};
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    EXPECT_EQ(kept[0], garbage(4096));
+    EXPECT_EQ(kept[1], garbage(5000));
+}
+
+TEST_F(StoreFileTest, UnusablePathGivesNullAndNamesIt) {
+    writeBytes(dir_ / "afile", "x");
+    fs::create_directories(dir_ / "afolder");
+    const std::vector<std::string> paths = {
+        (dir_ / "missing" / "progress.db").string(),
+        (dir_ / "afile" / "progress.db").string(),
+        (dir_ / "afolder").string(),
+    };
+    for (const std::string& p : paths) {
+        std::string error;
+        EXPECT_EQ(Store::open(p, error), nullptr) << p;
+        EXPECT_NE(error.find(p), std::string::npos) << "error for " << p << ": " << error;
+    }
+    std::string error;
+    EXPECT_EQ(Store::open("", error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(StoreFileTest, ReadOnlyFolderIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string p = (dir_ / "locked" / "progress.db").string();
+    std::string error;
+    EXPECT_EQ(Store::open(p, error), nullptr);
+    EXPECT_NE(error.find(p), std::string::npos) << error;
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+}
+
+// Files may grow by at most `bytes` while this lives: writes past it fail as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
+    std::unique_ptr<Store> store = openOrFail(path());
+    store->setInt("TotalCash", 1000);
+    int observed = 0;
+    store->setWriteObserver([&](std::string_view, int) { ++observed; });
+    {
+        const FileSizeLimit full(1);
+        store->setInt("TotalCash", 2000);
+        EXPECT_EQ(store->addSaturating("TotalCash", 500), 1000);
+    }
+    EXPECT_EQ(observed, 0);
+    EXPECT_EQ(store->getInt("TotalCash"), 1000);
+    const std::vector<std::string> errors = linesAt(log::Level::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& line : errors) EXPECT_NE(line.find("TotalCash"), std::string::npos) << line;
+
+    // The store recovers once there is room again.
+    store->setInt("TotalCash", 3000);
+    EXPECT_EQ(observed, 1);
+    store.reset();
+    EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 3000);
+}
+
+TEST_F(StoreFileTest, DefaultPathIsInTheUsersDataFolder) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    const std::string p = Store::defaultPath();
+    if (saved) {
+        setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.rfind(dir_.string(), 0), 0u) << p;
+    EXPECT_EQ(fs::path(p).filename(), "progress.db");
+    EXPECT_TRUE(fs::is_directory(fs::path(p).parent_path())) << p;
+    EXPECT_NE(openOrFail(p), nullptr);
+}
+
+}  // namespace
+}  // namespace hr
