@@ -494,7 +494,9 @@ const ScriptCommandRegistration kDump{
                         for (const auto& [name, field] : Registry::global().selections())
                             selection[name] = *field;
                         state["selection"] = selection;
-                        // STORE-ENTRIES
+                        nlohmann::json store = nlohmann::json::object();
+                        for (const auto& [key, value] : e.store().entries()) store[key] = value;
+                        state["store"] = store;
                         nlohmann::json objects = nlohmann::json::object();
                         e.forEachObject([&](GameObject& o) { objects[o.path()] = o.activeInScene(); });
                         state["objects"] = objects;

@@ -325,6 +325,25 @@ bool Store::read(std::string_view key, long long& value, bool& failed) const {
     return found;
 }
 
+std::vector<std::pair<std::string, int>> Store::entries() const {
+    assertOwnerThread();
+    std::vector<std::pair<std::string, int>> out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_->handle, "SELECT key, value FROM progress ORDER BY key", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        log::error("store: cannot list the keys: " + db_->message());
+        return out;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const long long v = sqlite3_column_int64(statement, 1);
+        out.emplace_back(text != nullptr ? text : "",
+                         static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)));
+    }
+    sqlite3_finalize(statement);
+    return out;
+}
+
 bool Store::write(std::string_view key, int value) {
     assertOwnerThread();
     sqlite3_stmt* statement = db_->upsert;

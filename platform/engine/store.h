@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace hr {
 
@@ -79,6 +81,10 @@ class Store {
     /// clears it with an empty function. The observer must not throw; it may read or write
     /// the store.
     void setWriteObserver(WriteObserver observer);
+
+    /// Every key with its value, in key order (for dumps and tools; not for game code, which
+    /// reads each key when it needs it).
+    std::vector<std::pair<std::string, int>> entries() const;
 
     /// The path the store was opened with (":memory:" included).
     const std::string& path() const { return path_; }
