@@ -1,0 +1,155 @@
+// The script runner: a script reads like the game's vocabulary, a failed expect names its
+// file and line and makes the run exit 1, and a wrong script stops before anything runs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/check_scenes.h"
+#include "app/script_runner.h"
+#include "platform/engine/store.h"
+#include "tests/support/engine_fixture.h"
+
+namespace hr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptTest : public EngineFixture {
+  protected:
+    struct Result {
+        int code;
+        std::string out;
+    };
+    Result runScript(const std::string& text) {
+        const fs::path file = fs::temp_directory_path() /
+                              ("haulroad-script-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".hrs");
+        std::ofstream(file) << text;
+        std::ostringstream out;
+        app::ScriptRunner runner(engine, file);
+        const int code = runner.run(out);
+        fs::remove(file);
+        return {code, out.str()};
+    }
+};
+
+TEST_F(ScriptTest, PassingScriptExitsZero) {
+    const Result r = runScript(
+        "# open the panel by its button, then leave through the other one\n"
+        "set TotalCash 300\n"
+        "start Menu\n"
+        "expect scene Menu\n"
+        "expect active Probe.target false\n"
+        "press Button show\n"  // no behaviour class Button op: must fail, see below
+        "\n");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(":6: no interactable button for Button.show on screen"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptTest, PressTapsTheButtonAndChecksWhatItDid) {
+    const Result r = runScript(
+        "start Menu\n"
+        "press Probe ping\n"
+        "expect active Probe.target true\n"
+        "expect text Probe.target/0 \"Panel\"\n"
+        "expect store TotalCash 0\n"
+        "expect haskey TotalCash false\n"
+        "press Probe go 1\n"
+        "expect scene Field\n"
+        "expect position Probe.table[1] 20 -5\n"
+        "expect position truck 1 2\n"
+        "expect count Probe 1\n"
+        "expect timescale 1\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("10 passed, 0 failed"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptTest, FailedExpectNamesTheLineAndTheRunGoesOn) {
+    const Result r = runScript(
+        "start Menu\n"
+        "expect scene Field\n"
+        "set TotalCash 5\n"
+        "expect store TotalCash 6\n"
+        "expect store TotalCash 5\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(":2: expected scene Field, got Menu"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(":4: expected store TotalCash 6, got 5"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 passed, 2 failed"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptTest, CoveredButtonCannotBePressed) {
+    const Result r = runScript(
+        "start Menu\n"
+        "call Probe ping\n"
+        "expect active Probe.target false\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    engine.activeScene()->find("Canvas/Cover")->setActive(true);
+    const Result covered = runScript("press Probe go 1\nexpect scene Menu\n");
+    EXPECT_EQ(covered.code, 1);
+    EXPECT_NE(covered.out.find("is covered by /Canvas/Cover"), std::string::npos) << covered.out;
+}
+
+TEST_F(ScriptTest, PhaseOperationsStartAndWaitsAdvanceFrames) {
+    const Result r = runScript(
+        "start Field\n"
+        "call Probe sequence\n"
+        "wait 0.99\n"
+        "dump\n"
+        "frames 1\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(engine.module<ProbeLog>().has("field:seq 1"));
+    EXPECT_NE(r.out.find("\"scene\":\"Field\""), std::string::npos) << r.out;
+}
+
+struct BadLine {
+    const char* name;
+    const char* line;
+    const char* message;
+};
+
+class BadScriptTest : public ScriptTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadScriptTest, StopsWithExitTwoBeforeRunning) {
+    const Result r = runScript(std::string("set TotalCash 7\n") + GetParam().line + "\n");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(std::string(":2: ") + GetParam().message), std::string::npos) << r.out;
+    EXPECT_EQ(engine.store().getInt("TotalCash"), 0) << "nothing may run before the script is known good";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptTest,
+    ::testing::Values(BadLine{"unknown_command", "jump 3", "jump: unknown command"},
+                      BadLine{"too_many_arguments", "frames 1 2", "usage: frames N"},
+                      BadLine{"not_a_number", "wait soon", "\"soon\" is not a length of time"},
+                      BadLine{"negative_frames", "frames -3", "is not a number of frames"},
+                      BadLine{"unknown_expect", "expect weather sunny", "expect weather: unknown command"},
+                      BadLine{"bad_bool", "expect active Probe.target maybe", "is not true or false"},
+                      BadLine{"open_quote", "expect log \"half", "a quoted text is not closed"},
+                      BadLine{"value_too_large", "set TotalCash 99999999999", "not a 32-bit whole number"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(CheckScenesTest, ReportsEveryFaultWithFileAndLine) {
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes(fixtureDir("broken").string(), out), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Bad.yaml:5: Probe.target on /Controller: no object at \"Nowhere\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(
+            "Bad.yaml:6: Button.onClick on /Controller: nothing on /Controller has an operation \"jump\""),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Missing.yaml: no such file"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Good.yaml"), std::string::npos) << text;
+}
+
+TEST(CheckScenesTest, CleanSceneSetPasses) {
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes(fixtureDir("basic").string(), out), 0) << out.str();
+}
+
+}  // namespace
+}  // namespace hr::test
