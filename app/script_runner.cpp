@@ -414,12 +414,11 @@ const ScriptCommandRegistration kPress{
          Button* button = buttons.back();
          const Vec2 centre = button->gameObject().getComponent<RectTransform>()->canvasRect().centre();
          GameObject* top = r.engine().module<UiModule>().hitTest(centre);
-         tapAt(r, centre);
-         // The button may be gone with its scene now; only the count of a live one is read.
-         if (top != &button->gameObject()) {
+         // Whatever covers the button takes the tap, as it would for a player.
+         if (top != &button->gameObject())
              r.fail(l, "the button for " + arg(l, 0) + "." + arg(l, 1) + " is covered by " +
                            (top != nullptr ? top->path() : std::string("nothing")));
-         }
+         tapAt(r, centre);
          r.notify("press");
      }}};
 

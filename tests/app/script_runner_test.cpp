@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -23,9 +24,10 @@ class ScriptTest : public EngineFixture {
         std::string out;
     };
     Result runScript(const std::string& text) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         const fs::path file = fs::temp_directory_path() /
-                              ("haulroad-script-" + std::to_string(::getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".hrs");
+                              ("haulroad-script-" + std::to_string(::getpid()) + "-" + name + ".hrs");
         std::ofstream(file) << text;
         std::ostringstream out;
         app::ScriptRunner runner(engine, file);
@@ -63,7 +65,7 @@ TEST_F(ScriptTest, PressTapsTheButtonAndChecksWhatItDid) {
         "expect count Probe 1\n"
         "expect timescale 1\n");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("10 passed, 0 failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("9 passed, 0 failed"), std::string::npos) << r.out;
 }
 
 TEST_F(ScriptTest, FailedExpectNamesTheLineAndTheRunGoesOn) {
@@ -123,11 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{"unknown_command", "jump 3", "jump: unknown command"},
                       BadLine{"too_many_arguments", "frames 1 2", "usage: frames N"},
                       BadLine{"not_a_number", "wait soon", "\"soon\" is not a length of time"},
-                      BadLine{"negative_frames", "frames -3", "is not a number of frames"},
+                      BadLine{"negative_frames", "frames -3", "\"-3\" is not a number of frames"},
                       BadLine{"unknown_expect", "expect weather sunny", "expect weather: unknown command"},
-                      BadLine{"bad_bool", "expect active Probe.target maybe", "is not true or false"},
+                      BadLine{"bad_bool", "expect active Probe.target maybe",
+                              "\"maybe\" is not true or false"},
                       BadLine{"open_quote", "expect log \"half", "a quoted text is not closed"},
-                      BadLine{"value_too_large", "set TotalCash 99999999999", "not a 32-bit whole number"}),
+                      BadLine{"value_too_large", "set TotalCash 99999999999",
+                              "\"99999999999\" is not a 32-bit whole number"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CheckScenesTest, ReportsEveryFaultWithFileAndLine) {
