@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/ad_network_module.h"
 #include "app/check_scenes.h"
 #include "app/script_runner.h"
+#include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
@@ -22,6 +24,7 @@ std::string defaultScenesDir() {
 
 void installModules(Engine& engine) {
     engine.module<UiModule>();
+    engine.module<AdNetworkModule>();
 }
 
 namespace {
@@ -102,6 +105,8 @@ int run(int argc, char** argv) {
     }
     if (!openStore(engine, options)) return 2;
 
+    // Scripts drive the ad network by hand, line by line; in play it runs on its own.
+    adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic : adsdk::NetworkMode::Manual);
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);

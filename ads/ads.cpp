@@ -1,0 +1,303 @@
+#include "ads/ads.h"
+
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/adsdk/ad_size.h"
+#include "platform/adsdk/mobile_ads.h"
+#include "platform/adsdk/network.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+
+namespace hr {
+
+Ads* Ads::instance = nullptr;
+bool Ads::isInitialized = false;
+std::atomic<bool> Ads::callbackCalled{false};
+
+namespace {
+
+constexpr std::string_view kRemoveAdsKey = "RemoveAds";
+
+struct RewardRow {
+    int rewardType;
+    std::string_view key;
+    int amount;
+};
+
+constexpr std::array<RewardRow, 4> kRewards{{
+    {0, "TotalScore", 10000},
+    {1, "TotalScore", 4000},
+    {2, "TotalScore", 5000},
+    {3, "TotalGold", 100},
+}};
+
+/// `value` in its shortest decimal form that reads back the same: 10 for ten, 2.5 for two and a
+/// half.
+std::string shortestDecimal(double value) {
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (ec != std::errc()) return std::to_string(value);
+    return std::string(buffer.data(), end);
+}
+
+}  // namespace
+
+Ads::~Ads() {
+    if (instance == this) instance = nullptr;
+}
+
+Ads& Ads::Instance() {
+    if (instance != nullptr && !instance->gameObject().isDestroyed()) return *instance;
+    Engine* engine = Engine::current();
+    assert(engine != nullptr && "Ads::Instance needs a running engine");
+    if (engine == nullptr) {
+        log::error("Ads::Instance was called with no engine running");
+        std::abort();
+    }
+    GameObject& object = engine->createObject("AdsManager");
+    // Attached under its class name, so that scripts and tools find it like a scene's behaviour.
+    auto& manager = static_cast<Ads&>(object.attach(std::make_unique<Ads>(), "Ads", ""));
+    engine->keepAcrossLoads(object);
+    instance = &manager;
+    return manager;
+}
+
+void Ads::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Ads::resetForTests() {
+    instance = nullptr;
+    isInitialized = false;
+    callbackCalled.store(false);
+}
+
+bool Ads::adsRemoved() const {
+    return engine().store().getInt(kRemoveAdsKey) != 0;
+}
+
+void Ads::showBanner(const std::shared_ptr<adsdk::BannerView>& view) {
+    if (adsRemoved()) return;
+    if (view) view->show();
+}
+
+void Ads::hideBanner(const std::shared_ptr<adsdk::BannerView>& view) {
+    if (view) view->hide();
+}
+
+// ---------------------------------------------------------------- banners
+
+void Ads::ShowSmallBanner() {
+    showBanner(bannerView);
+}
+void Ads::HideSmallBanner() {
+    hideBanner(bannerView);
+}
+void Ads::ShowAdaptiveBanner() {
+    showBanner(adaptivebannerView);
+}
+void Ads::HideAdaptiveBanner() {
+    hideBanner(adaptivebannerView);
+}
+void Ads::ShowSmartBanner() {
+    showBanner(TopadaptivebannerView);
+}
+void Ads::HideSmartBanner() {
+    hideBanner(TopadaptivebannerView);
+}
+void Ads::ShowRectangleBanner() {
+    showBanner(rectBannerView);
+}
+void Ads::HideRectangleBanner() {
+    hideBanner(rectBannerView);
+}
+void Ads::ShowSmallRectangleBanner() {
+    showBanner(rectsmallBannerView);
+}
+void Ads::HideSmallRectangleBanner() {
+    hideBanner(rectsmallBannerView);
+}
+
+void Ads::HideAllAds() {
+    HideSmartBanner();
+    HideSmallBanner();
+    HideAdaptiveBanner();
+    HideRectangleBanner();
+    HideSmallRectangleBanner();
+}
+
+void Ads::DestroyAdmobBannerTop() {
+    if (bannerView) bannerView->destroy();
+}
+
+void Ads::DestroyAdmobRectangle() {
+    if (rectBannerView) rectBannerView->destroy();
+}
+
+// ---------------------------------------------------------------- interstitial
+
+void Ads::ShowInterstitial() {
+    if (adsRemoved()) return;
+    // Before the set-up there is nothing to show and nothing to request with.
+    if (!interstitial) return;
+    if (interstitial->isLoaded()) interstitial->show();
+    RequestInterstitial();
+}
+
+void Ads::HideInterstitial() {}
+
+void Ads::DestroyInterstitial() {
+    if (interstitial) interstitial->destroy();
+}
+
+bool Ads::CheckRewardedVideo() const {
+    return true;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Ads::InitializeAds() {
+    if (isInitialized) return;
+    isInitialized = true;
+    adsdk::MobileAds::setRequestConfiguration(adsdk::RequestConfiguration{});
+    adsdk::MobileAds::initialize([](const adsdk::InitializationStatus&) {});
+    RequestBanner();
+    RequestInterstitial();
+    RequestRewardBasedVideo();
+}
+
+void Ads::RequestBanner() {
+    // Banner views are made once per run; a second call would put duplicates on screen.
+    if (bannerView || adaptivebannerView || TopadaptivebannerView || rectBannerView || rectsmallBannerView)
+        return;
+    using adsdk::AdPosition;
+    using adsdk::AdSize;
+    using adsdk::BannerView;
+    const AdSize adaptiveSize =
+        AdSize::currentOrientationAnchoredAdaptive(adsdk::network().screenSize().width);
+
+    bannerView = BannerView::create(AdmobBannerID, AdSize::banner(), AdPosition::Top);
+    adaptivebannerView = BannerView::create(AdmobBannerID, adaptiveSize, AdPosition::Top);
+    TopadaptivebannerView =
+        BannerView::create(AdmobAdaptiveBannerID, AdSize::smartBanner(), AdPosition::Bottom);
+    rectBannerView = BannerView::create(RectBannerID, AdSize::mediumRectangle(), AdPosition::BottomLeft);
+    rectsmallBannerView = BannerView::create(RectBannerID, AdSize::iabBanner(), AdPosition::BottomRight);
+
+    const adsdk::AdRequest request;
+    adaptivebannerView->loadAd(request);
+    TopadaptivebannerView->loadAd(request);
+    bannerView->loadAd(request);
+    rectBannerView->loadAd(request);
+    rectsmallBannerView->loadAd(request);
+}
+
+void Ads::RequestInterstitial() {
+    // The one held before may be on screen; the network keeps it until it closes.
+    interstitial = adsdk::InterstitialAd::create(AdmobIntersID);
+    interstitial->loadAd(adsdk::AdRequest{});
+}
+
+void Ads::RequestRewardBasedVideo() {
+    rewardBasedVideo = adsdk::RewardedAd::create(myAdmobRewardedID);
+    // The handlers capture nothing: the network may report on its own thread after this
+    // manager is gone.
+    rewardBasedVideo->onAdLoaded.subscribe(&Ads::HandleRewardedAdLoaded);
+    rewardBasedVideo->onAdOpening.subscribe(&Ads::HandleRewardedAdOpening);
+    rewardBasedVideo->onAdFailedToShow.subscribe(&Ads::HandleRewardedAdFailedToShow);
+    rewardBasedVideo->onUserEarnedReward.subscribe(&Ads::HandleUserEarnedReward);
+    rewardBasedVideo->onAdClosed.subscribe(&Ads::HandleRewardedAdClosed);
+    rewardBasedVideo->loadAd(adsdk::AdRequest{});
+}
+
+// ---------------------------------------------------------------- rewarded video
+
+void Ads::ShowRewardBasedVideo(int myrewardType) {
+    rewardType = myrewardType;
+    if (!rewardBasedVideo) {
+        log::info("Rewarded ad is not ready yet.");
+        return;
+    }
+    rewardBasedVideo->show();
+    RequestRewardBasedVideo();
+}
+
+void Ads::update() {
+    // Take and clear in one step: a reward reported while this grant runs waits for the next
+    // frame instead of being lost.
+    if (callbackCalled.exchange(false)) GiveRewardsMine(0);
+}
+
+void Ads::GiveRewardsMine(int /*a*/) {
+    for (const RewardRow& row : kRewards) {
+        if (row.rewardType != rewardType) continue;
+        engine().store().addSaturating(row.key, row.amount);
+        return;
+    }
+}
+
+void Ads::Callback() {
+    callbackCalled.store(true);
+}
+
+void Ads::HandleRewardedAdLoaded() {
+    log::info("HandleRewardedAdLoaded event received");
+}
+
+void Ads::HandleRewardedAdOpening() {
+    log::info("HandleRewardedAdOpening event received");
+}
+
+void Ads::HandleRewardedAdFailedToShow(const adsdk::AdError& error) {
+    log::info("HandleRewardedAdFailedToShow event received with message: " + error.message);
+}
+
+void Ads::HandleUserEarnedReward(const adsdk::Reward& reward) {
+    log::info("HandleRewardedAdRewarded event received for " + shortestDecimal(reward.amount) + " " +
+              reward.type);
+    Callback();
+}
+
+void Ads::HandleRewardedAdClosed() {
+    log::info("HandleRewardedAdClosed event received");
+}
+
+// ---------------------------------------------------------------- registry
+
+HR_REGISTER_COMPONENT(Ads) {
+    registry.add<Ads>("Ads")
+        .field("AdmobBannerID", &Ads::AdmobBannerID)
+        .field("AdmobAdaptiveBannerID", &Ads::AdmobAdaptiveBannerID)
+        .field("RectBannerID", &Ads::RectBannerID)
+        .field("AdmobIntersID", &Ads::AdmobIntersID)
+        .field("myAdmobRewardedID", &Ads::myAdmobRewardedID)
+        .op("ShowSmallBanner", &Ads::ShowSmallBanner)
+        .op("HideSmallBanner", &Ads::HideSmallBanner)
+        .op("ShowAdaptiveBanner", &Ads::ShowAdaptiveBanner)
+        .op("HideAdaptiveBanner", &Ads::HideAdaptiveBanner)
+        .op("ShowSmartBanner", &Ads::ShowSmartBanner)
+        .op("HideSmartBanner", &Ads::HideSmartBanner)
+        .op("ShowRectangleBanner", &Ads::ShowRectangleBanner)
+        .op("HideRectangleBanner", &Ads::HideRectangleBanner)
+        .op("ShowSmallRectangleBanner", &Ads::ShowSmallRectangleBanner)
+        .op("HideSmallRectangleBanner", &Ads::HideSmallRectangleBanner)
+        .op("HideAllAds", &Ads::HideAllAds)
+        .op("DestroyAdmobBannerTop", &Ads::DestroyAdmobBannerTop)
+        .op("DestroyAdmobRectangle", &Ads::DestroyAdmobRectangle)
+        .op("ShowInterstitial", &Ads::ShowInterstitial)
+        .op("HideInterstitial", &Ads::HideInterstitial)
+        .op("DestroyInterstitial", &Ads::DestroyInterstitial)
+        .op("InitializeAds", &Ads::InitializeAds)
+        .op("RequestBanner", &Ads::RequestBanner)
+        .op("RequestInterstitial", &Ads::RequestInterstitial)
+        .op("RequestRewardBasedVideo", &Ads::RequestRewardBasedVideo)
+        .op("ShowRewardBasedVideo", &Ads::ShowRewardBasedVideo)
+        .op("GiveRewardsMine", &Ads::GiveRewardsMine);
+}
+
+}  // namespace hr

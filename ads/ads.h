@@ -1,0 +1,167 @@
+#pragma once
+// Ads: the one ad manager. Every screen shows and hides advertising through it. It lives on an
+// object of its own, "AdsManager", made on first use and kept across scene loads, so that one
+// manager serves the whole run of the app.
+//
+// Until the start-up (InitializeAdsManager) has handed it the ad unit identifiers and run the
+// set-up (InitializeAds), the manager holds no ad objects and every show, hide and destroy does
+// nothing.
+//
+// Threads. Everything runs on the engine's main loop except the rewarded ad's "user earned
+// reward" and "closed" events, which the ad network reports on its own thread. The handlers are
+// class-wide: they write a log line and (for the reward) set `callbackCalled`, and touch nothing
+// else, so a report that arrives after the manager is gone is still safe. The per-frame step
+// takes the flag on the main loop and writes the reward to the store there. No lock is used.
+//
+// Lifetimes. The ad objects are shared with the ad network: an interstitial or rewarded ad that
+// a new request replaced stays alive while the network shows it and delivers its events, and is
+// released when it leaves the screen.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "platform/adsdk/ad_types.h"
+#include "platform/adsdk/banner_view.h"
+#include "platform/adsdk/interstitial_ad.h"
+#include "platform/adsdk/rewarded_ad.h"
+#include "platform/engine/behaviour.h"
+
+namespace hr {
+
+class Ads : public Behaviour {
+  public:
+    ~Ads() override;
+
+    // ---- ad unit identifiers, handed over by the start-up
+
+    /// Small banner and adaptive banner.
+    std::string AdmobBannerID;
+    /// Smart banner.
+    std::string AdmobAdaptiveBannerID;
+    /// Rectangle banner and small rectangle banner.
+    std::string RectBannerID;
+    /// Interstitial.
+    std::string AdmobIntersID;
+    /// Rewarded ad.
+    std::string myAdmobRewardedID;
+
+    // ---- ad objects; all empty until the set-up
+
+    /// Small banner: standard 320x50, top edge, centred.
+    std::shared_ptr<adsdk::BannerView> bannerView;
+    /// Adaptive banner: anchored adaptive at the full screen width, top edge, centred.
+    std::shared_ptr<adsdk::BannerView> adaptivebannerView;
+    /// Smart banner (size chosen for the screen), bottom edge, centred, whatever its name says.
+    std::shared_ptr<adsdk::BannerView> TopadaptivebannerView;
+    /// Rectangle banner: medium rectangle 300x250, bottom-left corner.
+    std::shared_ptr<adsdk::BannerView> rectBannerView;
+    /// Small rectangle banner: full-size banner 468x60, bottom-right corner.
+    std::shared_ptr<adsdk::BannerView> rectsmallBannerView;
+    /// The interstitial held now; each request replaces it.
+    std::shared_ptr<adsdk::InterstitialAd> interstitial;
+    /// The rewarded ad held now; each request replaces it.
+    std::shared_ptr<adsdk::RewardedAd> rewardBasedVideo;
+    /// Reward type of the last rewarded show; main loop only.
+    int rewardType = 0;
+
+    // ---- class-wide state, for the whole process
+
+    /// The one manager, or nullptr before the first Instance (and once its object is freed).
+    static Ads* instance;
+    /// The set-up has run; never cleared in the game. Main loop only.
+    static bool isInitialized;
+    /// A reward is waiting to be granted. Set by the reward handler on the network's thread,
+    /// taken and cleared with one exchange by the per-frame step.
+    static std::atomic<bool> callbackCalled;
+
+    /// The manager, made on the running engine ("AdsManager", kept across loads) if there is
+    /// none or the one held has been destroyed.
+    static Ads& Instance();
+
+    // ---- banners: shows are gated by "RemoveAds" (read from the store at every call)
+
+    void ShowSmallBanner();
+    void HideSmallBanner();
+    void ShowAdaptiveBanner();
+    void HideAdaptiveBanner();
+    void ShowSmartBanner();
+    void HideSmartBanner();
+    void ShowRectangleBanner();
+    void HideRectangleBanner();
+    void ShowSmallRectangleBanner();
+    void HideSmallRectangleBanner();
+    /// Hides the five banners: smart, small, adaptive, rectangle, small rectangle.
+    void HideAllAds();
+    /// Destroys the small banner's view; it shows nothing for the rest of the run.
+    void DestroyAdmobBannerTop();
+    /// Destroys the rectangle banner's view; it shows nothing for the rest of the run.
+    void DestroyAdmobRectangle();
+
+    // ---- interstitial and rewarded video
+
+    /// Gated by "RemoveAds". Shows the held interstitial if it has loaded, and in every case
+    /// requests a new one in its place. Never waits.
+    void ShowInterstitial();
+    /// Does nothing.
+    void HideInterstitial();
+    /// Destroys the held interstitial; the next ShowInterstitial requests a new one.
+    void DestroyInterstitial();
+    /// Always true.
+    bool CheckRewardedVideo() const;
+    /// Stores `myrewardType`, then shows the held rewarded ad (loaded or not) and requests a new
+    /// one. Before the set-up it logs "Rewarded ad is not ready yet.". Not gated by "RemoveAds".
+    void ShowRewardBasedVideo(int myrewardType);
+
+    // ---- set-up
+
+    /// Once per process: an empty request configuration, the SDK's initialisation (not waited
+    /// for), then RequestBanner, RequestInterstitial and RequestRewardBasedVideo.
+    void InitializeAds();
+    /// Creates the five banner views (small, adaptive, smart, rectangle, small rectangle) and
+    /// loads them with one request (adaptive, smart, small, rectangle, small rectangle). Only
+    /// while no banner view exists.
+    void RequestBanner();
+    /// Creates and loads a new interstitial in place of the held one, which is not destroyed:
+    /// it may be the one on screen.
+    void RequestInterstitial();
+    /// Creates a new rewarded ad in place of the held one, attaches the handlers and loads it.
+    /// The one held before keeps its handlers, so a reward it is playing for still arrives.
+    void RequestRewardBasedVideo();
+
+    // ---- rewards
+
+    /// Adds the reward of `rewardType` to the store: 0 -> "TotalScore" +10000, 1 -> +4000,
+    /// 2 -> +5000, 3 -> "TotalGold" +100; any other type grants nothing. Counters stop at
+    /// 2147483647 instead of overflowing. `a` is not used.
+    void GiveRewardsMine(int a);
+    /// Marks a reward as waiting. Safe from any thread.
+    static void Callback();
+
+    // ---- rewarded ad handlers: any thread; they log, the reward handler also calls Callback.
+    // The ad network's events carry no sender, and the handlers would not use one.
+
+    static void HandleRewardedAdLoaded();
+    static void HandleRewardedAdOpening();
+    static void HandleRewardedAdFailedToShow(const adsdk::AdError& error);
+    static void HandleUserEarnedReward(const adsdk::Reward& reward);
+    static void HandleRewardedAdClosed();
+
+    // ---- engine
+
+    /// The reward hand-over: a waiting reward is taken and granted, on the main loop.
+    void update() override;
+    void onDestroy() override;
+
+    /// Tests only: forgets the manager and clears the class-wide flags, as at process start.
+    /// Call it while no ad network thread can report (after Network::reset()).
+    static void resetForTests();
+
+  private:
+    /// "RemoveAds" is not 0: no banner is shown and no interstitial shown or requested.
+    bool adsRemoved() const;
+    void showBanner(const std::shared_ptr<adsdk::BannerView>& view);
+    static void hideBanner(const std::shared_ptr<adsdk::BannerView>& view);
+};
+
+}  // namespace hr

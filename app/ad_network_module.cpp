@@ -1,0 +1,29 @@
+#include "app/ad_network_module.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/adsdk/network.h"
+#include "platform/engine/trace.h"
+
+namespace hr::app {
+
+AdNetworkModule::AdNetworkModule(Engine& engine) : engine_(engine) {
+    // The observer runs on whichever thread made the SDK call; the trace is thread-safe.
+    Trace& trace = engine_.trace();
+    adsdk::network().setObserver([&trace](const adsdk::CallRecord& record) {
+        trace.record("ad", {{"call", record.call},
+                            {"ad", record.adId},
+                            {"unit", record.adUnitId},
+                            {"details", record.details}});
+    });
+}
+
+AdNetworkModule::~AdNetworkModule() {
+    adsdk::network().setObserver({});
+}
+
+void AdNetworkModule::lateUpdate() {
+    adsdk::network().tick(engine_.unscaledDeltaTime());
+}
+
+}  // namespace hr::app

@@ -1,0 +1,154 @@
+// Script commands for the ad network and the ad manager. Under --script the network does nothing
+// by itself, so a script decides every load, reward and close:
+//
+//   ads loadall                 completes every pending load (each fills by the fill setting)
+//   ads fail                    fails every pending load
+//   ads reward TYPE AMOUNT      the rewarded ad on screen reports an earned reward on the
+//                               network's own thread; the next line runs once the handler returned
+//   ads close                   closes the full-screen ad on screen
+//   ads fill on|off             every later completed load fills, or none does
+//
+//   expect banner small|adaptive|smart|rectangle|smallrectangle shown|hidden|none
+//       shown: that kind's view exists and is on screen (loaded or not); hidden: it exists and is
+//       not; none: the manager holds no such view, or it has been destroyed.
+//   expect interstitial shown|loaded|loading|failed|none
+//       shown: an interstitial is on screen; otherwise the state of the one the manager holds
+//       (failed: its load failed; none: it holds none, or it has been destroyed or used up).
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ads/ads.h"
+#include "app/script_runner.h"
+#include "platform/adsdk/network.h"
+
+namespace hr::app {
+namespace {
+
+struct BannerKind {
+    std::string_view word;
+    std::shared_ptr<adsdk::BannerView> Ads::*field;
+};
+
+constexpr std::array<BannerKind, 5> kBannerKinds{{
+    {"small", &Ads::bannerView},
+    {"adaptive", &Ads::adaptivebannerView},
+    {"smart", &Ads::TopadaptivebannerView},
+    {"rectangle", &Ads::rectBannerView},
+    {"smallrectangle", &Ads::rectsmallBannerView},
+}};
+
+const BannerKind* bannerKind(std::string_view word) {
+    for (const BannerKind& kind : kBannerKinds)
+        if (kind.word == word) return &kind;
+    return nullptr;
+}
+
+template <std::size_t N>
+bool oneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+    for (std::string_view w : words)
+        if (w == word) return true;
+    return false;
+}
+
+const std::string& word(const ScriptLine& l, std::size_t i) {
+    return l.words[i];
+}
+
+std::string bannerState(const BannerKind& kind) {
+    if (Ads::instance == nullptr) return "none";
+    const std::shared_ptr<adsdk::BannerView>& view = Ads::instance->*kind.field;
+    if (!view) return "none";
+    const std::optional<adsdk::AdInfo> info = adsdk::network().ad(view->adId());
+    if (!info || info->destroyed) return "none";
+    return info->shown ? "shown" : "hidden";
+}
+
+std::string interstitialState() {
+    if (const auto full = adsdk::network().fullScreen(); full && full->kind == adsdk::AdKind::Interstitial)
+        return "shown";
+    if (Ads::instance == nullptr || !Ads::instance->interstitial) return "none";
+    const std::optional<adsdk::AdInfo> info = adsdk::network().ad(Ads::instance->interstitial->adId());
+    if (!info || info->destroyed) return "none";
+    switch (info->loadState) {
+        case adsdk::LoadState::Loaded:
+            return "loaded";
+        case adsdk::LoadState::Loading:
+            return "loading";
+        case adsdk::LoadState::Failed:
+            return "failed";
+        case adsdk::LoadState::NotRequested:
+        case adsdk::LoadState::Shown:
+            return "none";
+    }
+    return "none";
+}
+
+const ScriptCommandRegistration kAds{
+    false,
+    "ads",
+    {1, 3, "ads loadall|fail|reward TYPE AMOUNT|close|fill on|off",
+     [](const ScriptLine& l) -> std::string {
+         const std::string& what = word(l, 1);
+         const std::size_t args = l.words.size() - 1;
+         if (what == "loadall" || what == "fail" || what == "close")
+             return args == 1 ? "" : "ads " + what + " takes nothing more";
+         if (what == "reward") {
+             if (args != 3) return "ads reward needs a TYPE and an AMOUNT";
+             return ScriptRunner::isNumber(word(l, 3)) ? "" : "\"" + word(l, 3) + "\" is not a number";
+         }
+         if (what == "fill") {
+             if (args != 2) return "ads fill needs on or off";
+             return word(l, 2) == "on" || word(l, 2) == "off" ? "" : "ads fill takes on or off";
+         }
+         return "there is no ads " + what;
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         adsdk::Network& net = adsdk::network();
+         const std::string& what = word(l, 1);
+         if (what == "loadall") {
+             net.completePendingLoads();
+         } else if (what == "fail") {
+             net.failPendingLoads();
+         } else if (what == "reward") {
+             double amount = 0;
+             ScriptRunner::isNumber(word(l, 3), &amount);
+             // Returns once the handler has run on the network's thread.
+             if (!net.earnReward(word(l, 2), amount)) r.fail(l, "no rewarded ad is on screen");
+         } else if (what == "close") {
+             if (!net.closeFullScreen()) r.fail(l, "no full-screen ad is on screen");
+         } else if (what == "fill") {
+             net.setFill(word(l, 2) == "on");
+         }
+     }}};
+
+const ScriptCommandRegistration kExpectBanner{
+    true,
+    "banner",
+    {2, 2, "expect banner small|adaptive|smart|rectangle|smallrectangle shown|hidden|none",
+     [](const ScriptLine& l) -> std::string {
+         if (bannerKind(word(l, 2)) == nullptr) return "there is no banner kind " + word(l, 2);
+         constexpr std::array<std::string_view, 3> kStates{"shown", "hidden", "none"};
+         return oneOf(word(l, 3), kStates) ? "" : "a banner is shown, hidden or none, not " + word(l, 3);
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "banner " + word(l, 2), word(l, 3), bannerState(*bannerKind(word(l, 2))));
+     }}};
+
+const ScriptCommandRegistration kExpectInterstitial{
+    true,
+    "interstitial",
+    {1, 1, "expect interstitial shown|loaded|loading|failed|none",
+     [](const ScriptLine& l) -> std::string {
+         constexpr std::array<std::string_view, 5> kStates{"shown", "loaded", "loading", "failed", "none"};
+         return oneOf(word(l, 2), kStates) ? "" : "an interstitial is shown, loaded, loading, failed or none";
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "interstitial", word(l, 2), interstitialState());
+     }}};
+
+}  // namespace
+}  // namespace hr::app
