@@ -106,7 +106,8 @@ int run(int argc, char** argv) {
     if (!openStore(engine, options)) return 2;
 
     // Scripts drive the ad network by hand, line by line; in play it runs on its own.
-    adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic : adsdk::NetworkMode::Manual);
+    adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
+                                                    : adsdk::NetworkMode::Manual);
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);
