@@ -86,20 +86,23 @@ void PhaseScheduler::resume(PhaseRun& run) {
     run.handle.resume();
     --resumeDepth_;
     run.running = false;
-    if (run.handle.done()) run.dropped = true;
+    if (run.handle.done()) drop(run);
 }
 
 void PhaseScheduler::resumeDue(double now, std::uint64_t frame) {
-    std::vector<PhaseRun*> due;
+    std::vector<PhaseRun*>& due = due_;
+    due.clear();
     for (auto& run : runs_) {
         if (run->dropped || !run->waiting) continue;
         const bool ready = run->zeroWait ? run->zeroWaitFrame < frame : run->dueTime <= now + kDueSlack;
         if (ready) due.push_back(run.get());
     }
-    std::stable_sort(due.begin(), due.end(), [](const PhaseRun* a, const PhaseRun* b) {
-        if (a->dueTime != b->dueTime) return a->dueTime < b->dueTime;
-        return a->sequence < b->sequence;
-    });
+    if (due.empty()) return;
+    if (due.size() > 1)
+        std::stable_sort(due.begin(), due.end(), [](const PhaseRun* a, const PhaseRun* b) {
+            if (a->dueTime != b->dueTime) return a->dueTime < b->dueTime;
+            return a->sequence < b->sequence;
+        });
     const std::uint64_t generation = engine_.sceneGeneration();
     for (PhaseRun* run : due) {
         if (run->dropped) continue;  // a run before it hid or destroyed its host
@@ -120,7 +123,8 @@ void PhaseScheduler::dropInactiveHosts() {
 }
 
 void PhaseScheduler::collect() {
-    if (resumeDepth_ > 0) return;  // a run is executing; free frames once it has suspended
+    if (resumeDepth_ > 0 || !anyDropped_) return;  // a run is executing: free frames once it suspends
+    anyDropped_ = false;
     std::erase_if(runs_, [](const std::unique_ptr<PhaseRun>& run) {
         if (!run->dropped) return false;
         if (run->handle) run->handle.destroy();

@@ -114,6 +114,8 @@ class PhaseScheduler {
 
     class Engine& engine_;
     std::vector<std::unique_ptr<PhaseRun>> runs_;
+    std::vector<PhaseRun*> due_;  ///< reused by resumeDue
+    bool anyDropped_ = false;
     std::uint64_t nextSequence_ = 1;
     int resumeDepth_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/engine/engine.h"
@@ -407,21 +409,53 @@ class Builder final : public FieldResolver {
 
 }  // namespace
 
+namespace {
+
+// Parsed files, kept for the life of the process: a retry or a next level loads the same
+// scene again, and YAML parsing is most of the cost of a load. An entry is used only while
+// the file's size and modification time are unchanged, so edited files are read afresh.
+struct CachedFile {
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    SceneValue value;
+};
+
+std::mutex gCacheMutex;
+std::map<std::string, CachedFile> gCache;
+
+}  // namespace
+
 bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         faults.push_back({file.string(), 0, "no such file"});
         return false;
     }
-    try {
-        out = fromYaml(YAML::LoadFile(file.string()), file.string());
-        return true;
-    } catch (const YAML::ParserException& e) {
-        faults.push_back({file.string(), e.mark.line + 1, "YAML syntax: " + e.msg});
-    } catch (const YAML::Exception& e) {
-        faults.push_back({file.string(), 0, std::string("cannot read: ") + e.what()});
+    const auto modified = std::filesystem::last_write_time(file, ec);
+    const auto size = std::filesystem::file_size(file, ec);
+    const std::string key = file.string();
+    {
+        std::lock_guard lock(gCacheMutex);
+        auto it = gCache.find(key);
+        if (!ec && it != gCache.end() && it->second.modified == modified && it->second.size == size) {
+            out = it->second.value;
+            return true;
+        }
     }
-    return false;
+    try {
+        out = fromYaml(YAML::LoadFile(key), key);
+    } catch (const YAML::ParserException& e) {
+        faults.push_back({key, e.mark.line + 1, "YAML syntax: " + e.msg});
+        return false;
+    } catch (const YAML::Exception& e) {
+        faults.push_back({key, 0, std::string("cannot read: ") + e.what()});
+        return false;
+    }
+    if (!ec) {
+        std::lock_guard lock(gCacheMutex);
+        gCache[key] = CachedFile{modified, size, out};
+    }
+    return true;
 }
 
 bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
