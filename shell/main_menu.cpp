@@ -1,0 +1,140 @@
+#include "shell/main_menu.h"
+
+#include <string>
+
+#include "ads/ads.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+
+namespace hr {
+
+namespace {
+
+constexpr float kSoundOnVolume = 0.2f;
+constexpr float kSoundOffVolume = 0.0f;
+
+}  // namespace
+
+void MainMenu::start() {
+    engine().setSleepTimeout(SleepTimeout::Never);
+    engine().setTimeScale(1);
+    Store& store = engine().store();
+    if (store.getInt("music") == 0) store.setInt("sound", 1);
+    if (store.getInt("sound") == 1) {
+        hide(soundon, "soundon");
+        show(soundoff, "soundoff");
+        engine().setListenerVolume(kSoundOnVolume);
+    } else if (store.getInt("sound") == 0) {
+        hide(soundoff, "soundoff");
+        show(soundon, "soundon");
+        engine().setListenerVolume(kSoundOffVolume);
+    }
+    // Any other stored value changes neither control nor the volume.
+    Ads::Instance().ShowAdaptiveBanner();
+}
+
+void MainMenu::play() {
+    engine().loadScene("PlayerGarage");
+}
+
+void MainMenu::setting() {
+    hide(menupanel, "menupanel");
+    show(settingpanel, "settingpanel");
+}
+
+void MainMenu::settingback() {
+    show(menupanel, "menupanel");
+    hide(settingpanel, "settingpanel");
+}
+
+void MainMenu::Soundoff() {
+    Store& store = engine().store();
+    store.setInt("music", 1);
+    store.setInt("sound", 0);
+    engine().setListenerVolume(kSoundOffVolume);
+}
+
+void MainMenu::Soundon() {
+    engine().store().setInt("sound", 1);
+    engine().setListenerVolume(kSoundOnVolume);
+}
+
+void MainMenu::chooseScheme(int scheme) {
+    (void)scheme;
+}
+
+void MainMenu::buttons() {
+    chooseScheme(0);
+}
+
+void MainMenu::Tilt() {
+    chooseScheme(1);
+}
+
+void MainMenu::steering() {
+    chooseScheme(2);
+}
+
+void MainMenu::Low() {}
+void MainMenu::Medium() {}
+void MainMenu::High() {}
+
+void MainMenu::ExitPanel() {
+    show(exitpanel, "exitpanel");
+    hide(menupanel, "menupanel");
+    Ads& ads = Ads::Instance();
+    ads.HideAdaptiveBanner();
+    ads.ShowRectangleBanner();
+}
+
+void MainMenu::ExitNo() {
+    hide(exitpanel, "exitpanel");
+    show(menupanel, "menupanel");
+    Ads& ads = Ads::Instance();
+    ads.ShowAdaptiveBanner();
+    ads.HideRectangleBanner();
+}
+
+void MainMenu::ExitYes() {
+    engine().quit();
+}
+
+void MainMenu::RateUs() {
+    engine().openUrl(std::string(HAULROAD_STORE_PAGE_PREFIX) + engine().packageId());
+}
+
+void MainMenu::privacy() {
+    engine().openUrl(HAULROAD_PRIVACY_URL);
+}
+
+void MainMenu::MoreGames() {
+    engine().openUrl(HAULROAD_MORE_GAMES_URL);
+}
+
+HR_REGISTER_COMPONENT(MainMenu) {
+    registry.add<MainMenu>("MainMenu")
+        .field("menupanel", &MainMenu::menupanel)
+        .field("settingpanel", &MainMenu::settingpanel)
+        .field("exitpanel", &MainMenu::exitpanel)
+        .field("soundon", &MainMenu::soundon)
+        .field("soundoff", &MainMenu::soundoff)
+        .op("play", &MainMenu::play)
+        .op("setting", &MainMenu::setting)
+        .op("settingback", &MainMenu::settingback)
+        .op("Soundoff", &MainMenu::Soundoff)
+        .op("Soundon", &MainMenu::Soundon)
+        .op("buttons", &MainMenu::buttons)
+        .op("Tilt", &MainMenu::Tilt)
+        .op("steering", &MainMenu::steering)
+        .op("Low", &MainMenu::Low)
+        .op("Medium", &MainMenu::Medium)
+        .op("High", &MainMenu::High)
+        .op("ExitPanel", &MainMenu::ExitPanel)
+        .op("ExitNo", &MainMenu::ExitNo)
+        .op("ExitYes", &MainMenu::ExitYes)
+        .op("RateUs", &MainMenu::RateUs)
+        .op("privacy", &MainMenu::privacy)
+        .op("MoreGames", &MainMenu::MoreGames);
+}
+
+}  // namespace hr
