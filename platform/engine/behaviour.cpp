@@ -2,10 +2,10 @@
 
 namespace hr {
 
-void Behaviour::warnMissing(std::string_view what) {
+void Behaviour::warnMissing(std::string_view what, std::string_view key) {
     const std::string where =
         typeName().empty() ? gameObject().path() : typeName() + " on " + gameObject().path();
-    engine().warnOnce(where + "|" + std::string(what),
+    engine().warnOnce(where + "|" + std::string(key.empty() ? what : key),
                       where + ": " + std::string(what) + " is missing; that action is skipped");
 }
 
@@ -28,7 +28,7 @@ void Behaviour::hide(GameObject* object, std::string_view what) {
 GameObject* Behaviour::entry(const std::vector<GameObject*>& table, int index, std::string_view tableName) {
     if (index < 0 || static_cast<std::size_t>(index) >= table.size() ||
         table[static_cast<std::size_t>(index)] == nullptr) {
-        warnMissing(std::string(tableName) + "[" + std::to_string(index) + "]");
+        warnMissing(std::string(tableName) + "[" + std::to_string(index) + "]", tableName);
         return nullptr;
     }
     return table[static_cast<std::size_t>(index)];

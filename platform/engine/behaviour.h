@@ -27,8 +27,8 @@ class Behaviour : public Component {
     GameObject* childAt(GameObject* object, int index, std::string_view what);
     /// Starts `phase` with this behaviour's object as its host; its first step runs now.
     void startPhase(Phase phase);
-    /// Logs one warning per scene for `key`.
-    void warnMissing(std::string_view what);
+    /// Logs "`what` is missing" once per scene for `key` (by default `what` itself).
+    void warnMissing(std::string_view what, std::string_view key = {});
 };
 
 }  // namespace hr

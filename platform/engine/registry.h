@@ -319,8 +319,10 @@ class ClassBuilder {
   public:
     ClassBuilder(Registry& registry, ClassInfo& info) : registry_(registry), info_(info) {}
 
-    template <class M>
-    ClassBuilder& field(std::string name, M T::*member, IndexedBy indexedBy = IndexedBy::None) {
+    /// A field; `member` may belong to a base class of T.
+    template <class M, class C>
+    ClassBuilder& field(std::string name, M C::*member, IndexedBy indexedBy = IndexedBy::None) {
+        static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<M>::kKind;

@@ -1,0 +1,84 @@
+#pragma once
+// The loading bay: when the truck leaves the bay's volume, the bay holds it (drag 20) and
+// shows the cargo panel; the panel's two choices load animals or goods, show that cargo's
+// coins (and, in day and snow levels, the level's checkpoint2 object) and give the controls
+// back. The bay works beside the mission controller: nothing calls it but its buttons and
+// the truck leaving its volume. Load (day), SnowLoad and RainyLoad are this one bay.
+
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/registry.h"
+
+namespace hr {
+
+class CargoBay : public Behaviour {
+  public:
+    GameObject* UI = nullptr;
+    std::vector<GameObject*> parentProp;    ///< per vehicle: each truck's goods holder
+    std::vector<GameObject*> parentAnimal;  ///< per vehicle: each truck's animal holder
+    std::vector<GameObject*> Animals1;
+    std::vector<GameObject*> AnimalsPlayer1;
+    std::vector<GameObject*> AnimalsPlayer2;
+    std::vector<GameObject*> AnimalsPlayer3;
+    std::vector<GameObject*> players;  ///< per vehicle: the trucks
+    std::vector<GameObject*> animalscoins;
+    std::vector<GameObject*> Props1;
+    std::vector<GameObject*> PropsPlayer1;
+    std::vector<GameObject*> PropsPlayer2;
+    std::vector<GameObject*> PropsPlayer3;
+    std::vector<GameObject*> propscoins;
+    std::vector<GameObject*> Animalchild1;
+    std::vector<GameObject*> Animalchild2;
+    std::vector<GameObject*> Animalchild3;
+    std::vector<GameObject*> Propchild1;
+    std::vector<GameObject*> Propchild2;
+    std::vector<GameObject*> Propchild3;
+
+    /// The truck leaving the bay is held and offered the cargo choice.
+    void onTriggerExit(GameObject& other) override;
+    void animals();
+    void props();
+
+  protected:
+    virtual int selectedLevel() const = 0;
+    /// The cargo panel at this level.
+    virtual GameObject* cargoPanel() = 0;
+    /// The level object shown by either choice; nullptr where the mode has none.
+    virtual GameObject* checkpointObject() = 0;
+
+    GameObject* atLevel(const std::vector<GameObject*>& table, const char* name) {
+        return entry(table, selectedLevel(), name);
+    }
+    GameObject* truck();
+    void setDrag(float drag);
+};
+
+/// Registers the fields and operations every bay shares.
+template <class T>
+void registerCargoBay(ClassBuilder<T>& b) {
+    b.field("UI", &T::UI)
+        .field("parentProp", &T::parentProp, IndexedBy::Vehicle)
+        .field("parentAnimal", &T::parentAnimal, IndexedBy::Vehicle)
+        .field("Animals1", &T::Animals1, IndexedBy::Level)
+        .field("AnimalsPlayer1", &T::AnimalsPlayer1, IndexedBy::Level)
+        .field("AnimalsPlayer2", &T::AnimalsPlayer2, IndexedBy::Level)
+        .field("AnimalsPlayer3", &T::AnimalsPlayer3, IndexedBy::Level)
+        .field("players", &T::players, IndexedBy::Vehicle)
+        .field("animalscoins", &T::animalscoins, IndexedBy::Level)
+        .field("Props1", &T::Props1, IndexedBy::Level)
+        .field("PropsPlayer1", &T::PropsPlayer1, IndexedBy::Level)
+        .field("PropsPlayer2", &T::PropsPlayer2, IndexedBy::Level)
+        .field("PropsPlayer3", &T::PropsPlayer3, IndexedBy::Level)
+        .field("propscoins", &T::propscoins, IndexedBy::Level)
+        .field("Animalchild1", &T::Animalchild1, IndexedBy::Level)
+        .field("Animalchild2", &T::Animalchild2, IndexedBy::Level)
+        .field("Animalchild3", &T::Animalchild3, IndexedBy::Level)
+        .field("Propchild1", &T::Propchild1, IndexedBy::Level)
+        .field("Propchild2", &T::Propchild2, IndexedBy::Level)
+        .field("Propchild3", &T::Propchild3, IndexedBy::Level)
+        .op("animals", &T::animals)
+        .op("props", &T::props);
+}
+
+}  // namespace hr
