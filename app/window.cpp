@@ -1,0 +1,147 @@
+#include "app/window.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/screenshots.h"
+#include "platform/adsdk/network.h"
+#include "platform/device/input_router.h"
+#include "platform/device/system.h"
+#include "platform/device/window.h"
+#include "platform/engine/engine.h"
+
+namespace hr::app {
+
+namespace {
+
+// The longest frame the game is stepped by: after a stall (a dragged window, a breakpoint)
+// play slows down instead of jumping.
+constexpr double kMaxFrameSeconds = 1.0 / 20.0;
+// Without vsync the loop waits out the rest of a 60th of a second.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+/// Headless runs without a script: a frame at every scene start, taken after the scene's
+/// first frame so that its starts have run.
+class SceneShots final : public EngineModule {
+  public:
+    explicit SceneShots(Engine& engine) : engine_(engine) {}
+    void lateUpdate() override {
+        if (shots == nullptr || engine_.sceneGeneration() == seen_) return;
+        seen_ = engine_.sceneGeneration();
+        shots->numbered();
+    }
+    Screenshots* shots = nullptr;
+
+  private:
+    Engine& engine_;
+    std::uint64_t seen_ = 0;
+};
+
+}  // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        const int w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const std::string rest = text.substr(x + 1);
+        const int h = std::stoi(rest, &used);
+        if (used != rest.size() || w < 1 || h < 1) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void addDisplayOptions(CLI::App& cli, DisplayOptions& options) {
+    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of opening a window");
+    cli.add_option("--window", options.windowSize, "Window size WxH in window coordinates (default 1280x720)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return parseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 1600x900";
+        });
+    cli.add_option("--screenshot", options.screenshotDir,
+                   "Write a PNG to DIR at every scene start and after every script press and call");
+}
+
+Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOptions& options)
+    : engine_(engine) {
+    sdl_ = std::make_unique<device::SdlSession>(headless);
+    if (!sdl_->ok()) {
+        if (sdl_->noDisplay())
+            std::cerr << "haulroad: no display found (" << sdl_->error()
+                      << "); run without a window with --headless\n";
+        else
+            std::cerr << "haulroad: cannot start SDL: " << sdl_->error() << "\n";
+        status_ = 1;
+        return;
+    }
+    if (!options.screenshotDir.empty()) {
+        shots_ = std::make_unique<Screenshots>(engine, options.screenshotDir);
+        if (!shots_->ok()) {
+            std::cerr << "haulroad: cannot write screenshots to " << options.screenshotDir << "\n";
+            status_ = 2;
+            return;
+        }
+        if (headless && !scripted) engine.module<SceneShots>().shots = shots_.get();
+    }
+    if (headless) return;
+    device::WindowSettings settings;
+    parseWindowSize(options.windowSize, settings.width, settings.height);
+    settings.fullscreen = options.fullscreen;
+    std::string error;
+    window_ = device::Window::open(settings, error);
+    if (window_ == nullptr) {
+        std::cerr << "haulroad: " << error << "\n";
+        status_ = 1;
+        return;
+    }
+    engine.setUrlOpener(device::openUrl);
+}
+
+Device::~Device() {
+    if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
+    shots_.reset();
+    window_.reset();
+}
+
+int Device::runWindow(const std::string& firstScene) {
+    if (window_ == nullptr) return 1;
+    if (!engine_.loadScene(firstScene)) return 1;
+    device::InputRouter router(engine_, &adsdk::network());
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    std::uint64_t shotGeneration = 0;
+    double frameSeconds = kFrameSeconds;
+    while (!engine_.quitRequested()) {
+        window_->pollEvents(engine_, router);
+        if (engine_.quitRequested()) break;
+        engine_.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
+        if (engine_.quitRequested()) break;
+        device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
+        window_->present(engine_, &adsdk::network());
+        if (shots_ != nullptr && engine_.sceneGeneration() != shotGeneration) {
+            shotGeneration = engine_.sceneGeneration();
+            shots_->numbered();
+        }
+        if (!window_->vsync()) {
+            const std::chrono::duration<double> spent = Clock::now() - last;
+            if (spent.count() < kFrameSeconds)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent.count()));
+        }
+        const Clock::time_point now = Clock::now();
+        frameSeconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    return 0;
+}
+
+}  // namespace hr::app

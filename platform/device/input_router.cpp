@@ -1,0 +1,170 @@
+#include "platform/device/input_router.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/adsdk/network.h"
+#include "platform/device/letterbox.h"
+#include "platform/device/renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+
+namespace hr::device {
+
+namespace {
+
+std::string keyName(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_RETURN:
+            return "return";
+        default:
+            break;
+    }
+    if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>('a' + (code - SDLK_a)));
+    return {};
+}
+
+}  // namespace
+
+bool pauseActiveMission(Engine& engine) {
+    Component* target = nullptr;
+    const OpInfo* op = nullptr;
+    engine.forEachObject([&](GameObject& o) {
+        if (target != nullptr || !o.activeInScene()) return;
+        for (const auto& c : o.components()) {
+            const ClassInfo* info = Registry::global().classOf(*c);
+            if (info == nullptr) continue;
+            if (const OpInfo* pause = info->op("pause")) {
+                target = c.get();
+                op = pause;
+                return;
+            }
+        }
+    });
+    if (target == nullptr) return false;
+    engine.dispatch([&] { op->invoke(*target, 0); });
+    return true;
+}
+
+Vec2 InputRouter::toCanvas(Vec2 window) const {
+    return windowToCanvas(window, geometry_.windowWidth, geometry_.windowHeight, geometry_.outputWidth,
+                          geometry_.outputHeight);
+}
+
+void InputRouter::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            pointer(mouseHeld_ ? Phase::Down : Phase::Up, 0,
+                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            pointer(Phase::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 window{e.tfinger.x * static_cast<float>(geometry_.windowWidth),
+                              e.tfinger.y * static_cast<float>(geometry_.windowHeight)};
+            const std::int64_t id = e.tfinger.fingerId;
+            if (e.type == SDL_FINGERDOWN) {
+                int slot = 0;
+                for (bool taken = true; taken; ++slot) {
+                    taken = false;
+                    for (const auto& [finger, p] : fingers_) taken = taken || p == slot;
+                    if (!taken) break;
+                }
+                fingers_[id] = slot;
+                pointer(Phase::Down, slot, window);
+                return;
+            }
+            auto it = fingers_.find(id);
+            if (it == fingers_.end()) return;
+            const int slot = it->second;
+            if (e.type == SDL_FINGERUP) fingers_.erase(it);
+            pointer(e.type == SDL_FINGERUP ? Phase::Up : Phase::Move, slot, window);
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(e.type == SDL_KEYDOWN, e.key.keysym.sym, e.key.repeat != 0);
+            return;
+        default:
+            return;
+    }
+}
+
+bool InputRouter::adTakes(Phase phase, int pointerId, Vec2 canvas) {
+    const std::optional<adsdk::FullScreenOnScreen> full = ads_ != nullptr ? ads_->fullScreen() : std::nullopt;
+    if (!full) {
+        closeArmed_ = false;
+        return false;
+    }
+    const Rect close = fullScreenAdCloseButton();
+    if (pointerId == 0 && phase == Phase::Down) closeArmed_ = full->canClose && close.contains(canvas);
+    if (pointerId == 0 && phase == Phase::Up) {
+        const bool tap = closeArmed_ && full->canClose && close.contains(canvas);
+        closeArmed_ = false;
+        if (tap) ads_->closeFullScreen();
+    }
+    if (phase == Phase::Up && heldByGame_.erase(pointerId) > 0) {
+        InputEvent up;
+        up.type = InputEvent::Type::PointerUp;
+        up.pointer = pointerId;
+        up.position = {-1.0f, -1.0f};
+        engine_.input().queue(up);
+    }
+    return true;
+}
+
+void InputRouter::pointer(Phase phase, int pointerId, Vec2 window) {
+    const Vec2 canvas = toCanvas(window);
+    if (adTakes(phase, pointerId, canvas)) return;
+    InputEvent event;
+    event.pointer = pointerId;
+    event.position = canvas;
+    switch (phase) {
+        case Phase::Down:
+            event.type = InputEvent::Type::PointerDown;
+            heldByGame_.insert(pointerId);
+            break;
+        case Phase::Move:
+            event.type = InputEvent::Type::PointerMove;
+            break;
+        case Phase::Up:
+            event.type = InputEvent::Type::PointerUp;
+            heldByGame_.erase(pointerId);
+            break;
+    }
+    engine_.input().queue(event);
+}
+
+void InputRouter::key(bool down, int keycode, bool repeat) {
+    if (repeat) return;
+    const std::string name = keyName(keycode);
+    if (name.empty()) return;
+    if (ads_ != nullptr && ads_->fullScreen() && down) return;
+    InputEvent event;
+    event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    event.key = name;
+    engine_.input().queue(event);
+    if (down && name == "escape") pauseActiveMission(engine_);
+}
+
+}  // namespace hr::device

@@ -1,0 +1,74 @@
+#pragma once
+// Turns SDL's mouse, finger and keyboard events into the engine's input events in canvas
+// pixels, through the same letterbox the renderer draws with.
+//
+// - The mouse is pointer 0. Each finger takes the lowest pointer number not held by another
+//   finger, so the first finger is the primary pointer and a second one can steer while the
+//   first accelerates. SDL also reports a touch as a mouse event (SDL_TOUCH_MOUSEID); those
+//   copies are dropped, so nothing is handled twice.
+// - Keys arrive as names: "up", "down", "left", "right", "space", "escape", "return" and
+//   the letters "a".."z" (WASD among them). Key repeats are dropped.
+// - Escape also calls the pause of the running mission, when the scene has one.
+// - While a full-screen ad is up, no tap reaches the game: the ad's close button takes them
+//   and the rest are swallowed. A pointer the game saw go down is let go off-canvas, so that
+//   its button is released without a click.
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "platform/engine/math.h"
+
+union SDL_Event;
+
+namespace hr {
+class Engine;
+namespace adsdk {
+class Network;
+}
+}  // namespace hr
+
+namespace hr::device {
+
+/// The sizes the mapping needs: window coordinates (what events carry) and output pixels.
+struct WindowGeometry {
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    int outputWidth = 1280;
+    int outputHeight = 720;
+};
+
+class InputRouter {
+  public:
+    /// `ads` may be null (no full-screen ads to watch for).
+    InputRouter(Engine& engine, adsdk::Network* ads) : engine_(engine), ads_(ads) {}
+
+    void setGeometry(const WindowGeometry& geometry) { geometry_ = geometry; }
+    const WindowGeometry& geometry() const { return geometry_; }
+
+    /// Handles one SDL event (others than input are ignored).
+    void handle(const SDL_Event& event);
+
+    /// A window position to canvas pixels.
+    Vec2 toCanvas(Vec2 window) const;
+
+  private:
+    enum class Phase { Down, Move, Up };
+    void pointer(Phase phase, int pointer, Vec2 window);
+    bool adTakes(Phase phase, int pointer, Vec2 canvas);
+    void key(bool down, int keycode, bool repeat);
+
+    Engine& engine_;
+    adsdk::Network* ads_;
+    WindowGeometry geometry_;
+    std::map<std::int64_t, int> fingers_;  // SDL finger id -> pointer number
+    std::set<int> heldByGame_;             // pointers the game saw go down and not up
+    bool mouseHeld_ = false;
+    bool closeArmed_ = false;
+};
+
+/// Calls "pause" on the first active behaviour whose class has that operation (the mission
+/// controller). Returns false when the scene has none.
+bool pauseActiveMission(Engine& engine);
+
+}  // namespace hr::device

@@ -1,0 +1,59 @@
+#pragma once
+// Filled and outlined primitives on an SDL renderer, given in canvas pixels and drawn in
+// output pixels through the letterbox. Everything is triangles (SDL_RenderGeometry), so
+// shapes turn, scale and blend the same way on the GPU and in the software renderer.
+
+#include <vector>
+
+#include "platform/device/letterbox.h"
+#include "platform/engine/math.h"
+#include "platform/ui/rect_transform.h"
+
+struct SDL_Renderer;
+
+namespace hr::device {
+
+class Painter {
+  public:
+    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    const Letterbox& letterbox() const { return box_; }
+    void setLetterbox(const Letterbox& box) { box_ = box; }
+
+    void fillRect(const Rect& rect, Color color);
+    void fillRoundedRect(const Rect& rect, float radius, Color color);
+    /// An outline `width` wide inside the rect's edge.
+    void strokeRoundedRect(const Rect& rect, float radius, float width, Color color);
+    void fillCircle(Vec2 centre, float radius, Color color);
+    void strokeCircle(Vec2 centre, float radius, float width, Color color);
+    /// Any simple polygon, convex or not, in either winding.
+    void fillPolygon(const std::vector<Vec2>& points, Color color);
+    /// A band `width` wide along the points, with round joins and ends (roads, outlines).
+    void strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed = false);
+    /// Triangles as a flat list of corners, three per triangle.
+    void fillTriangles(const std::vector<Vec2>& corners, Color color);
+
+    /// Limits drawing to `rect` (canvas pixels) until clearClip.
+    void clip(const Rect& rect);
+    void clearClip();
+
+    /// Corners of a rounded rect, clockwise, `segments` per corner arc.
+    static std::vector<Vec2> roundedRectOutline(const Rect& rect, float radius, int segments);
+    /// Splits a simple polygon into triangles (ear clipping); three corners per triangle.
+    static std::vector<Vec2> triangulate(const std::vector<Vec2>& polygon);
+
+  private:
+    int arcSegments(float radiusCanvas) const;
+
+    SDL_Renderer* renderer_;
+    Letterbox box_;
+    std::vector<float> scratchXY_;
+};
+
+/// The colour `factor` of the way to black (factor 0.25: a quarter darker).
+Color darker(Color c, float factor);
+/// A washed-out grey of the colour, as disabled controls look.
+Color greyed(Color c);
+
+}  // namespace hr::device

@@ -1,0 +1,351 @@
+#include "platform/device/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/adsdk/network.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/shape.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/minimap.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace hr::device {
+
+namespace {
+
+constexpr Color kBars{0, 0, 0, 255};
+constexpr Color kGround{61, 90, 54, 255};
+constexpr Color kEmpty{30, 36, 44, 255};
+constexpr Color kLabel{255, 255, 255, 235};
+constexpr Color kLabelShadow{0, 0, 0, 150};
+
+Align alignOf(const std::string& align) {
+    if (align == "left") return Align::Left;
+    if (align == "right") return Align::Right;
+    return Align::Center;
+}
+
+/// A shape's corners in world metres: local points scaled, turned and moved by the object.
+std::vector<Vec2> worldPoints(const GameObject& object, const std::vector<Vec2>& local) {
+    const Vec2 at = object.position();
+    const float turn = object.rotation();
+    const Vec2 scale = object.scale();
+    std::vector<Vec2> out;
+    out.reserve(local.size());
+    for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+    return out;
+}
+
+std::vector<Vec2> toCanvas(const WorldView& view, const std::vector<Vec2>& world) {
+    std::vector<Vec2> out;
+    out.reserve(world.size());
+    for (Vec2 p : world) out.push_back(view.toCanvas(p));
+    return out;
+}
+
+float boundingRadius(const Shape& shape, Vec2 scale) {
+    const float s = std::max(std::abs(scale.x), std::abs(scale.y));
+    float r = 0.0f;
+    if (shape.kind == "circle") {
+        r = shape.radius;
+    } else if (shape.kind == "rect") {
+        r = Vec2{shape.size.x, shape.size.y}.length() * 0.5f;
+    } else {
+        for (Vec2 p : shape.points) r = std::max(r, p.length());
+        if (shape.kind == "polyline") r += shape.width * 0.5f;
+    }
+    return (r + shape.outlineWidth) * s;
+}
+
+std::vector<Vec2> star(Vec2 c, float outer, float inner, int points) {
+    std::vector<Vec2> out;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
+        const float r = i % 2 == 0 ? outer : inner;
+        out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return out;
+}
+
+}  // namespace
+
+Rect fullScreenAdCloseButton() {
+    return {kCanvasWidth - 96.0f, 24.0f, 72.0f, 72.0f};
+}
+
+Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
+    SDL_Renderer* sdl = painter_.sdl();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    painter_.setLetterbox(Letterbox::fit(w, h));
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(sdl);
+
+    bool hasWorld = false;
+    engine.forEachObject([&](GameObject& o) {
+        if (!hasWorld && o.activeInScene() && o.getComponent<Shape>() != nullptr) hasWorld = true;
+    });
+    painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
+    // Nothing is drawn on the bars: the canvas is the clip of every pass.
+    painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
+    if (hasWorld) drawWorld(engine, activeView(engine), true);
+    drawUi(engine);
+    if (ads != nullptr) drawAds(*ads);
+    painter_.clearClip();
+    text_.endFrame();
+}
+
+// ------------------------------------------------------------------ world
+
+void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool labels) {
+    std::vector<const GameObject*> shapes;
+    engine.forEachObject([&](GameObject& o) {
+        if (o.activeInScene() && o.getComponent<Shape>() != nullptr &&
+            o.getComponent<RectTransform>() == nullptr)
+            shapes.push_back(&o);
+    });
+    // Scene order breaks ties, so that a later object of the same z draws on top.
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
+    for (const GameObject* o : shapes) drawShape(*o, view, labels);
+}
+
+void Renderer::drawShape(const GameObject& object, const WorldView& view, bool labels) {
+    for (const auto& component : object.components()) {
+        const auto* shape = dynamic_cast<const Shape*>(component.get());
+        if (shape == nullptr) continue;
+        if (!view.mayShow(object.position(), boundingRadius(*shape, object.scale()))) continue;
+        const float k = view.pixelsPerMetre();
+        const float outline = shape->outlineWidth * k;
+        const bool outlined = outline > 0.0f && shape->outline.a > 0;
+        if (shape->kind == "circle") {
+            const float r =
+                shape->radius * std::max(std::abs(object.scale().x), std::abs(object.scale().y)) * k;
+            const Vec2 c = view.toCanvas(object.position());
+            painter_.fillCircle(c, r, shape->color);
+            if (outlined) painter_.strokeCircle(c, r, outline, shape->outline);
+        } else if (shape->kind == "polyline") {
+            const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape->points));
+            if (outlined) painter_.strokePolyline(pts, shape->width * k + 2 * outline, shape->outline);
+            painter_.strokePolyline(pts, shape->width * k, shape->color);
+        } else {
+            std::vector<Vec2> local = shape->points;
+            if (shape->kind == "rect") {
+                const float hx = shape->size.x * 0.5f, hy = shape->size.y * 0.5f;
+                local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+            }
+            const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, local));
+            painter_.fillPolygon(pts, shape->color);
+            if (outlined) painter_.strokePolyline(pts, outline, shape->outline, true);
+        }
+        if (labels && !shape->label.empty()) {
+            const float size = std::clamp(k * 1.1f, 12.0f, 26.0f);
+            const Vec2 c = view.toCanvas(object.position());
+            const Rect r{c.x - 200.0f, c.y - size, 400.0f, size * 2.0f};
+            text_.draw(painter_, shape->label, {r.x + 1.5f, r.y + 1.5f, r.w, r.h}, size, kLabelShadow,
+                       Align::Center, true);
+            text_.draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ UI
+
+void Renderer::drawUi(const Engine& engine) {
+    engine.forEachObject([&](GameObject& o) {
+        if (!o.activeInScene()) return;
+        const auto* rectTransform = o.getComponent<RectTransform>();
+        if (rectTransform == nullptr) return;
+        const Rect rect = rectTransform->canvasRect();
+        const auto* button = o.getComponent<Button>();
+        const bool disabled = button != nullptr && !button->interactable();
+        const bool pressed = button != nullptr && button->pressed() && !disabled;
+        auto look = [&](Color c) { return disabled ? greyed(c) : pressed ? darker(c, 0.25f) : c; };
+
+        if (const auto* image = o.getComponent<Image>()) {
+            painter_.fillRoundedRect(rect, image->radius, look(image->color));
+            if (image->outlineWidth > 0.0f)
+                painter_.strokeRoundedRect(rect, image->radius, image->outlineWidth, look(image->outline));
+        }
+        if (o.getComponent<Minimap>() != nullptr) drawMinimap(engine, o, rect);
+        if (const auto* image = o.getComponent<Image>(); image != nullptr && !image->icon.empty())
+            drawIcon(image->icon, rect, look(image->iconColor));
+        if (const auto* text = o.getComponent<Text>()) {
+            // A text on (or inside) a disabled button greys with it.
+            bool inDisabled = disabled;
+            for (const GameObject* p = o.parent(); p != nullptr && !inDisabled; p = p->parent())
+                if (const auto* b = p->getComponent<Button>()) inDisabled = !b->interactable();
+            const Color c = inDisabled ? greyed(text->color) : text->color;
+            text_.draw(painter_, text->text(), rect, text->size, c, alignOf(text->align), text->bold);
+        }
+    });
+}
+
+void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect) {
+    const auto* map = object.getComponent<Minimap>();
+    WorldView view;
+    view.target = rect;
+    view.halfHeight = map->metresAcross * 0.5f * rect.h / std::max(1.0f, rect.w);
+    view.centre = map->centre;
+    const GameObject* truck = nullptr;
+    engine.forEachObject([&](GameObject& o) {
+        if (truck == nullptr && o.activeInScene() && o.tag() == "Player") truck = &o;
+    });
+    if (map->followTruck && truck != nullptr) view.centre = truck->position();
+    painter_.clip(rect);
+    drawWorld(engine, view, false);
+    if (truck != nullptr) {
+        const Vec2 at = view.toCanvas(truck->position());
+        painter_.fillCircle(at, 6.0f, {255, 255, 255, 255});
+        painter_.fillCircle(at, 4.0f, {230, 40, 40, 255});
+    }
+    painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
+}
+
+void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color) {
+    // Icons are drawn in a square of 80% of the rect's shorter side, centred.
+    const float s = std::min(rect.w, rect.h) * 0.8f;
+    const Vec2 c = rect.centre();
+    const float u = s / 10.0f;  // one tenth of the square
+    auto at = [&](float x, float y) { return Vec2{c.x + x * u, c.y + y * u}; };
+    auto box = [&](float x, float y, float w, float h) {
+        return Rect{c.x + x * u, c.y + y * u, w * u, h * u};
+    };
+    const Color shade = darker(color, 0.45f);
+
+    if (icon == "lock") {
+        painter_.strokeCircle(at(0, -1.5f), 2.6f * u, 1.0f * u, color);
+        painter_.fillRoundedRect(box(-3.6f, -1.5f, 7.2f, 6.0f), 0.8f * u, color);
+        painter_.fillCircle(at(0, 1.0f), 0.8f * u, shade);
+        painter_.fillRect(box(-0.35f, 1.2f, 0.7f, 1.8f), shade);
+    } else if (icon == "coin") {
+        painter_.fillCircle(c, 4.8f * u, color);
+        painter_.strokeCircle(c, 3.8f * u, 0.6f * u, shade);
+        painter_.fillPolygon(star(c, 2.4f * u, 1.0f * u, 5), shade);
+    } else if (icon == "truck") {
+        painter_.fillRoundedRect(box(-5.0f, -3.0f, 6.0f, 4.6f), 0.4f * u, color);
+        painter_.fillPolygon(
+            {at(1.4f, -1.6f), at(3.4f, -1.6f), at(5.0f, 0.0f), at(5.0f, 1.6f), at(1.4f, 1.6f)}, color);
+        painter_.fillPolygon({at(2.0f, -1.0f), at(3.1f, -1.0f), at(4.1f, 0.0f), at(2.0f, 0.0f)}, shade);
+        painter_.fillCircle(at(-3.0f, 2.2f), 1.3f * u, color);
+        painter_.fillCircle(at(3.0f, 2.2f), 1.3f * u, color);
+        painter_.fillCircle(at(-3.0f, 2.2f), 0.5f * u, shade);
+        painter_.fillCircle(at(3.0f, 2.2f), 0.5f * u, shade);
+    } else if (icon == "driver") {
+        painter_.fillCircle(at(0, -2.4f), 2.2f * u, color);
+        painter_.fillRoundedRect(box(-4.0f, 0.6f, 8.0f, 4.4f), 2.0f * u, color);
+    } else if (icon == "police") {
+        painter_.fillPolygon(
+            {at(0, -4.8f), at(4.0f, -3.2f), at(3.4f, 1.6f), at(0, 4.8f), at(-3.4f, 1.6f), at(-4.0f, -3.2f)},
+            color);
+        painter_.fillPolygon(star(at(0, -0.2f), 2.4f, 1.0f, 5), shade);
+    } else if (icon == "arrow-left" || icon == "arrow-right") {
+        const float d = icon == "arrow-left" ? -1.0f : 1.0f;
+        painter_.fillPolygon({at(4.5f * d, 0), at(0.5f * d, -4.2f), at(0.5f * d, 4.2f)}, color);
+        const Rect shaft = d < 0 ? box(0.4f, -1.6f, 4.0f, 3.2f) : box(-4.4f, -1.6f, 4.0f, 3.2f);
+        painter_.fillRect(shaft, color);
+    } else if (icon == "pause") {
+        painter_.fillRoundedRect(box(-3.4f, -4.2f, 2.4f, 8.4f), 0.5f * u, color);
+        painter_.fillRoundedRect(box(1.0f, -4.2f, 2.4f, 8.4f), 0.5f * u, color);
+    } else if (icon == "horn") {
+        painter_.fillPolygon({at(-4.6f, -1.2f), at(-1.6f, -1.2f), at(3.8f, -4.2f), at(3.8f, 4.2f),
+                              at(-1.6f, 1.2f), at(-4.6f, 1.2f)},
+                             color);
+    } else if (icon == "wheel") {
+        painter_.strokeCircle(c, 4.8f * u, 1.2f * u, color);
+        painter_.fillCircle(c, 1.3f * u, color);
+        for (float a : {90.0f, 210.0f, 330.0f}) {
+            const Vec2 d = Vec2{1.0f, 0.0f}.rotated(a);
+            painter_.strokePolyline({c, c + Vec2{d.x, -d.y} * (4.0f * u)}, 0.9f * u, color);
+        }
+    } else if (icon == "pedal") {
+        painter_.fillRoundedRect(box(-3.0f, -4.8f, 6.0f, 9.6f), 1.0f * u, color);
+        for (int i = 0; i < 4; ++i)
+            painter_.fillRect(box(-2.0f, -3.4f + 2.0f * static_cast<float>(i), 4.0f, 0.7f), shade);
+    } else if (icon == "tilt") {
+        std::vector<Vec2> phone;
+        for (Vec2 p : {Vec2{-2.2f, -4.0f}, Vec2{2.2f, -4.0f}, Vec2{2.2f, 4.0f}, Vec2{-2.2f, 4.0f}})
+            phone.push_back(at(p.rotated(-20.0f).x, p.rotated(-20.0f).y));
+        painter_.fillPolygon(phone, color);
+        painter_.strokePolyline({at(-4.8f, -2.0f), at(-5.0f, 0.0f), at(-4.6f, 2.0f)}, 0.6f * u, color);
+        painter_.strokePolyline({at(4.8f, -2.0f), at(5.0f, 0.0f), at(4.6f, 2.0f)}, 0.6f * u, color);
+    } else if (icon == "sound-on" || icon == "sound-off") {
+        painter_.fillPolygon({at(-4.6f, -1.6f), at(-2.2f, -1.6f), at(0.8f, -4.4f), at(0.8f, 4.4f),
+                              at(-2.2f, 1.6f), at(-4.6f, 1.6f)},
+                             color);
+        if (icon == "sound-on") {
+            painter_.strokePolyline({at(2.2f, -1.8f), at(2.9f, 0.0f), at(2.2f, 1.8f)}, 0.7f * u, color);
+            painter_.strokePolyline({at(3.6f, -3.4f), at(4.8f, 0.0f), at(3.6f, 3.4f)}, 0.7f * u, color);
+        } else {
+            painter_.strokePolyline({at(2.0f, -2.0f), at(4.8f, 2.0f)}, 0.8f * u, color);
+            painter_.strokePolyline({at(2.0f, 2.0f), at(4.8f, -2.0f)}, 0.8f * u, color);
+        }
+    } else if (icon == "star") {
+        painter_.fillPolygon(star(c, 4.9f * u, 2.0f * u, 5), color);
+    } else if (icon == "map") {
+        painter_.fillPolygon({at(-4.8f, -3.6f), at(-1.6f, -4.4f), at(-1.6f, 3.6f), at(-4.8f, 4.4f)}, color);
+        painter_.fillPolygon({at(-1.2f, -4.4f), at(1.2f, -3.6f), at(1.2f, 4.4f), at(-1.2f, 3.6f)}, shade);
+        painter_.fillPolygon({at(1.6f, -3.6f), at(4.8f, -4.4f), at(4.8f, 3.6f), at(1.6f, 4.4f)}, color);
+    }
+}
+
+// ------------------------------------------------------------------ ads
+
+void Renderer::drawAds(const adsdk::Network& ads) {
+    const adsdk::ScreenSize screen = ads.screenSize();
+    const float sx = kCanvasWidth / static_cast<float>(screen.width);
+    const float sy = kCanvasHeight / static_cast<float>(screen.height);
+    for (const adsdk::BannerOnScreen& banner : ads.bannersOnScreen()) {
+        if (!banner.loaded) continue;  // a banner appears once its ad has arrived
+        const Rect r{banner.rect.x * sx, banner.rect.y * sy, banner.rect.width * sx, banner.rect.height * sy};
+        painter_.fillRect(r, {250, 246, 222, 255});
+        painter_.strokeRoundedRect(r, 0.0f, 2.0f, {40, 90, 200, 255});
+        const float size = std::clamp(r.h * 0.3f, 9.0f, 26.0f);
+        const Rect tag{r.x + 3, r.y + 3, std::min(48.0f, r.w * 0.25f), size * 1.1f};
+        painter_.fillRect(tag, {40, 90, 200, 255});
+        text_.draw(painter_, "Ad", tag, size * 0.8f, {255, 255, 255, 255}, Align::Center, true);
+        text_.draw(painter_, banner.label, {r.x, r.y, r.w, r.h * 0.55f}, size, {30, 30, 30, 255},
+                   Align::Center, true);
+        text_.draw(painter_, banner.adUnitId, {r.x, r.y + r.h * 0.5f, r.w, r.h * 0.45f}, size * 0.7f,
+                   {70, 70, 70, 255}, Align::Center, false);
+    }
+    const std::optional<adsdk::FullScreenOnScreen> full = ads.fullScreen();
+    if (!full) return;
+    painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, {14, 22, 40, 255});
+    painter_.fillRoundedRect({240, 160, 800, 400}, 24, {40, 90, 200, 255});
+    text_.draw(painter_, full->label, {240, 200, 800, 120}, 56, {255, 255, 255, 255}, Align::Center, true);
+    text_.draw(painter_, full->adUnitId, {240, 330, 800, 60}, 24, {220, 230, 255, 255}, Align::Center, false);
+    text_.draw(painter_,
+               full->kind == adsdk::AdKind::Rewarded ? "Test rewarded video" : "Test interstitial ad",
+               {240, 420, 800, 60}, 28, {220, 230, 255, 255}, Align::Center, false);
+    const Rect close = fullScreenAdCloseButton();
+    if (full->canClose) {
+        painter_.fillCircle(close.centre(), close.w * 0.5f, {255, 255, 255, 235});
+        const Vec2 m = close.centre();
+        const float d = close.w * 0.2f;
+        painter_.strokePolyline({m + Vec2{-d, -d}, m + Vec2{d, d}}, 6.0f, {20, 20, 20, 255});
+        painter_.strokePolyline({m + Vec2{-d, d}, m + Vec2{d, -d}}, 6.0f, {20, 20, 20, 255});
+    } else {
+        const int seconds = static_cast<int>(std::ceil(std::max(0.0, full->secondsLeft)));
+        painter_.fillRoundedRect({close.x - 140, close.y + 10, close.w + 140, close.h - 20}, 26,
+                                 {0, 0, 0, 160});
+        text_.draw(painter_, "Reward in " + std::to_string(seconds) + " s",
+                   {close.x - 140, close.y, close.w + 140, close.h}, 24, {255, 255, 255, 255}, Align::Center,
+                   false);
+    }
+}
+
+}  // namespace hr::device

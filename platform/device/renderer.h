@@ -1,0 +1,56 @@
+#pragma once
+// Draws one frame of the engine on an SDL renderer: the world's shapes through the active
+// camera in z order, then the UI canvas in scene order (images, icons, minimaps, texts, the
+// looks of buttons), then the ad SDK's banners and full-screen ad on top of everything. The
+// window and the headless screenshots use the same code; only the SDL renderer differs.
+
+#include <memory>
+
+#include "platform/device/painter.h"
+#include "platform/device/text_cache.h"
+#include "platform/device/world_view.h"
+
+struct SDL_Renderer;
+
+namespace hr {
+class Engine;
+class GameObject;
+class Image;
+namespace adsdk {
+class Network;
+}
+}  // namespace hr
+
+namespace hr::device {
+
+/// Where the close button of a full-screen ad sits, canvas pixels.
+Rect fullScreenAdCloseButton();
+
+class Renderer {
+  public:
+    /// Draws on `renderer`, which the caller owns and keeps alive longer than this.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+
+    /// Clears the output and draws a whole frame. `ads` may be null (no overlays). Does not
+    /// present it.
+    void drawFrame(const Engine& engine, const adsdk::Network* ads);
+
+    /// The fit of the canvas in the output, as of the last frame drawn.
+    const Letterbox& letterbox() const { return painter_.letterbox(); }
+
+    // The passes, public for tools that want less than a frame.
+    void drawWorld(const Engine& engine, const WorldView& view, bool labels);
+    void drawUi(const Engine& engine);
+    void drawAds(const adsdk::Network& ads);
+
+  private:
+    void drawShape(const GameObject& object, const WorldView& view, bool labels);
+    void drawIcon(const std::string& icon, const Rect& rect, Color color);
+    void drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect);
+
+    Painter painter_;
+    TextCache text_;
+};
+
+}  // namespace hr::device

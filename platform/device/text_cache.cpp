@@ -1,0 +1,141 @@
+#include "platform/device/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/device/painter.h"
+#include "platform/engine/log.h"
+
+namespace hr::device {
+
+namespace {
+
+constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// A line unused for this many frames (about four seconds at 60 per second) is freed.
+constexpr std::uint64_t kKeepFrames = 240;
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    // SDL_ttf counts its users: each cache starts it once and stops it once.
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_) {
+        log::error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        return;
+    }
+    ready_ = std::filesystem::exists(kRegular) && std::filesystem::exists(kBold);
+    if (!ready_)
+        log::error(std::string("the DejaVu Sans fonts are missing (") + kRegular + "); texts are not drawn");
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold) {
+    auto it = fonts_.find({pixelSize, bold});
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+    if (f == nullptr) {
+        log::error(std::string("cannot open the font: ") + TTF_GetError());
+        ready_ = false;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[{pixelSize, bold}] = f;
+    return f;
+}
+
+TextCache::Entry* TextCache::line(const std::string& text, int pixelSize, bool bold) {
+    const Key key{text, pixelSize, bold};
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        TTF_Font* f = font(pixelSize, bold);
+        if (f == nullptr) return nullptr;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) return nullptr;
+        Entry e;
+        e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        e.width = surface->w;
+        e.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (e.texture == nullptr) return nullptr;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        it = lines_.emplace(key, e).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+float TextCache::lineWidth(const Painter& painter, const std::string& text, float size, bool bold) {
+    if (!ready_ || text.empty()) return 0.0f;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * painter.letterbox().scale)));
+    TTF_Font* f = font(pixelSize, bold);
+    int w = 0, h = 0;
+    if (f == nullptr || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w) / painter.letterbox().scale;
+}
+
+void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect, float size, Color color,
+                     Align align, bool bold) {
+    if (!ready_ || text.empty() || color.a == 0 || size <= 0) return;
+    const Letterbox& box = painter.letterbox();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * box.scale)));
+    const std::vector<std::string> lines = splitLines(text);
+    TTF_Font* f = font(pixelSize, bold);
+    if (f == nullptr) return;
+    const float lineHeight = static_cast<float>(TTF_FontLineSkip(f));
+    const Vec2 topLeft = box.toOutput({rect.x, rect.y});
+    const Vec2 bottomRight = box.toOutput({rect.x + rect.w, rect.y + rect.h});
+    float y =
+        std::round((topLeft.y + bottomRight.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f);
+    for (const std::string& text1 : lines) {
+        if (!text1.empty()) {
+            if (Entry* e = line(text1, pixelSize, bold)) {
+                float x = topLeft.x;
+                if (align == Align::Center)
+                    x = (topLeft.x + bottomRight.x - static_cast<float>(e->width)) * 0.5f;
+                if (align == Align::Right) x = bottomRight.x - static_cast<float>(e->width);
+                // Whole output pixels: glyphs drawn 1:1 stay sharp.
+                const SDL_Rect dst{static_cast<int>(std::round(x)), static_cast<int>(y), e->width, e->height};
+                SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(e->texture, color.a);
+                SDL_RenderCopy(painter.sdl(), e->texture, nullptr, &dst);
+            }
+        }
+        y += lineHeight;
+    }
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace hr::device

@@ -1,0 +1,138 @@
+#include "platform/device/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/device/renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace hr::device {
+
+SdlSession::SdlSession(bool headless) {
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    // Touches arrive as finger events; the mouse copies SDL makes of them are dropped by the
+    // input router, and mouse clicks must not turn into fake touches either.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = SDL_GetError();
+        // SDL names no display driver it could open when neither X11 nor Wayland is there.
+        noDisplay_ = !headless;
+        return;
+    }
+    if (!headless) {
+        // With no X11 or Wayland display SDL falls back to its drivers that draw nowhere;
+        // a window there would be invisible, so that counts as no display unless asked for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool nowhere =
+            driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (nowhere && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+            error_ = std::string("SDL found only its \"") + driver + "\" video driver";
+            noDisplay_ = true;
+            SDL_Quit();
+            return;
+        }
+    }
+    // Sound and sensors are welcome but not needed: the game runs silent without them.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::warning(std::string("no sound: ") + SDL_GetError());
+    if (!headless && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
+        log::info(std::string("no sensors: ") + SDL_GetError());
+    ok_ = true;
+}
+
+SdlSession::~SdlSession() {
+    if (ok_) SDL_Quit();
+}
+
+std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (w->window_ == nullptr) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w->sdl_ == nullptr) {
+        log::info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (w->sdl_ == nullptr) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log::info(std::string("renderer ") + info.name + (w->vsync_ ? " with vsync" : " without vsync"));
+    }
+    w->renderer_ = std::make_unique<Renderer>(w->sdl_);
+    return w;
+}
+
+Window::~Window() {
+    if (accelerometer_ != nullptr) SDL_SensorClose(accelerometer_);
+    renderer_.reset();
+    if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+WindowGeometry Window::geometry() const {
+    WindowGeometry g;
+    SDL_GetWindowSize(window_, &g.windowWidth, &g.windowHeight);
+    SDL_GetRendererOutputSize(sdl_, &g.outputWidth, &g.outputHeight);
+    return g;
+}
+
+void Window::openAccelerometer(Engine& engine) {
+    sensorChecked_ = true;
+    if (SDL_WasInit(SDL_INIT_SENSOR) == 0) return;
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        accelerometer_ = SDL_SensorOpen(i);
+        if (accelerometer_ != nullptr) break;
+    }
+    engine.input().setHasAccelerometer(accelerometer_ != nullptr);
+}
+
+void Window::pollEvents(Engine& engine, InputRouter& router) {
+    if (!sensorChecked_) openAccelerometer(engine);
+    router.setGeometry(geometry());
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            engine.quit();
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            router.setGeometry(geometry());
+            continue;
+        }
+        router.handle(e);
+    }
+    if (accelerometer_ != nullptr) {
+        float g[3] = {0, 0, 0};
+        if (SDL_SensorGetData(accelerometer_, g, 3) == 0) {
+            // Held in landscape, the device's y axis runs across the screen; half a g of tilt
+            // steers fully.
+            engine.input().setTilt(std::clamp(g[1] / (SDL_STANDARD_GRAVITY * 0.5f), -1.0f, 1.0f));
+        }
+    }
+}
+
+void Window::present(const Engine& engine, const adsdk::Network* ads) {
+    renderer_->drawFrame(engine, ads);
+    SDL_RenderPresent(sdl_);
+}
+
+}  // namespace hr::device

@@ -1,0 +1,180 @@
+// What the renderer draws: panels shown and hidden, button looks, the world and the
+// minimap, ad banners and full-screen ads. Assertions read regions and colours of frames
+// drawn by the software renderer.
+
+#include <memory>
+
+#include "platform/adsdk/banner_view.h"
+#include "platform/adsdk/interstitial_ad.h"
+#include "platform/adsdk/network.h"
+#include "platform/engine/shape.h"
+#include "platform/ui/image.h"
+#include "platform/ui/minimap.h"
+#include "tests/device/device_fixture.h"
+
+namespace hr::test {
+namespace {
+
+const Color kBackground{0x1e, 0x3a, 0x5a, 255};
+const Color kPanel{0xf0, 0xf0, 0xf0, 255};
+const Color kPlay{0x2a, 0x9a, 0x3a, 255};
+const Color kTruck{0xff, 0x20, 0x20, 255};
+const Color kMarker{0x20, 0x40, 0xff, 255};
+
+using RenderTest = DeviceFixture;
+
+TEST_F(RenderTest, HiddenPanelIsNotDrawnAndShownPanelCoversItsRect) {
+    load("Menu");
+    // Inside the panel's rect (640x360 centre, 600x400) but clear of the play button.
+    EXPECT_TRUE(nearColour(draw(400, 220), kBackground)) << describe(screen.pixel(400, 220));
+    object("Canvas/Panel").setActive(true);
+    EXPECT_TRUE(nearColour(draw(400, 220), kPanel)) << describe(screen.pixel(400, 220));
+    // Its rounded corner leaves the very corner pixel to the background.
+    EXPECT_TRUE(nearColour(screen.pixel(341, 161), kBackground)) << describe(screen.pixel(341, 161));
+    object("Canvas").setActive(false);
+    // With the canvas hidden nothing of the UI is drawn: the empty ground colour remains.
+    EXPECT_FALSE(nearColour(draw(400, 220), kPanel));
+    EXPECT_FALSE(nearColour(screen.pixel(400, 220), kBackground));
+}
+
+TEST_F(RenderTest, ButtonLooksFollowPressedAndInteractable) {
+    load("Menu");
+    // Left of the PLAY label, inside the button and its outline.
+    const int x = 500, y = 380;
+    EXPECT_TRUE(nearColour(draw(x, y), kPlay)) << describe(screen.pixel(x, y));
+    button("Canvas/Play").setPressed(true);
+    const Color pressed = draw(x, y);
+    EXPECT_LT(pressed.g, kPlay.g - 20) << describe(pressed);
+    EXPECT_GT(pressed.g, 20) << describe(pressed);
+    button("Canvas/Play").setPressed(false);
+    button("Canvas/Play").setInteractable(false);
+    const Color grey = draw(x, y);
+    EXPECT_LE(std::abs(grey.r - grey.g), 12) << describe(grey);
+    EXPECT_LE(std::abs(grey.g - grey.b), 12) << describe(grey);
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsRect) {
+    load("Menu");
+    // The bold title in yellow sits in its rect at the top (y 40..120) and nowhere below.
+    screen.draw(engine, nullptr);
+    const Color title{0xff, 0xd0, 0x40, 255};
+    EXPECT_GT(countColour(190, 40, 900, 80, title), 500);
+    EXPECT_EQ(countColour(190, 130, 900, 60, title), 0);
+}
+
+TEST_F(RenderTest, WorldIsDrawnInZOrderAroundTheViewCentre) {
+    load("Drive");
+    // The default view is centred on the origin, where the truck stands on the road.
+    EXPECT_TRUE(nearColour(draw(640, 360), kTruck)) << describe(screen.pixel(640, 360));
+    // The road runs to the left of the truck.
+    EXPECT_TRUE(nearColour(screen.pixel(200, 360), {0x50, 0x50, 0x50, 255}))
+        << describe(screen.pixel(200, 360));
+    // Putting the truck under the road hides it there.
+    object("Truck").setZ(-1);
+    EXPECT_FALSE(nearColour(draw(640, 360), kTruck));
+    object("Truck").setActive(false);
+    EXPECT_FALSE(nearColour(draw(640, 360), kTruck));
+}
+
+TEST_F(RenderTest, MinimapShowsTheWorldInsideItsRect) {
+    load("Drive");
+    // Map: 240x160 at the top right (x 1030..1270, y 10..170), 240 m across, centred on
+    // (30, 15): 1 px per metre. The marker at (40, 30) lands 10 px right, 15 px up of centre.
+    screen.draw(engine, nullptr);
+    EXPECT_TRUE(nearColour(screen.pixel(1150 + 10, 90 - 15), kMarker)) << describe(screen.pixel(1160, 75));
+    // The truck at (0, 0) is marked 30 px left, 15 px down of centre.
+    const Color truckDot = screen.pixel(1150 - 30, 90 + 15);
+    EXPECT_GT(truckDot.r, 200) << describe(truckDot);
+    // Following the truck puts its mark in the middle.
+    object("Canvas/Map").getComponent<Minimap>()->followTruck = true;
+    screen.draw(engine, nullptr);
+    EXPECT_GT(screen.pixel(1150, 90).r, 200) << describe(screen.pixel(1150, 90));
+    EXPECT_LT(screen.pixel(1150, 90).b, 80) << describe(screen.pixel(1150, 90));
+}
+
+class AdOverlayTest : public DeviceFixture {
+  protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        load("Menu");
+    }
+    adsdk::Network net;
+};
+
+TEST_F(AdOverlayTest, ShownBannerPaintsItsRectAndHiddenOneDoesNot) {
+    struct Case {
+        adsdk::AdSize size;
+        adsdk::AdPosition position;
+    };
+    const Case cases[] = {{adsdk::AdSize::banner(), adsdk::AdPosition::Top},
+                          {adsdk::AdSize::mediumRectangle(), adsdk::AdPosition::BottomLeft},
+                          {adsdk::AdSize::iabBanner(), adsdk::AdPosition::Bottom}};
+    for (const Case& c : cases) {
+        auto banner = adsdk::BannerView::create("unit-test-banner", c.size, c.position, net);
+        banner->loadAd({});
+        net.completePendingLoads();
+        const adsdk::PixelRect r = net.bannersOnScreen().at(0).rect;
+        screen.draw(engine, &net);
+        // A corner area just inside the border (clear of the label) has the banner's paper colour.
+        const Color inside = screen.pixel(r.x + r.width - 6, r.y + r.height - 6);
+        EXPECT_TRUE(nearColour(inside, {250, 246, 222, 255})) << c.size.describe() << " " << describe(inside);
+        // Its label is written in it.
+        EXPECT_GT(countColour(r.x, r.y, r.width, r.height, {30, 30, 30, 255}), 20) << c.size.describe();
+        banner->hide();
+        screen.draw(engine, &net);
+        const Color hidden = screen.pixel(r.x + r.width - 6, r.y + r.height - 6);
+        EXPECT_FALSE(nearColour(hidden, {250, 246, 222, 255}))
+            << c.size.describe() << " " << describe(hidden);
+        banner->destroy();
+    }
+}
+
+TEST_F(AdOverlayTest, FullScreenAdCoversTheGameAndTakesEveryTap) {
+    auto ad = adsdk::InterstitialAd::create("unit-test-interstitial", net);
+    ad->loadAd({});
+    net.completePendingLoads();
+    ad->show();
+    ASSERT_TRUE(net.fullScreen().has_value());
+    screen.draw(engine, &net);
+    EXPECT_FALSE(nearColour(screen.pixel(500, 380), kPlay));
+    EXPECT_FALSE(nearColour(screen.pixel(20, 700), kBackground));
+
+    device::InputRouter router(engine, &net);
+    // A tap on the play button under the ad does nothing.
+    router.handle(mouseButton(true, 640, 360));
+    router.handle(mouseButton(false, 640, 360));
+    frames(1);
+    EXPECT_EQ(button("Canvas/Play").clicks(), 0);
+    EXPECT_TRUE(net.fullScreen().has_value());
+    // The close button closes it; the tap does not reach the game either.
+    const Vec2 close = device::fullScreenAdCloseButton().centre();
+    router.handle(mouseButton(true, close.x, close.y));
+    router.handle(mouseButton(false, close.x, close.y));
+    frames(1);
+    EXPECT_FALSE(net.fullScreen().has_value());
+    screen.draw(engine, &net);
+    EXPECT_TRUE(nearColour(screen.pixel(500, 380), kPlay));
+    // Then taps reach the game again.
+    router.handle(mouseButton(true, 640, 360));
+    router.handle(mouseButton(false, 640, 360));
+    frames(1);
+    EXPECT_EQ(button("Canvas/Play").clicks(), 1);
+}
+
+TEST_F(AdOverlayTest, ButtonHeldWhenAnAdAppearsIsReleasedWithoutAClick) {
+    device::InputRouter router(engine, &net);
+    router.handle(mouseButton(true, 640, 360));
+    frames(1);
+    EXPECT_TRUE(button("Canvas/Play").pressed());
+    auto ad = adsdk::InterstitialAd::create("unit-test-interstitial", net);
+    ad->loadAd({});
+    net.completePendingLoads();
+    ad->show();
+    router.handle(mouseButton(false, 640, 360));
+    frames(1);
+    EXPECT_FALSE(button("Canvas/Play").pressed());
+    EXPECT_EQ(button("Canvas/Play").clicks(), 0);
+}
+
+}  // namespace
+}  // namespace hr::test
