@@ -1,0 +1,125 @@
+#include "app/app.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/ad_network_module.h"
+#include "app/check_scenes.h"
+#include "app/script_runner.h"
+#include "app/window.h"
+#include "platform/adsdk/network.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/store.h"
+#include "platform/engine/trace.h"
+#include "platform/ui/ui_module.h"
+
+namespace hr::app {
+
+std::string defaultScenesDir() {
+    return std::string(HAULROAD_SOURCE_DIR) + "/scenes";
+}
+
+void installModules(Engine& engine) {
+    engine.module<UiModule>();
+    engine.module<AdNetworkModule>();
+}
+
+namespace {
+
+bool openStore(Engine& engine, const Options& options) {
+    std::string path = options.save;
+    if (path.empty()) path = Store::defaultPath();
+    if (path.empty()) {
+        std::cerr
+            << "haulroad: cannot find a folder for the saved progress; choose a file with --save PATH\n";
+        return false;
+    }
+    std::string error;
+    std::unique_ptr<Store> store = Store::open(path, error);
+    if (store == nullptr) {
+        std::cerr << "haulroad: cannot open the saved progress: " << error << "\n";
+        return false;
+    }
+    engine.setStore(std::move(store));
+    return true;
+}
+
+int runHeadless(Engine& engine, const Options& options) {
+    const std::string first = options.scene.empty() ? engine.buildList().front() : options.scene;
+    if (!engine.loadScene(first)) return 1;
+    for (long long frame = 0; !engine.quitRequested(); ++frame) {
+        if (options.frames > 0 && frame >= options.frames) break;
+        engine.runFrame(Engine::kFixedStep);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Haul Road: a truck cargo-delivery game.", "haulroad"};
+    cli.set_version_flag("--version", std::string("haulroad ") + HAULROAD_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window (SDL's dummy video and audio)");
+    cli.add_option("--script", options.script, "Run a .hrs script (implies --headless)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", options.trace, "Write every observable effect as JSON lines to FILE");
+    cli.add_option("--log", options.log, "Also write the debug log to FILE");
+    cli.add_option("--save", options.save, "The saved progress file (\":memory:\" keeps nothing)");
+    cli.add_option("--scene", options.scene, "Open this scene instead of the first of the build list");
+    cli.add_option("--scenes", options.scenesDir, "The folder of scene files (holding build.yaml)");
+    cli.add_flag("--check-scenes", options.checkScenes, "Check every scene of the build list and exit");
+    DisplayOptions display;
+    addDisplayOptions(cli, display);
+    cli.add_option("--frames", options.frames, "Headless: stop after N frames")
+        ->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (options.scenesDir.empty()) options.scenesDir = defaultScenesDir();
+    if (!options.script.empty()) options.headless = true;
+
+    if (!options.log.empty() && !log::openFile(options.log)) {
+        std::cerr << "haulroad: cannot write the log file " << options.log << "\n";
+        return 2;
+    }
+    if (options.checkScenes) return checkScenes(options.scenesDir, std::cout);
+
+    Engine engine;
+    installModules(engine);
+    std::string error;
+    if (!engine.setScenesDir(options.scenesDir, error)) {
+        std::cerr << "haulroad: " << error << "\n";
+        return 2;
+    }
+    if (!options.trace.empty() && !engine.trace().open(options.trace, error)) {
+        std::cerr << "haulroad: " << error << "\n";
+        return 2;
+    }
+    if (!options.scene.empty() && engine.buildIndexOf(options.scene) < 0) {
+        std::cerr << "haulroad: --scene " << options.scene << ": no such scene in the build list\n";
+        return 2;
+    }
+    if (!openStore(engine, options)) return 2;
+
+    // Scripts drive the ad network by hand, line by line; in play it runs on its own.
+    adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
+                                                    : adsdk::NetworkMode::Manual);
+    // The device: SDL (its dummy drivers headless), sound, screenshots, and the window.
+    Device device(engine, options.headless, !options.script.empty(), display);
+    if (device.status() != 0) return device.status();
+    if (!options.script.empty()) {
+        ScriptRunner runner(engine, options.script);
+        return runner.run(std::cout);
+    }
+    if (!options.headless) return device.runWindow(options.scene.empty() ? engine.buildList().front() : options.scene);
+    return runHeadless(engine, options);
+}
+
+}  // namespace hr::app
