@@ -118,7 +118,8 @@ int run(int argc, char** argv) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);
     }
-    if (!options.headless) return device.runWindow(options.scene.empty() ? engine.buildList().front() : options.scene);
+    if (!options.headless)
+        return device.runWindow(options.scene.empty() ? engine.buildList().front() : options.scene);
     return runHeadless(engine, options);
 }
 

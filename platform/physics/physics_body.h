@@ -1,0 +1,44 @@
+#pragma once
+// Private to the physics kit: what the world keeps for each body. Includes Box2D.
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace hr {
+
+class GameObject;
+class Rigidbody;
+class Collider;
+
+struct PhysicsFixture;
+
+struct PhysicsBody {
+    GameObject* object = nullptr;    ///< the object whose pose the body follows
+    Rigidbody* rigidbody = nullptr;  ///< nullptr for the static body of bare colliders
+    b2Body* body = nullptr;
+    Vec2 lastPosition;  ///< the object's pose when the body last matched it
+    float lastRotation = 0.0f;
+    bool enabled = true;
+    bool synced = false;
+    bool hasChildColliders = false;
+    std::vector<PhysicsFixture*> fixtures;
+};
+
+struct PhysicsFixture {
+    Collider* collider = nullptr;
+    PhysicsBody* owner = nullptr;
+    b2Fixture* fixture = nullptr;
+    bool masked = false;  ///< the collider's own object is hidden
+};
+
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+}  // namespace hr

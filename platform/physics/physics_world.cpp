@@ -1,0 +1,419 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hr {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+/// One buffered contact: the colliders' objects and the objects of their bodies.
+struct BufferedContact {
+    bool begin = true;
+    GameObject* colliderA = nullptr;
+    GameObject* bodyA = nullptr;
+    GameObject* colliderB = nullptr;
+    GameObject* bodyB = nullptr;
+};
+
+b2BodyType bodyTypeOf(Rigidbody::Type type) {
+    switch (type) {
+        case Rigidbody::Type::Static:
+            return b2_staticBody;
+        case Rigidbody::Type::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody::Type::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl final : b2ContactListener {
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;  // in the order they were made
+    std::unordered_map<const GameObject*, PhysicsBody*> byObject;
+    std::unordered_map<const Collider*, std::unique_ptr<PhysicsFixture>> fixtures;
+    std::vector<Rigidbody*> pendingBodies;
+    std::vector<Collider*> pendingColliders;
+    struct Stepper {
+        Component* owner;
+        PhysicsStepper* stepper;
+    };
+    std::vector<Stepper> steppers;
+    std::vector<BufferedContact> contacts;
+    std::vector<std::pair<int, ContactObserver>> observers;
+    int nextObserver = 1;
+    bool stepping = false;
+
+    Impl() { world.SetContactListener(this); }
+
+    // Box2D forbids changing the world in its callbacks: only note what happened.
+    void BeginContact(b2Contact* contact) override { note(contact, true); }
+    void EndContact(b2Contact* contact) override { note(contact, false); }
+
+    void note(b2Contact* contact, bool begin) {
+        // Contacts ended by disabling or removing a body outside the step are never
+        // reported: hiding and destroying send no exit.
+        if (!stepping) return;
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        auto* a = reinterpret_cast<PhysicsFixture*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<PhysicsFixture*>(fb->GetUserData().pointer);
+        if (a == nullptr || b == nullptr) return;
+        contacts.push_back({begin, &a->collider->gameObject(), a->owner->object, &b->collider->gameObject(),
+                            b->owner->object});
+    }
+
+    PhysicsBody* makeBody(GameObject& object, Rigidbody* rigidbody) {
+        b2BodyDef def;
+        def.type = rigidbody != nullptr ? bodyTypeOf(rigidbody->bodyType()) : b2_staticBody;
+        def.position = hr::toB2(object.position());
+        def.angle = object.rotation() * kDegToRad;
+        if (rigidbody != nullptr) {
+            def.linearDamping = rigidbody->linearDrag_;
+            def.angularDamping = rigidbody->angularDrag_;
+            def.linearVelocity = hr::toB2(rigidbody->velocity_);
+            def.angularVelocity = rigidbody->angularVelocity_ * kDegToRad;
+        }
+        // A sleeping truck would not notice a zone shown under it.
+        def.allowSleep = false;
+        def.enabled = object.activeInScene();
+        auto record = std::make_unique<PhysicsBody>();
+        record->object = &object;
+        record->rigidbody = rigidbody;
+        record->body = world.CreateBody(&def);
+        record->lastPosition = object.position();
+        record->lastRotation = object.rotation();
+        record->enabled = def.enabled;
+        PhysicsBody* raw = record.get();
+        bodies.push_back(std::move(record));
+        byObject[&object] = raw;
+        if (rigidbody != nullptr) rigidbody->body_ = raw;
+        return raw;
+    }
+
+    void destroyBody(PhysicsBody* record) {
+        for (PhysicsFixture* f : record->fixtures) {
+            f->fixture = nullptr;
+            f->owner = nullptr;
+            // Its colliders go back to pending so that they find their new body (or are removed).
+            if (f->collider != nullptr) pendingColliders.push_back(f->collider);
+        }
+        record->fixtures.clear();
+        if (record->rigidbody != nullptr) {
+            record->rigidbody->velocity_ = fromB2(record->body->GetLinearVelocity());
+            record->rigidbody->angularVelocity_ = record->body->GetAngularVelocity() * kRadToDeg;
+            record->rigidbody->body_ = nullptr;
+        }
+        world.DestroyBody(record->body);
+        byObject.erase(record->object);
+        std::erase_if(bodies, [&](const auto& b) { return b.get() == record; });
+    }
+
+    /// The body a bare collider belongs to: the nearest ancestor with a Rigidbody, else its own.
+    PhysicsBody* ownerFor(Collider& collider) {
+        for (GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent()) {
+            Rigidbody* rb = o->getComponent<Rigidbody>();
+            if (rb == nullptr) continue;
+            if (rb->body_ == nullptr) {
+                auto it = byObject.find(o);
+                if (it != byObject.end()) destroyBody(it->second);  // a bare body turned rigid
+                makeBody(*o, rb);
+            }
+            return rb->body_;
+        }
+        auto it = byObject.find(&collider.gameObject());
+        return it != byObject.end() ? it->second : makeBody(collider.gameObject(), nullptr);
+    }
+
+    void attach(Collider& collider) {
+        auto& slot = fixtures[&collider];
+        if (!slot) slot = std::make_unique<PhysicsFixture>();
+        PhysicsFixture& data = *slot;
+        if (data.fixture != nullptr) return;
+        data.collider = &collider;
+        PhysicsBody* owner = ownerFor(collider);
+        data.owner = owner;
+        // The shape in the body's frame: the collider's object may sit below the body's.
+        const GameObject& host = *owner->object;
+        const GameObject& self = collider.gameObject();
+        const float relRotation = self.rotation() - host.rotation();
+        const Vec2 relPosition = (self.position() - host.position()).rotated(-host.rotation());
+        const Vec2 centre = relPosition + collider.offset.rotated(relRotation);
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        if (const auto* b = dynamic_cast<const BoxCollider*>(&collider)) {
+            box.SetAsBox(b->size.x * 0.5f, b->size.y * 0.5f, hr::toB2(centre), relRotation * kDegToRad);
+            def.shape = &box;
+        } else if (const auto* c = dynamic_cast<const CircleCollider*>(&collider)) {
+            circle.m_radius = c->radius;
+            circle.m_p = hr::toB2(centre);
+            def.shape = &circle;
+        } else {
+            return;
+        }
+        def.isSensor = collider.isTrigger;
+        def.density = 1.0f;
+        def.friction = 0.3f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&data);
+        data.fixture = owner->body->CreateFixture(&def);
+        owner->fixtures.push_back(&data);
+        if (&self != &host) owner->hasChildColliders = true;
+        data.masked = false;
+    }
+
+    void fixMass(PhysicsBody& record) {
+        if (record.rigidbody == nullptr || record.body->GetType() != b2_dynamicBody) return;
+        b2MassData mass;
+        record.body->GetMassData(&mass);
+        const float wanted = std::max(record.rigidbody->mass_, 0.001f);
+        if (mass.mass > 0.0f) {
+            mass.I *= wanted / mass.mass;
+        } else {
+            mass.I = wanted;  // no shape yet: a unit disc's worth of inertia
+        }
+        mass.mass = wanted;
+        record.body->SetMassData(&mass);
+    }
+
+    void flushPending() {
+        if (pendingBodies.empty() && pendingColliders.empty()) return;
+        std::vector<Rigidbody*> newBodies = std::move(pendingBodies);
+        pendingBodies.clear();
+        for (Rigidbody* rb : newBodies) {
+            if (rb->body_ != nullptr) continue;
+            auto it = byObject.find(&rb->gameObject());
+            if (it != byObject.end()) destroyBody(it->second);
+            makeBody(rb->gameObject(), rb);
+        }
+        // Colliders (including those freed from a replaced bare body) find their bodies.
+        while (!pendingColliders.empty()) {
+            std::vector<Collider*> colliders = std::move(pendingColliders);
+            pendingColliders.clear();
+            for (Collider* c : colliders) attach(*c);
+        }
+        for (const auto& b : bodies) fixMass(*b);
+    }
+
+    void syncIn() {
+        for (const auto& owned : bodies) {
+            PhysicsBody& r = *owned;
+            GameObject& o = *r.object;
+            const bool active = o.activeInScene();
+            if (!active) {
+                if (r.enabled) {
+                    r.body->SetEnabled(false);
+                    r.enabled = false;
+                }
+                continue;
+            }
+            bool teleport = false;
+            if (!r.enabled) {
+                r.body->SetEnabled(true);
+                r.enabled = true;
+                teleport = true;
+            }
+            const Vec2 p = o.position();
+            const float angle = o.rotation();
+            if (teleport || p != r.lastPosition || angle != r.lastRotation) {
+                r.body->SetTransform(hr::toB2(p), angle * kDegToRad);
+                r.lastPosition = p;
+                r.lastRotation = angle;
+            }
+            if (r.hasChildColliders) maskHiddenChildren(r);
+        }
+    }
+
+    /// A hidden child collider of a shown body stops touching anything.
+    void maskHiddenChildren(PhysicsBody& r) {
+        for (PhysicsFixture* f : r.fixtures) {
+            const bool hidden = !f->collider->gameObject().activeInScene();
+            if (hidden == f->masked || f->fixture == nullptr) continue;
+            b2Filter filter = f->fixture->GetFilterData();
+            filter.maskBits = hidden ? 0 : 0xFFFF;
+            f->fixture->SetFilterData(filter);
+            f->masked = hidden;
+        }
+    }
+
+    void syncOut() {
+        for (const auto& owned : bodies) {
+            PhysicsBody& r = *owned;
+            if (!r.enabled || r.body->GetType() == b2_staticBody) continue;
+            GameObject& o = *r.object;
+            o.setPosition(fromB2(r.body->GetPosition()));
+            o.setRotation(r.body->GetAngle() * kRadToDeg);
+            r.lastPosition = o.position();
+            r.lastRotation = o.rotation();
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world (kept objects at engine shutdown) must not point at it.
+    for (const auto& b : impl_->bodies)
+        if (b->rigidbody != nullptr) b->rigidbody->body_ = nullptr;
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    impl_->pendingBodies.push_back(&body);
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+    std::erase(impl_->pendingBodies, &body);
+    if (body.body_ != nullptr) impl_->destroyBody(body.body_);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    impl_->pendingColliders.push_back(&collider);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    std::erase(impl_->pendingColliders, &collider);
+    auto it = impl_->fixtures.find(&collider);
+    if (it == impl_->fixtures.end()) return;
+    PhysicsFixture& data = *it->second;
+    if (data.owner != nullptr && data.fixture != nullptr) {
+        PhysicsBody* owner = data.owner;
+        owner->body->DestroyFixture(data.fixture);
+        std::erase(owner->fixtures, &data);
+        if (owner->fixtures.empty() && owner->rigidbody == nullptr) impl_->destroyBody(owner);
+    }
+    impl_->fixtures.erase(it);
+}
+
+void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {
+    impl_->steppers.push_back({&owner, &stepper});
+}
+
+void PhysicsWorld::removeStepper(PhysicsStepper& stepper) {
+    std::erase_if(impl_->steppers, [&](const Impl::Stepper& s) { return s.stepper == &stepper; });
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+
+void PhysicsWorld::onSceneUnloading(Scene&) {
+    impl_->contacts.clear();
+}
+
+void PhysicsWorld::fixedStep(double seconds) {
+    Impl& w = *impl_;
+    w.flushPending();
+    for (std::size_t i = 0; i < w.steppers.size(); ++i)
+        if (w.steppers[i].owner->gameObject().activeInScene()) w.steppers[i].stepper->physicsStep(seconds);
+    w.syncIn();
+    w.stepping = true;
+    w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
+    w.stepping = false;
+    w.syncOut();
+    if (w.contacts.empty()) return;
+
+    std::vector<BufferedContact> contacts = std::move(w.contacts);
+    w.contacts.clear();
+    std::vector<Component*> components;
+    for (const BufferedContact& c : contacts) {
+        auto bothShown = [&] { return c.colliderA->activeInScene() && c.colliderB->activeInScene(); };
+        if (!bothShown()) continue;
+        for (const auto& [id, observer] : w.observers) observer({c.begin, c.colliderA, c.colliderB});
+        // Each side: the collider's object, and the body's object when it is another one.
+        const std::pair<GameObject*, GameObject*> sides[] = {{c.colliderA, c.colliderB},
+                                                             {c.bodyA, c.colliderB},
+                                                             {c.colliderB, c.colliderA},
+                                                             {c.bodyB, c.colliderA}};
+        for (std::size_t s = 0; s < 4; ++s) {
+            GameObject* target = sides[s].first;
+            GameObject* other = sides[s].second;
+            if (s % 2 == 1 && target == sides[s - 1].first) continue;
+            components.clear();
+            for (const auto& comp : target->components()) components.push_back(comp.get());
+            for (Component* comp : components) {
+                if (!bothShown() || !target->activeInScene()) break;
+                const bool sameScene = engine_.dispatch([&] {
+                    if (c.begin)
+                        comp->onTriggerEnter(*other);
+                    else
+                        comp->onTriggerExit(*other);
+                });
+                if (!sameScene) return;  // the old scene's contacts are gone with it
+            }
+        }
+    }
+}
+
+bool PhysicsWorld::touching(const GameObject& a, const GameObject& b) {
+    impl_->flushPending();
+    auto matches = [](const PhysicsFixture* f, const GameObject& o) {
+        return f != nullptr && (&f->collider->gameObject() == &o || f->owner->object == &o);
+    };
+    for (b2Contact* c = impl_->world.GetContactList(); c != nullptr; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        auto* fa = reinterpret_cast<PhysicsFixture*>(c->GetFixtureA()->GetUserData().pointer);
+        auto* fb = reinterpret_cast<PhysicsFixture*>(c->GetFixtureB()->GetUserData().pointer);
+        if ((matches(fa, a) && matches(fb, b)) || (matches(fa, b) && matches(fb, a))) return true;
+    }
+    return false;
+}
+
+namespace {
+bool boundsOf(PhysicsWorld::Impl& impl, const GameObject& object, b2AABB& out) {
+    bool any = false;
+    for (const auto& [collider, data] : impl.fixtures) {
+        if (data->fixture == nullptr) continue;
+        if (&collider->gameObject() != &object && data->owner->object != &object) continue;
+        // The body may not have moved since the object did: place the shape by hand.
+        b2Transform t;
+        t.Set(toB2(data->owner->object->position()), data->owner->object->rotation() * kDegToRad);
+        b2AABB box;
+        data->fixture->GetShape()->ComputeAABB(&box, t, 0);
+        if (any)
+            out.Combine(box);
+        else
+            out = box;
+        any = true;
+    }
+    return any;
+}
+}  // namespace
+
+Vec2 PhysicsWorld::centre(const GameObject& object) {
+    impl_->flushPending();
+    b2AABB box;
+    if (!boundsOf(*impl_, object, box)) return object.position();
+    return fromB2(box.GetCenter());
+}
+
+float PhysicsWorld::radius(const GameObject& object) {
+    impl_->flushPending();
+    b2AABB box;
+    if (!boundsOf(*impl_, object, box)) return 0.0f;
+    return fromB2(box.GetExtents()).length();
+}
+
+int PhysicsWorld::addContactObserver(ContactObserver observer) {
+    const int id = impl_->nextObserver++;
+    impl_->observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void PhysicsWorld::removeContactObserver(int id) {
+    std::erase_if(impl_->observers, [&](const auto& o) { return o.first == id; });
+}
+
+}  // namespace hr

@@ -1,0 +1,95 @@
+#pragma once
+// The on-screen driving controls, UI objects that the scenes place (each with a rect):
+//   DriveButton {action: left | right | accelerate | brake}   scheme 0
+//   Pedal       {action: accelerate | brake}                  schemes 1 and 2
+//   SteeringWheel {maxAngle: degrees, returnSpeed: degrees/s} scheme 2
+//   ControlScheme {scheme: N}  on a group object: shown only while scheme N is current
+// They read every held pointer (multi-touch), so one thumb steers while the other
+// accelerates. A control counts only while it is shown. The front end draws them from
+// pressed() and angle().
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_input.h"
+
+namespace hr {
+
+class DriveButton : public Component {
+  public:
+    /// left, right, accelerate or brake
+    std::string action = "accelerate";
+    /// A held pointer is on the button and the button is shown.
+    bool pressed() const;
+    void awake() override;
+    void onDestroy() override;
+    std::string validate() const override;
+};
+
+/// A foot pedal: a drive button that only accelerates or brakes.
+class Pedal : public DriveButton {
+  public:
+    std::string validate() const override;
+};
+
+class SteeringWheel : public Component {
+  public:
+    /// The turn, either way, that means full lock (degrees of the drawn wheel).
+    float maxAngle = 135.0f;
+    /// How fast a released wheel turns back to the centre, degrees per real second.
+    float returnSpeed = 360.0f;
+
+    /// The drawn wheel's angle, degrees, clockwise on screen (right) positive.
+    float angle() const { return angle_; }
+    /// -1 .. 1
+    float steer() const { return maxAngle > 0.0f ? angle_ / maxAngle : 0.0f; }
+    /// A pointer holds the wheel.
+    bool pressed() const { return grip_ >= 0; }
+
+    void awake() override;
+    void onDestroy() override;
+    void onActiveInSceneChanged(bool active) override;
+    std::string validate() const override;
+    /// Follows the pointer that holds it; called every frame by DrivingControls.
+    void track(const Input& input, double realSeconds);
+
+  private:
+    int grip_ = -1;  ///< the id of the pointer holding the wheel
+    float lastPointerAngle_ = 0.0f;
+    float angle_ = 0.0f;
+};
+
+class ControlScheme : public Component {
+  public:
+    int scheme = 0;
+    std::string validate() const override;
+};
+
+/// Knows every on-screen control; builds the controls' state for the vehicles.
+class DrivingControls final : public EngineModule {
+  public:
+    explicit DrivingControls(Engine& engine) : engine_(engine) {}
+    void onInput(const InputEvent&) override {}
+    /// Turns the wheels after the frame's input (before the physics steps).
+    void fixedStep(double) override;
+    void lateUpdate() override;
+
+    ControlsState state() const;
+
+    void add(DriveButton& b) { buttons_.push_back(&b); }
+    void remove(DriveButton& b) { std::erase(buttons_, &b); }
+    void add(SteeringWheel& w) { wheels_.push_back(&w); }
+    void remove(SteeringWheel& w) { std::erase(wheels_, &w); }
+
+  private:
+    void trackWheels();
+    Engine& engine_;
+    std::vector<DriveButton*> buttons_;
+    std::vector<SteeringWheel*> wheels_;
+    std::uint64_t trackedFrame_ = 0;
+};
+
+}  // namespace hr
