@@ -349,24 +349,6 @@ std::string needBool(const ScriptLine& l, int i, bool isExpect = false) {
                                                      : "\"" + arg(l, i, isExpect) + "\" is not true or false";
 }
 
-/// Finds the buttons on screen bound to CLASS.OP [INT].
-std::vector<Button*> buttonsFor(Engine& engine, const std::string& cls, const std::string& op,
-                                const std::optional<int>& argument) {
-    std::vector<Button*> found;
-    engine.forEachObject([&](GameObject& o) {
-        auto* b = o.getComponent<Button>();
-        if (b == nullptr || !b->interactable() || !UiModule::onScreen(o)) return;
-        for (const Binding& binding : b->onClick())
-            if (binding.action == Binding::Action::Operation && binding.className == cls &&
-                binding.op != nullptr && binding.op->name == op &&
-                (!argument || binding.argument == argument)) {
-                found.push_back(b);
-                return;
-            }
-    });
-    return found;
-}
-
 void tapAt(ScriptRunner& r, Vec2 p) {
     r.engine().input().queue({InputEvent::Type::PointerDown, p, 0, {}});
     r.engine().input().queue({InputEvent::Type::PointerUp, p, 0, {}});
@@ -407,7 +389,7 @@ const ScriptCommandRegistration kPress{
          std::optional<int> argument;
          long long a = 0;
          if (l.words.size() == 4 && ScriptRunner::isInt(arg(l, 2), &a)) argument = static_cast<int>(a);
-         std::vector<Button*> buttons = buttonsFor(r.engine(), arg(l, 0), arg(l, 1), argument);
+         std::vector<Button*> buttons = UiModule::buttonsBoundTo(r.engine(), arg(l, 0), arg(l, 1), argument);
          if (buttons.empty())
              return r.fail(l, "no interactable button for " + arg(l, 0) + "." + arg(l, 1) +
                                   (argument ? " " + std::to_string(*argument) : "") + " on screen");

@@ -46,6 +46,23 @@ bool UiModule::onScreen(const GameObject& object) {
     return object.activeInScene() && object.getComponent<RectTransform>() != nullptr;
 }
 
+std::vector<Button*> UiModule::buttonsBoundTo(Engine& engine, const std::string& className,
+                                              const std::string& op, const std::optional<int>& argument) {
+    std::vector<Button*> found;
+    engine.forEachObject([&](GameObject& o) {
+        auto* b = o.getComponent<Button>();
+        if (b == nullptr || !b->interactable() || !onScreen(o)) return;
+        for (const Binding& binding : b->onClick())
+            if (binding.action == Binding::Action::Operation && binding.className == className &&
+                binding.op != nullptr && binding.op->name == op &&
+                (!argument || binding.argument == argument)) {
+                found.push_back(b);
+                return;
+            }
+    });
+    return found;
+}
+
 GameObject* UiModule::hitTest(Vec2 point) const {
     GameObject* top = nullptr;
     engine_.forEachObject([&](GameObject& o) {

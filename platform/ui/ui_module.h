@@ -3,6 +3,10 @@
 // button; it goes to the top-most element under the pointer (later in scene order is on
 // top). Images that catch taps stop them; a button that is not interactable ignores them.
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
 
@@ -23,6 +27,11 @@ class UiModule final : public EngineModule {
     Button* buttonAt(Vec2 point) const;
     /// True when `object` is shown and has a rect (what the player can see and tap).
     static bool onScreen(const GameObject& object);
+    /// The interactable buttons on screen bound to the operation CLASS.OP (with `argument`
+    /// when one is given), in scene order: the last is drawn on top.
+    static std::vector<Button*> buttonsBoundTo(Engine& engine, const std::string& className,
+                                               const std::string& op,
+                                               const std::optional<int>& argument = std::nullopt);
 
   private:
     Engine& engine_;
