@@ -37,11 +37,14 @@ constexpr std::array<RewardRow, 4> kRewards{{
     {3, "TotalGold", 100},
 }};
 
-/// `value` in its shortest decimal form that reads back the same: 10 for ten, 2.5 for two and a
-/// half.
+/// `value` in its shortest decimal form that reads back the same, never with an exponent: 10 for
+/// ten, 2.5 for two and a half, 1000000 for a million.
 std::string shortestDecimal(double value) {
-    std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    // Wide enough for every double in fixed notation (the largest has 309 digits, the smallest
+    // needs 324 places after the point).
+    std::array<char, 400> buffer{};
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     if (ec != std::errc()) return std::to_string(value);
     return std::string(buffer.data(), end);
 }
