@@ -16,6 +16,8 @@
 #include "platform/ui/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/control_selector.h"
+#include "platform/vehicle/driving_controls.h"
 
 namespace hr::device {
 
@@ -103,6 +105,7 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     if (hasWorld) drawWorld(engine, activeView(engine), true);
     drawUi(engine);
+    drawTiltHint(engine);
     if (ads != nullptr) drawAds(*ads);
     painter_.clearClip();
     text_.endFrame();
@@ -183,6 +186,7 @@ void Renderer::drawUi(const Engine& engine) {
         if (o.getComponent<Minimap>() != nullptr) drawMinimap(engine, o, rect);
         if (const auto* image = o.getComponent<Image>(); image != nullptr && !image->icon.empty())
             drawIcon(image->icon, rect, look(image->iconColor));
+        drawDrivingControl(engine, o, rect);
         if (const auto* text = o.getComponent<Text>()) {
             // A text on (or inside) a disabled button greys with it.
             bool inDisabled = disabled;
@@ -192,6 +196,84 @@ void Renderer::drawUi(const Engine& engine) {
             text_.draw(painter_, text->text(), rect, text->size, c, alignOf(text->align), text->bold);
         }
     });
+}
+
+void Renderer::drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect) {
+    const auto* image = object.getComponent<Image>();
+    // A control with its own picture only gets the pressed look; one without gets ours.
+    const bool plain = image == nullptr;
+    if (const auto* wheel = object.getComponent<SteeringWheel>()) {
+        const Vec2 c = rect.centre();
+        const float r = std::min(rect.w, rect.h) * 0.5f;
+        const Color rim = wheel->pressed() ? Color{255, 255, 255, 255} : Color{225, 225, 225, 230};
+        if (plain) painter_.fillCircle(c, r, {0, 0, 0, 70});
+        painter_.strokeCircle(c, r * 0.95f, r * 0.2f, rim);
+        painter_.fillCircle(c, r * 0.22f, rim);
+        // Spokes at 90 (up), 210 and 330 degrees, turned clockwise on screen by the angle.
+        for (float spoke : {-90.0f, 30.0f, 150.0f}) {
+            const Vec2 d = Vec2{1.0f, 0.0f}.rotated(spoke + wheel->angle());
+            painter_.strokePolyline({c, c + d * (r * 0.85f)}, r * 0.13f, rim);
+        }
+        // The top mark shows the turn at a glance.
+        const Vec2 top = c + Vec2{1.0f, 0.0f}.rotated(-90.0f + wheel->angle()) * (r * 0.85f);
+        painter_.fillCircle(top, r * 0.11f, {230, 60, 40, 255});
+        return;
+    }
+    const auto* button = object.getComponent<DriveButton>();
+    if (button == nullptr) return;
+    const bool pedal = dynamic_cast<const Pedal*>(button) != nullptr;
+    const bool brake = button->action == "brake";
+    const bool pressed = button->pressed();
+    if (plain) {
+        const bool foot = pedal || button->action == "accelerate" || brake;
+        const Color fill = !foot   ? Color{20, 24, 30, 150}
+                           : brake ? Color{190, 50, 40, 215}
+                                   : Color{40, 160, 70, 215};
+        Rect r = rect;
+        if (pressed && pedal) r = {rect.x + 4, rect.y + 8, rect.w - 8, rect.h - 8};  // a pedal is pushed down
+        painter_.fillRoundedRect(r, std::min(r.w, r.h) * 0.18f, pressed ? darker(fill, 0.3f) : fill);
+        painter_.strokeRoundedRect(r, std::min(r.w, r.h) * 0.18f, 3.0f,
+                                   {255, 255, 255, static_cast<std::uint8_t>(pressed ? 255 : 150)});
+        const std::string icon = button->action == "left"    ? "arrow-left"
+                                 : button->action == "right" ? "arrow-right"
+                                                             : "pedal";
+        drawIcon(icon, r, {255, 255, 255, 240});
+        if (foot) {
+            const float size = std::clamp(r.h * 0.14f, 11.0f, 20.0f);
+            text_.draw(painter_, brake ? "BRAKE" : "GAS", {r.x, r.y + r.h - size * 1.6f, r.w, size * 1.4f},
+                       size, {255, 255, 255, 255}, Align::Center, true);
+        }
+    } else if (pressed) {
+        painter_.fillRoundedRect(rect, image->radius, {0, 0, 0, 80});
+    }
+    (void)engine;
+}
+
+void Renderer::drawTiltHint(const Engine& engine) {
+    if (ControlSelector::scheme() != 1) return;
+    // Only where the scene shows its tilt controls (a mission), never on the menus.
+    bool tiltShown = false;
+    engine.forEachObject([&](GameObject& o) {
+        if (tiltShown || !o.activeInScene()) return;
+        if (const auto* group = o.getComponent<ControlScheme>()) tiltShown = group->scheme == 1;
+    });
+    if (!tiltShown) return;
+    const Input& input = const_cast<Engine&>(engine).input();
+    const bool sensor = input.hasAccelerometer();
+    const Rect pill{kCanvasWidth * 0.5f - 300.0f, kCanvasHeight - 64.0f, 600.0f, 44.0f};
+    painter_.fillRoundedRect(pill, 22.0f, {0, 0, 0, 140});
+    drawIcon("tilt", {pill.x + 8, pill.y + 4, 36, 36}, {255, 255, 255, 230});
+    const std::string hint =
+        sensor ? "Tilt the device to steer" : "Tilt: hold left or right of the screen, or A / D";
+    text_.draw(painter_, hint, {pill.x + 48, pill.y, pill.w - 56, pill.h}, 20, {255, 255, 255, 255},
+               Align::Center, false);
+    // Where the tilt stands: a mark on a bar above the hint.
+    float tilt = sensor ? input.tilt() : 0.0f;
+    if (!sensor && input.pointerHeld())
+        tilt = std::clamp(input.pointerPosition().x / kCanvasWidth * 2.0f - 1.0f, -1.0f, 1.0f);
+    const Rect bar{pill.x + 100, pill.y - 14, pill.w - 200, 6};
+    painter_.fillRoundedRect(bar, 3, {255, 255, 255, 90});
+    painter_.fillCircle({bar.centre().x + tilt * bar.w * 0.5f, bar.centre().y}, 8, {255, 210, 60, 255});
 }
 
 void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect) {

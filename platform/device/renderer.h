@@ -47,6 +47,8 @@ class Renderer {
   private:
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
     void drawIcon(const std::string& icon, const Rect& rect, Color color);
+    void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
+    void drawTiltHint(const Engine& engine);
     void drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect);
 
     Painter painter_;

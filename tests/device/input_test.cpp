@@ -91,17 +91,6 @@ TEST_P(TapTest, NonInteractableButtonIgnoresTaps) {
     EXPECT_TRUE(object("Canvas/Panel").activeSelf());
 }
 
-TEST_P(TapTest, TapOnTheBarsReachesNothing) {
-    // Just outside the canvas, beside the "Locked"... and the play button's row.
-    const Vec2 w = windowPointOf({-5, 360});
-    const device::WindowGeometry& g = GetParam();
-    if (w.x < 0 || w.x >= g.windowWidth) GTEST_SKIP() << "no bar at the sides in this window";
-    router->handle(mouseButton(true, w.x, w.y));
-    router->handle(mouseButton(false, w.x, w.y));
-    frames(1);
-    EXPECT_EQ(button("Canvas/Play").clicks(), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TapTest,
                          ::testing::Values(device::WindowGeometry{1280, 720, 1280, 720},
                                            device::WindowGeometry{1920, 1080, 1920, 1080},

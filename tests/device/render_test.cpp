@@ -7,6 +7,7 @@
 #include "platform/adsdk/banner_view.h"
 #include "platform/adsdk/interstitial_ad.h"
 #include "platform/adsdk/network.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/shape.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
@@ -74,6 +75,26 @@ TEST_F(RenderTest, WorldIsDrawnInZOrderAroundTheViewCentre) {
     EXPECT_FALSE(nearColour(draw(640, 360), kTruck));
     object("Truck").setActive(false);
     EXPECT_FALSE(nearColour(draw(640, 360), kTruck));
+}
+
+TEST_F(RenderTest, ActiveCameraDecidesWhatIsInView) {
+    load("Drive");
+    const Color goal{0x20, 0xc0, 0x40, 255};
+    // The main camera looks at the truck; the goal is 100 m away, far off screen.
+    EXPECT_TRUE(nearColour(draw(640, 360), kTruck)) << describe(screen.pixel(640, 360));
+    screen.draw(engine, nullptr);
+    EXPECT_EQ(countColour(0, 0, 1280, 720, goal), 0);
+    // Enabling the deeper goal camera switches the view: the goal is in the middle, its
+    // 10 m square is 180 px across at 40 m of height on 720 px.
+    object("GoalCamera").getComponent<Camera>()->setEnabled(true);
+    screen.draw(engine, nullptr);
+    const Color centre = screen.pixel(640, 330);
+    EXPECT_GT(centre.g, 120) << describe(centre);
+    EXPECT_LT(centre.r, 80) << describe(centre);
+    EXPECT_FALSE(nearColour(screen.pixel(640, 360 + 120), centre));
+    // Hiding its object hands the view back to the main camera.
+    object("GoalCamera").setActive(false);
+    EXPECT_TRUE(nearColour(draw(640, 360), kTruck)) << describe(screen.pixel(640, 360));
 }
 
 TEST_F(RenderTest, MinimapShowsTheWorldInsideItsRect) {
