@@ -329,10 +329,11 @@ void PhysicsWorld::fixedStep(double seconds) {
     w.contacts.clear();
     std::vector<Component*> components;
     for (const BufferedContact& c : contacts) {
-        auto bothShown = [&] { return c.colliderA->activeInScene() && c.colliderB->activeInScene(); };
-        if (!bothShown()) continue;
+        if (!c.colliderA->activeInScene() || !c.colliderB->activeInScene()) continue;
         for (const auto& [id, observer] : w.observers) observer({c.begin, c.colliderA, c.colliderB});
         // Each side: the collider's object, and the body's object when it is another one.
+        // A contact under way reaches both sides even if a handler removes or hides one of
+        // them (removal is deferred); the contacts after it see the change.
         const std::pair<GameObject*, GameObject*> sides[] = {{c.colliderA, c.colliderB},
                                                              {c.bodyA, c.colliderB},
                                                              {c.colliderB, c.colliderA},
@@ -344,7 +345,6 @@ void PhysicsWorld::fixedStep(double seconds) {
             components.clear();
             for (const auto& comp : target->components()) components.push_back(comp.get());
             for (Component* comp : components) {
-                if (!bothShown() || !target->activeInScene()) break;
                 const bool sameScene = engine_.dispatch([&] {
                     if (c.begin)
                         comp->onTriggerEnter(*other);

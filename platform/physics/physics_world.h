@@ -6,9 +6,10 @@
 // their objects (a moved object teleports its body); the world steps; dynamic bodies move
 // their objects; then the trigger contacts of the step are delivered in the order they
 // happened, each to the components of both objects with the other object, every call
-// through Engine::dispatch. A contact whose objects are no longer both shown is dropped, so
-// hiding or destroying an object sends no exit, and a zone removed inside its enter handler
-// is never entered again. A scene load asked for by a handler stops the delivery at once.
+// through Engine::dispatch. A contact whose objects are no longer both shown when its turn
+// comes is dropped, so hiding or destroying an object sends no exit, and a zone removed
+// inside its enter handler is never entered again (the contact under way still reaches
+// both sides). A scene load asked for by a handler stops the delivery at once.
 
 #include <cstddef>
 #include <functional>

@@ -70,7 +70,7 @@ void Rigidbody::onDestroy() {
 
 HR_REGISTER_COMPONENT(Rigidbody) {
     registry.add<Rigidbody>("Rigidbody")
-        .field("type", &Rigidbody::type_)
+        .field("bodyType", &Rigidbody::type_)
         .field("linearDrag", &Rigidbody::linearDrag_)
         .field("angularDrag", &Rigidbody::angularDrag_)
         .field("mass", &Rigidbody::mass_);

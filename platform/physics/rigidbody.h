@@ -3,7 +3,8 @@
 // The body follows the object's world pose: moving the object with setPosition teleports
 // the body (keeping its velocity); after each fixed step a dynamic body moves its object.
 //
-// Scene fields: type (dynamic | static | kinematic), linearDrag, angularDrag, mass.
+// Scene fields: bodyType (dynamic | static | kinematic; "type" names the component class),
+// linearDrag, angularDrag, mass.
 
 #include <string>
 

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/camera.h"
+#include "tests/support/kits_fixture.h"
+
+namespace hr::test {
+namespace {
+
+class AnimatorTest : public KitsFixture {
+  protected:
+    Animator& gate() { return *object("Gate").getComponent<Animator>(); }
+    Animator& lift() { return *object("Lift").getComponent<Animator>(); }
+};
+
+TEST_F(AnimatorTest, GateSwingsOpenWhenItsParameterTurnsTrueAndClosesWhenFalse) {
+    frames(1);
+    EXPECT_EQ(object("Gate").rotation(), 0.0f);
+    gate().setBool("gate", true);
+    EXPECT_TRUE(gate().getBool("gate"));
+    frames(30);
+    EXPECT_NEAR(object("Gate").rotation(), 45.0f, 2.0f);
+    frames(40);
+    EXPECT_EQ(object("Gate").rotation(), 90.0f);
+    // Flipped mid-way back, it turns back from where it is.
+    gate().setBool("gate", false);
+    frames(15);
+    EXPECT_NEAR(object("Gate").rotation(), 67.5f, 2.0f);
+    frames(60);
+    EXPECT_EQ(object("Gate").rotation(), 0.0f);
+}
+
+TEST_F(AnimatorTest, ClipPlaysOnlyOnceEnabledAndStopsAtItsEnd) {
+    frames(60);
+    EXPECT_EQ(object("Lift").position(), (Vec2{120.0f, 60.0f}));
+    lift().setEnabled(true);
+    frames(60);
+    EXPECT_NEAR(object("Lift").position().y, 62.0f, 0.1f);
+    frames(120);
+    EXPECT_EQ(object("Lift").position(), (Vec2{120.0f, 64.0f}));
+}
+
+TEST_F(AnimatorTest, ClipStandsStillWhileTheTimeScaleIsZero) {
+    lift().setEnabled(true);
+    engine.setTimeScale(0.0);
+    frames(60);
+    EXPECT_EQ(object("Lift").position(), (Vec2{120.0f, 60.0f}));
+}
+
+TEST_F(AnimatorTest, DeepestEnabledCameraIsActiveAndTheMainOneFollowsTheTruck) {
+    frames(1);
+    EXPECT_EQ(activeCamera(engine), object("MainCamera").getComponent<Camera>());
+    truck().setPosition({5.0f, 7.0f});
+    frames(1);
+    EXPECT_EQ(object("MainCamera").position(), (Vec2{5.0f, 7.0f}));
+    object("EndCamera").getComponent<Camera>()->setEnabled(true);
+    EXPECT_EQ(activeCamera(engine), object("EndCamera").getComponent<Camera>());
+    object("EndCamera").setActive(false);
+    EXPECT_EQ(activeCamera(engine), object("MainCamera").getComponent<Camera>());
+}
+
+}  // namespace
+}  // namespace hr::test

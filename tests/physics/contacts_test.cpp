@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_world.h"
+#include "tests/support/kits_fixture.h"
+
+namespace hr::test {
+namespace {
+
+using Contacts = std::vector<std::string>;
+
+class ContactsTest : public KitsFixture {
+  protected:
+    void SetUp() override {
+        KitsFixture::SetUp();
+        probe("Truck", "truck");
+        probe("ZoneA", "zone");
+    }
+    void driveInto(const std::string& zone) {
+        truck().setPosition(object(zone).position());
+        frames(1);
+    }
+    void leave() {
+        truck().setPosition({0.0f, 0.0f});
+        frames(1);
+    }
+};
+
+TEST_F(ContactsTest, EnterAndExitReachBothObjectsOnceEachInOrder) {
+    driveInto("ZoneA");
+    frames(10);
+    leave();
+    frames(10);
+    EXPECT_EQ(contacts(),
+              (Contacts{"truck:enter ZoneA", "zone:enter Truck", "truck:exit ZoneA", "zone:exit Truck"}));
+}
+
+TEST_F(ContactsTest, TeleportKeepsVelocityAndDrag) {
+    truckBody().setLinearDrag(0.0f);
+    truckBody().setVelocity({3.0f, 0.0f});
+    driveInto("ZoneA");
+    EXPECT_NEAR(truckBody().velocity().x, 3.0f, 0.1f);
+    EXPECT_EQ(truckBody().linearDrag(), 0.0f);
+}
+
+/// Removes every zone it enters, as the game's trigger router does.
+struct ZoneRemover : Component {
+    void onTriggerEnter(GameObject& other) override { engine().destroy(other); }
+};
+
+TEST_F(ContactsTest, ZoneDestroyedInItsEnterHandlerIsNeverEnteredAgainAndSendsNoExit) {
+    truck().addComponent<ZoneRemover>();
+    driveInto("ZoneA");
+    leave();
+    truck().setPosition({0.0f, 40.0f});  // where ZoneA stood
+    frames(5);
+    leave();
+    // Destroying is deferred: the contact under way still reaches the zone's side.
+    EXPECT_EQ(contacts(), (Contacts{"truck:enter ZoneA", "zone:enter Truck"}));
+    EXPECT_EQ(engine.activeScene()->find("ZoneA"), nullptr);
+}
+
+struct HideCase {
+    const char* name;
+    const char* hidden;
+};
+
+class HidingTest : public ContactsTest, public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(HidingTest, HidingEitherSideSendsNoExitAndNoEnterWhileHidden) {
+    driveInto("ZoneA");
+    object(GetParam().hidden).setActive(false);
+    frames(5);
+    leave();
+    frames(5);
+    truck().setPosition(object("ZoneA").position());
+    frames(5);
+    EXPECT_EQ(contacts(), (Contacts{"truck:enter ZoneA", "zone:enter Truck"}));
+    // Shown again with the truck inside: a fresh enter.
+    object(GetParam().hidden).setActive(true);
+    frames(2);
+    EXPECT_EQ(contacts().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, HidingTest,
+                         ::testing::Values(HideCase{"zone", "ZoneA"}, HideCase{"truck", "Truck"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
+    engine.setTimeScale(0.0);
+    driveInto("ZoneA");
+    frames(30);
+    EXPECT_TRUE(contacts().empty());
+    engine.setTimeScale(1.0);
+    frames(1);
+    EXPECT_EQ(contacts(), (Contacts{"truck:enter ZoneA", "zone:enter Truck"}));
+}
+
+/// Loads the yard again from its enter handler.
+struct Reloader : Component {
+    void onTriggerEnter(GameObject&) override { engine().loadScene("Yard"); }
+};
+
+TEST_F(ContactsTest, SceneLoadInAHandlerStopsTheOldScenesContacts) {
+    truck().addComponent<Reloader>();
+    // Two zones entered in one step: the load in the first contact stops everything after it.
+    object("ZoneB").setPosition(object("ZoneA").position());
+    probe("ZoneB", "zoneB");
+    driveInto("ZoneA");
+    EXPECT_EQ(contacts().size(), 1u);
+    EXPECT_EQ(engine.activeScene()->find("Truck")->position(), (Vec2{0.0f, 0.0f}));
+}
+
+TEST_F(ContactsTest, SensorsDoNotMeetStaticBodies) {
+    // The wall is static: a zone moved onto it stays silent.
+    probe("Wall", "wall");
+    object("ZoneA").setPosition(object("Wall").position());
+    frames(3);
+    EXPECT_TRUE(contacts().empty());
+}
+
+}  // namespace
+}  // namespace hr::test

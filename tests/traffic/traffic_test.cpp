@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "platform/traffic/traffic_vehicle.h"
+#include "tests/support/kits_fixture.h"
+
+namespace hr::test {
+namespace {
+
+class TrafficTest : public KitsFixture {
+  protected:
+    GameObject& car() { return object("Traffic"); }
+    TrafficVehicle& traffic() { return *car().getComponent<TrafficVehicle>(); }
+};
+
+TEST_F(TrafficTest, FollowsItsPathAtItsSpeed) {
+    frames(60);
+    EXPECT_NEAR(car().position().x, 5.0f, 0.2f);
+    EXPECT_NEAR(car().position().y, -30.0f, 0.1f);
+    frames(60 * 9);  // 40 m east, then turning south
+    EXPECT_EQ(traffic().target(), 2u);
+    EXPECT_LT(car().position().y, -31.0f);
+}
+
+TEST_F(TrafficTest, HaltsAtOnceAndGoesOnFromTheSamePoint) {
+    frames(60);
+    traffic().setMoving(false);
+    const Vec2 stop = car().position();
+    const std::size_t target = traffic().target();
+    frames(1);
+    EXPECT_EQ(car().position(), stop);
+    frames(120);
+    EXPECT_EQ(car().position(), stop);
+    EXPECT_FALSE(traffic().isMoving());
+
+    traffic().setMoving(true);
+    frames(1);
+    EXPECT_EQ(traffic().target(), target);
+    EXPECT_NEAR((car().position() - stop).length(), 5.0f / 60.0f, 0.01f);
+    frames(60);
+    EXPECT_NEAR(car().position().x, stop.x + 5.0f, 0.3f);
+}
+
+TEST_F(TrafficTest, PathWithoutLoopStopsAtItsEnd) {
+    traffic().loop = false;
+    traffic().waypoints = {{0.0f, -30.0f}, {3.0f, -30.0f}};
+    frames(120);
+    EXPECT_NEAR(car().position().x, 3.0f, 0.5f);
+    EXPECT_LT(car().getComponent<Rigidbody>()->speed(), 0.01f);
+}
+
+}  // namespace
+}  // namespace hr::test

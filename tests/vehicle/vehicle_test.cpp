@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/trace.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/control_selector.h"
+#include "platform/vehicle/driving_controls.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "tests/support/kits_fixture.h"
+
+namespace hr::test {
+namespace {
+
+class VehicleTest : public KitsFixture {
+  protected:
+    VehicleController& controller() { return *truck().getComponent<VehicleController>(); }
+    AudioSource& engineSound() { return *truck().getComponent<AudioSource>(); }
+    ControlSelector& selector() { return *object("Controls").getComponent<ControlSelector>(); }
+    void hold(const std::string& key, int n) {
+        engine.input().queue({InputEvent::Type::KeyDown, {}, 0, key});
+        frames(n);
+        engine.input().queue({InputEvent::Type::KeyUp, {}, 0, key});
+    }
+    Vec2 centreOf(const std::string& path) {
+        return object(path).getComponent<RectTransform>()->canvasRect().centre();
+    }
+    void touch(int id, Vec2 at) { engine.input().queue({InputEvent::Type::PointerDown, at, id, {}}); }
+    void move(int id, Vec2 at) { engine.input().queue({InputEvent::Type::PointerMove, at, id, {}}); }
+};
+
+TEST_F(VehicleTest, HoldingUpReachesTopSpeedWithinThreeSeconds) {
+    hold("up", 180);
+    frames(1);
+    EXPECT_NEAR(controller().forwardSpeed(), controller().topSpeed, 0.6f);
+    EXPECT_GT(truck().position().x, 30.0f);  // forward is east
+}
+
+TEST_F(VehicleTest, BrakingStopsQuicklyAndDoesNotReverse) {
+    truckBody().setVelocity({20.0f, 0.0f});
+    hold("down", 60);
+    EXPECT_LT(controller().forwardSpeed(), 0.0f);  // stopped within 1 s, then reverses
+    EXPECT_GT(controller().forwardSpeed(), -controller().reverseSpeed - 0.01f);
+    truckBody().setVelocity({20.0f, 0.0f});
+    hold("space", 60);
+    EXPECT_NEAR(controller().forwardSpeed(), 0.0f, 0.01f);
+}
+
+TEST_F(VehicleTest, SteeringRightTurnsClockwiseWhileMovingOnly) {
+    hold("right", 30);
+    EXPECT_NEAR(truck().rotation(), 0.0f, 0.01f);  // a parked truck does not turn
+    truckBody().setVelocity({10.0f, 0.0f});
+    hold("right", 30);
+    EXPECT_LT(truck().rotation(), -20.0f);
+    // Grip: the velocity follows the heading instead of sliding on.
+    const Vec2 heading = Vec2{1.0f, 0.0f}.rotated(truck().rotation());
+    EXPECT_GT(truckBody().velocity().dot(heading) / truckBody().speed(), 0.95f);
+}
+
+TEST_F(VehicleTest, EngineVolumeZeroSilencesAndOneRestores) {
+    frames(1);
+    ASSERT_TRUE(engineSound().isPlaying());
+    controller().setMaxEngineVolume(0.0f);
+    frames(1);
+    EXPECT_EQ(engineSound().volume, 0.0f);
+    hold("up", 10);
+    EXPECT_EQ(engineSound().volume, 0.0f);
+    controller().setMaxEngineVolume(1.0f);
+    frames(1);
+    EXPECT_GT(engineSound().volume, 0.4f);
+    EXPECT_TRUE(engineSound().isPlaying());
+}
+
+TEST_F(VehicleTest, EnginePitchFollowsSpeed) {
+    frames(1);
+    const float idle = engineSound().pitch;
+    truckBody().setVelocity({20.0f, 0.0f});
+    frames(1);
+    EXPECT_GT(engineSound().pitch, idle + 0.5f);
+}
+
+TEST_F(VehicleTest, SchemeShowsOnlyItsControlsAndLastsAcrossLoads) {
+    const char* groups[] = {"Controls/Buttons", "Controls/Tilt", "Controls/Wheel"};
+    for (int scheme : {2, 1, 0}) {
+        selector().setScheme(scheme);
+        for (int g = 0; g < 3; ++g)
+            EXPECT_EQ(object(groups[g]).activeSelf(), g == scheme) << scheme << groups[g];
+    }
+    selector().setScheme(2);
+    ASSERT_TRUE(engine.loadScene("Yard"));
+    EXPECT_EQ(ControlSelector::scheme(), 2);
+    EXPECT_TRUE(object("Controls/Wheel").activeSelf());
+    EXPECT_FALSE(object("Controls/Buttons").activeSelf());
+}
+
+TEST_F(VehicleTest, OutOfRangeSchemeIsRefusedWithAWarning) {
+    std::vector<std::string> warnings;
+    const int id = log::addListener([&](log::Level level, std::string_view text) {
+        if (level == log::Level::Warning) warnings.emplace_back(text);
+    });
+    selector().setScheme(1);
+    selector().setScheme(3);
+    selector().setScheme(-1);
+    log::removeListener(id);
+    EXPECT_EQ(ControlSelector::scheme(), 1);
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(VehicleTest, TwoThumbsOnButtonsAccelerateAndSteer) {
+    touch(0, centreOf("Controls/Buttons/Accelerate"));
+    touch(1, centreOf("Controls/Buttons/Left"));
+    frames(2);
+    EXPECT_EQ(controller().lastInput(), (VehicleInput{1.0f, -1.0f, 0.0f}));
+    // The hidden tilt scheme's pedal at the same spot counts for nothing.
+    EXPECT_FALSE(object("Controls/Tilt/Accelerate").getComponent<DriveButton>()->pressed());
+}
+
+TEST_F(VehicleTest, WheelDraggedClockwiseSteersRight) {
+    selector().setScheme(2);
+    const Vec2 c = centreOf("Controls/Wheel/SteeringWheel");
+    touch(0, c + Vec2{0.0f, -100.0f});  // top of the wheel
+    frames(1);
+    move(0, c + Vec2{100.0f, 0.0f});  // a quarter turn clockwise
+    frames(2);
+    auto& wheel = *object("Controls/Wheel/SteeringWheel").getComponent<SteeringWheel>();
+    EXPECT_NEAR(wheel.angle(), 90.0f, 0.5f);
+    EXPECT_NEAR(controller().lastInput().steer, 90.0f / 135.0f, 0.01f);
+    engine.input().queue({InputEvent::Type::PointerUp, c, 0, {}});
+    frames(30);
+    EXPECT_EQ(wheel.angle(), 0.0f);  // it springs back
+}
+
+TEST_F(VehicleTest, TiltStandsInWithThePointerAwayFromTheControls) {
+    selector().setScheme(1);
+    touch(0, {1280.0f, 100.0f});  // right edge, clear of the pedals
+    frames(2);
+    EXPECT_NEAR(controller().lastInput().steer, 1.0f, 1e-4f);
+    engine.input().setHasAccelerometer(true);
+    engine.input().setTilt(-0.5f);
+    frames(1);
+    EXPECT_NEAR(controller().lastInput().steer, -0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hr::test
