@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/ad_network_module.h"
+#include "app/autoplay.h"
 #include "app/check_scenes.h"
 #include "app/script_runner.h"
 #include "app/window.h"
@@ -77,6 +78,16 @@ int run(int argc, char** argv) {
     addDisplayOptions(cli, display);
     cli.add_option("--frames", options.frames, "Headless: stop after N frames")
         ->check(CLI::NonNegativeNumber);
+    AutoplayOptions autoplay;
+    bool autoplayOn = false;
+    cli.add_flag("--autoplay", autoplayOn, "Let a bot play through the real controls (a demo and a test)");
+    cli.add_option("--autoplay-mode", autoplay.mode, "Autoplay: day, snow, rain, city or parking")
+        ->check(CLI::IsMember({"day", "snow", "rain", "city", "parking"}));
+    cli.add_option("--autoplay-levels", autoplay.levels, "Autoplay: how many levels to play (default: all)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay-scheme", autoplay.scheme,
+                   "Autoplay: control scheme 0 buttons, 1 tilt, 2 wheel")
+        ->check(CLI::Range(0, 2));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -117,6 +128,10 @@ int run(int argc, char** argv) {
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);
+    }
+    if (autoplayOn && options.headless) {
+        if (!engine.loadScene(options.scene.empty() ? engine.buildList().front() : options.scene)) return 1;
+        return runAutoplay(engine, autoplay, std::cout);
     }
     if (!options.headless)
         return device.runWindow(options.scene.empty() ? engine.buildList().front() : options.scene);

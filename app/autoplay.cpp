@@ -1,0 +1,418 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/route.h"
+#include "platform/engine/trace.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_module.h"
+#include "platform/vehicle/control_selector.h"
+#include "platform/vehicle/driving_controls.h"
+
+namespace hr::app {
+
+namespace {
+
+struct Mode {
+    const char* name;
+    const char* modeOp;      ///< the mode selection's button operation
+    const char* levelScene;  ///< the level selection scene and class
+    const char* missionScene;
+    const char* missionClass;
+};
+
+constexpr Mode kModes[] = {
+    {"day", "daymode", "DayLevel", "DayMode", "DayMode"},
+    {"snow", "snowmode", "SnowLevel", "SnowMode", "SnowMode"},
+    {"rain", "rainymode", "RainyLevel", "RainyMode", "RainyMod"},
+    {"city", "citymode", "CityLevels", "CityMode", "CityMode"},
+    {"parking", "open", "ParkingLevel", "ParkingMode", "ParkingMode"},
+};
+
+const Mode* findMode(const std::string& name) {
+    for (const Mode& m : kModes)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+constexpr int kSettleFrames = 20;       // after a scene starts, as a person would look first
+constexpr int kTapPauseFrames = 12;     // between two taps
+constexpr double kStuckSeconds = 60.0;  // of play without progress
+constexpr int kSteerPointer = 1;
+constexpr int kPedalPointer = 2;
+
+float wrapDegrees(float d) {
+    while (d > 180.0f) d -= 360.0f;
+    while (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+}  // namespace
+
+struct Autoplay::State {
+    Engine& engine;
+    AutoplayOptions options;
+    const Mode* mode;
+    std::ostream& out;
+    int traceListener = 0;
+
+    std::string scene;
+    int settle = kSettleFrames;
+    int tapPause = 0;
+    bool finished = false;
+    int exitCode = 0;
+    int completed = 0;
+    int levelPlaying = 0;
+    int failures = 0;
+    std::string lastMilestone = "none";
+    double sinceProgress = 0.0;
+    float routeProgress = 0.0f;
+    float bestProgress = 0.0f;
+    int cargoChoice = 0;
+
+    // Touches held on the driving controls.
+    std::optional<Vec2> steerTouch;
+    std::optional<Vec2> pedalTouch;
+
+    State(Engine& e, AutoplayOptions o, std::ostream& s)
+        : engine(e), options(o), mode(findMode(o.mode)), out(s) {}
+
+    void milestone(const std::string& text) {
+        lastMilestone = text;
+        sinceProgress = 0.0;
+        out << "autoplay: " << text << std::endl;
+    }
+
+    void finish(int code, const std::string& text) {
+        releaseControls();
+        finished = true;
+        exitCode = code;
+        out << "autoplay: " << text << std::endl;
+    }
+
+    // ---- what is on screen
+
+    /// The last (top-most) interactable button on screen bound to OP of any class.
+    Button* button(const std::string& op, std::optional<int> argument = std::nullopt) const {
+        Button* found = nullptr;
+        engine.forEachObject([&](GameObject& o) {
+            auto* b = o.getComponent<Button>();
+            if (b == nullptr || !b->interactable() || !UiModule::onScreen(o)) return;
+            for (const Binding& binding : b->onClick())
+                if (binding.action == Binding::Action::Operation && binding.op != nullptr &&
+                    binding.op->name == op && (!argument || binding.argument == argument))
+                    found = b;
+        });
+        return found;
+    }
+
+    bool tap(const std::string& op, std::optional<int> argument = std::nullopt) {
+        Button* b = button(op, argument);
+        if (b == nullptr) return false;
+        const Vec2 p = b->gameObject().getComponent<RectTransform>()->canvasRect().centre();
+        engine.input().queue({InputEvent::Type::PointerDown, p, 0, {}});
+        engine.input().queue({InputEvent::Type::PointerUp, p, 0, {}});
+        tapPause = kTapPauseFrames;
+        return true;
+    }
+
+    Component* active(const char* className) const {
+        Component* found = nullptr;
+        engine.forEachObject([&](GameObject& o) {
+            if (found != nullptr || !o.activeInScene()) return;
+            for (const auto& c : o.components())
+                if (c->typeName() == className) found = c.get();
+        });
+        return found;
+    }
+
+    GameObject* truck() const {
+        GameObject* found = nullptr;
+        engine.forEachObject([&](GameObject& o) {
+            if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
+        });
+        return found;
+    }
+
+    int levelCount() const {
+        Component* mission = active(mode->missionClass);
+        if (mission == nullptr) return 0;
+        const FieldInfo* f = Registry::global().classOf(*mission)->field("levels");
+        return f != nullptr && f->objectTable ? static_cast<int>(f->objectTable(*mission).size()) : 0;
+    }
+
+    int target() const { return options.levels > 0 ? options.levels : std::max(levelCount(), 1); }
+
+    // ---- driving controls
+
+    template <class T>
+    std::optional<Vec2> controlCentre(const std::string& action) const {
+        std::optional<Vec2> at;
+        engine.forEachObject([&](GameObject& o) {
+            if (!o.activeInScene()) return;
+            for (const auto& c : o.components()) {
+                auto* control = dynamic_cast<T*>(c.get());
+                if (control == nullptr) continue;
+                if constexpr (std::is_base_of_v<DriveButton, T>) {
+                    if (control->action != action) continue;
+                    if (!std::is_same_v<T, Pedal> && dynamic_cast<Pedal*>(c.get()) != nullptr) continue;
+                }
+                if (auto* rect = o.getComponent<RectTransform>()) at = rect->canvasRect().centre();
+            }
+        });
+        return at;
+    }
+
+    void hold(int pointer, std::optional<Vec2>& held, std::optional<Vec2> where) {
+        if (where == held) return;
+        if (held && !where) {
+            engine.input().queue({InputEvent::Type::PointerUp, *held, pointer, {}});
+        } else if (!held && where) {
+            engine.input().queue({InputEvent::Type::PointerDown, *where, pointer, {}});
+        } else {
+            engine.input().queue({InputEvent::Type::PointerMove, *where, pointer, {}});
+        }
+        held = where;
+    }
+
+    void releaseControls() {
+        hold(kSteerPointer, steerTouch, std::nullopt);
+        hold(kPedalPointer, pedalTouch, std::nullopt);
+        engine.input().setTilt(0.0f);
+    }
+
+    /// Steers with `steer` (-1 full left .. 1 full right) and `throttle` (1 ahead, -1 brake).
+    void applyControls(float steer, float throttle) {
+        const int scheme = options.scheme;
+        const char* pedal = throttle > 0.0f ? "accelerate" : throttle < 0.0f ? "brake" : nullptr;
+        std::optional<Vec2> pedalAt;
+        if (pedal != nullptr)
+            pedalAt = scheme == 0 ? controlCentre<DriveButton>(pedal) : controlCentre<Pedal>(pedal);
+        hold(kPedalPointer, pedalTouch, pedalAt);
+
+        if (scheme == 0) {
+            const char* side = steer < -0.2f ? "left" : steer > 0.2f ? "right" : nullptr;
+            hold(kSteerPointer, steerTouch,
+                 side != nullptr ? controlCentre<DriveButton>(side) : std::nullopt);
+        } else if (scheme == 1) {
+            engine.input().setTilt(std::clamp(steer, -1.0f, 1.0f));
+        } else {
+            // Grip the wheel at its rim and turn it round to the wanted angle.
+            std::optional<Vec2> centre = controlCentre<SteeringWheel>("");
+            SteeringWheel* wheel = nullptr;
+            engine.forEachObject([&](GameObject& o) {
+                if (o.activeInScene() && wheel == nullptr) wheel = o.getComponent<SteeringWheel>();
+            });
+            if (!centre || wheel == nullptr) return hold(kSteerPointer, steerTouch, std::nullopt);
+            const float radius = 80.0f;
+            const float want = std::clamp(steer, -1.0f, 1.0f) * wheel->maxAngle;
+            const float now = wheel->angle();
+            if (!steerTouch) {
+                const float a = now * kDegToRad;
+                hold(kSteerPointer, steerTouch,
+                     Vec2{centre->x + radius * std::sin(a), centre->y - radius * std::cos(a)});
+                return;
+            }
+            const float step = std::clamp(want - now, -40.0f, 40.0f);
+            const float a = (now + step) * kDegToRad;
+            hold(kSteerPointer, steerTouch,
+                 Vec2{centre->x + radius * std::sin(a), centre->y - radius * std::cos(a)});
+        }
+    }
+
+    bool controlsOnScreen() const {
+        bool any = false;
+        engine.forEachObject([&](GameObject& o) {
+            if (any || !o.activeInScene()) return;
+            if (o.getComponent<DriveButton>() != nullptr || o.getComponent<SteeringWheel>() != nullptr)
+                any = true;
+        });
+        return any;
+    }
+
+    void drive() {
+        GameObject* t = truck();
+        Route* route = nullptr;
+        engine.forEachObject([&](GameObject& o) {
+            if (route == nullptr && o.activeInScene()) route = o.getComponent<Route>();
+        });
+        if (t == nullptr || route == nullptr) return releaseControls();
+        routeProgress = route->progressOf(t->position(), std::max(0.0f, routeProgress - 5.0f));
+        if (routeProgress > bestProgress + 1.0f) {
+            bestProgress = routeProgress;
+            sinceProgress = 0.0;
+        }
+        const Vec2 pos = t->position();
+        const Vec2 aim = route->pointAt(routeProgress + 9.0f) - pos;
+        const float heading = t->rotation();
+        const float error = wrapDegrees(std::atan2(aim.y, aim.x) * kRadToDeg - heading);
+        // Slow down before bends: how much the road turns over the next 35 m.
+        const Vec2 a = route->pointAt(routeProgress + 5.0f) - route->pointAt(routeProgress);
+        const Vec2 b = route->pointAt(routeProgress + 40.0f) - route->pointAt(routeProgress + 30.0f);
+        const float bend = std::abs(wrapDegrees((std::atan2(b.y, b.x) - std::atan2(a.y, a.x)) * kRadToDeg));
+        const float wanted = bend > 50.0f ? 7.0f : bend > 20.0f ? 10.0f : 15.0f;
+        auto* body = t->getComponent<Rigidbody>();
+        const float speed = body != nullptr ? body->speed() : 0.0f;
+        float throttle = 0.0f;
+        if (std::abs(error) > 70.0f)
+            throttle = speed > 4.0f ? -1.0f : 1.0f;
+        else if (speed < wanted - 1.0f)
+            throttle = 1.0f;
+        else if (speed > wanted + 2.0f)
+            throttle = -1.0f;
+        // Left is a turn counter-clockwise: a positive error wants the wheel to the left.
+        applyControls(std::clamp(-error / 25.0f, -1.0f, 1.0f), throttle);
+    }
+
+    // ---- the screens
+
+    void onScene() {
+        if (scene == "MainMenu") {
+            tap("ExitNo") || tap("play");
+        } else if (scene == "PlayerGarage" || scene == "Garage") {
+            tap("ok") || tap("play");
+        } else if (scene == "ModeSelections") {
+            tap(mode->modeOp);
+        } else if (scene == mode->levelScene) {
+            if (completed >= target() && completed > 0)
+                return finish(0, "completed " + std::to_string(completed) + " " + mode->name + " levels");
+            tap("levelselec", levelPlaying);
+        } else if (scene == mode->missionScene) {
+            onMission();
+        }
+    }
+
+    void onMission() {
+        if (button("next") != nullptr ||
+            (button("retry") != nullptr && button("resume") == nullptr && failedPanelUp())) {
+            releaseControls();
+            if (button("next") != nullptr && !failedPanelUp()) {
+                ++completed;
+                milestone("level " + std::to_string(levelPlaying) + " completed");
+                if (completed >= target())
+                    return finish(0, "completed " + std::to_string(completed) + " " + mode->name + " levels");
+                ++levelPlaying;
+                routeProgress = bestProgress = 0.0f;
+                tap("next");
+            } else {
+                if (++failures > 3)
+                    return finish(
+                        1, "gave up after failing level " + std::to_string(levelPlaying) + " four times");
+                milestone("level " + std::to_string(levelPlaying) + " failed; retrying");
+                routeProgress = bestProgress = 0.0f;
+                tap("retry");
+            }
+            return;
+        }
+        if (tap("Startbutton") || tap("startbutton")) return releaseControls();
+        if (button("animals") != nullptr) {
+            releaseControls();
+            tap(cargoChoice++ % 2 == 0 ? "props" : "animals");
+            return;
+        }
+        if (!controlsOnScreen()) return releaseControls();  // a held phase: wait it out
+        static const char* kSchemeOps[] = {"buttons", "Tilt", "steering"};
+        if (ControlSelector::scheme() != options.scheme && tap(kSchemeOps[options.scheme])) return;
+        drive();
+    }
+
+    bool failedPanelUp() const {
+        Component* mission = active(mode->missionClass);
+        if (mission == nullptr) return false;
+        const FieldInfo* f = Registry::global().classOf(*mission)->field("failpanel");
+        GameObject* panel = f != nullptr && f->objectRef ? f->objectRef(*mission) : nullptr;
+        return panel != nullptr && panel->activeInScene();
+    }
+
+    void onTrace(const nlohmann::json& e) {
+        const std::string event = e.value("event", "");
+        if (event == "destroy") {
+            Scene* s = engine.activeScene();
+            GameObject* o = s != nullptr ? s->find(e.value("object", "")) : nullptr;
+            if (o != nullptr && o->tag() != "Untagged") milestone("zone " + o->tag() + " entered");
+        } else if (event == "show") {
+            const std::string path = e.value("object", "");
+            const std::string name = path.substr(path.rfind('/') + 1);
+            std::string lower(name.size(), ' ');
+            std::transform(name.begin(), name.end(), lower.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (!e.value("was", true) && lower.find("panel") != std::string::npos)
+                milestone("panel " + name + " shown");
+        }
+    }
+
+    void step() {
+        if (finished) return;
+        Scene* s = engine.activeScene();
+        const std::string name = s != nullptr ? s->name() : "";
+        if (name != scene) {
+            scene = name;
+            settle = kSettleFrames;
+            releaseControls();
+            milestone("scene " + name);
+        }
+        sinceProgress += Engine::kFixedStep;
+        if (sinceProgress > kStuckSeconds)
+            return finish(1, "stuck for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s in scene " +
+                                 scene + ", level " + std::to_string(levelPlaying) +
+                                 "; last milestone: " + lastMilestone);
+        if (settle > 0) {
+            --settle;
+            return;
+        }
+        if (tapPause > 0) {
+            --tapPause;
+            if (scene == mode->missionScene && controlsOnScreen()) drive();
+            return;
+        }
+        onScene();
+    }
+};
+
+Autoplay::Autoplay(Engine& engine, AutoplayOptions options, std::ostream& out)
+    : state_(std::make_unique<State>(engine, options, out)) {
+    State* s = state_.get();
+    s->traceListener = engine.trace().addListener([s](const nlohmann::json& e) {
+        // Log lines may come from the ad network's thread; the bot only reads the main loop's.
+        const std::string event = e.value("event", "");
+        if (event == "destroy" || event == "show") s->onTrace(e);
+    });
+    if (state_->mode == nullptr) state_->finish(2, "unknown mode " + options.mode);
+}
+
+Autoplay::~Autoplay() {
+    state_->engine.trace().removeListener(state_->traceListener);
+}
+
+void Autoplay::beforeFrame() {
+    state_->step();
+}
+bool Autoplay::finished() const {
+    return state_->finished;
+}
+int Autoplay::exitCode() const {
+    return state_->exitCode;
+}
+bool Autoplay::validMode(const std::string& mode) {
+    return findMode(mode) != nullptr;
+}
+
+int runAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out) {
+    Autoplay bot(engine, options, out);
+    while (!bot.finished() && !engine.quitRequested()) {
+        bot.beforeFrame();
+        engine.runFrame(Engine::kFixedStep);
+    }
+    return bot.exitCode();
+}
+
+}  // namespace hr::app
