@@ -17,8 +17,13 @@ Vec2 Camera::centre() const {
 }
 
 void Camera::update() {
-    if (enabled_ && follow != nullptr && !follow->isDestroyed())
-        gameObject().setPosition(follow->position() + offset);
+    if (!enabled_) return;
+    GameObject* target = follow != nullptr && !follow->isDestroyed() ? follow : nullptr;
+    if (target == nullptr && !followTag.empty())
+        engine().forEachObject([&](GameObject& o) {
+            if (target == nullptr && o.activeInScene() && o.tag() == followTag) target = &o;
+        });
+    if (target != nullptr) gameObject().setPosition(target->position() + offset);
 }
 
 std::string Camera::validate() const {
@@ -42,6 +47,7 @@ HR_REGISTER_COMPONENT(Camera) {
         .field("viewSize", &Camera::viewSize)
         .field("depth", &Camera::depth)
         .field("follow", &Camera::follow)
+        .field("followTag", &Camera::followTag)
         .field("offset", &Camera::offset);
 }
 

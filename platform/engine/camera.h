@@ -3,7 +3,9 @@
 // camera on a shown object (the later one in scene order wins a tie).
 //
 // Scene fields: enabled, viewSize (metres of world height on screen), depth, follow (an
-// object path; the camera keeps that object's position plus offset), offset ([x, y]).
+// object path; the camera keeps that object's position plus offset), followTag (when no
+// follow object is set: follow the first shown object with this tag, e.g. the truck of the
+// selected vehicle), offset ([x, y]).
 
 #include <string>
 
@@ -21,6 +23,7 @@ class Camera : public Component {
     float viewSize = 20.0f;
     float depth = 0.0f;
     GameObject* follow = nullptr;
+    std::string followTag;
     Vec2 offset;
 
     bool enabled() const { return enabled_; }
