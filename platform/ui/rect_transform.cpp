@@ -36,15 +36,17 @@ Rect RectTransform::canvasRect() const {
             parent = rt->canvasRect();
             break;
         }
-    if (anchor == "stretch") return {parent.x + x, parent.y + y, parent.w - 2 * x, parent.h - 2 * y};
+    const Vec2 slide = gameObject().localPosition();
+    if (anchor == "stretch")
+        return {parent.x + x + slide.x, parent.y + y + slide.y, parent.w - 2 * x, parent.h - 2 * y};
     // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
     float ax = 0.5f, ay = 0.5f;
     if (anchor.find("left") != std::string::npos) ax = 0.0f;
     if (anchor.find("right") != std::string::npos) ax = 1.0f;
     if (anchor.starts_with("top")) ay = 0.0f;
     if (anchor.starts_with("bottom")) ay = 1.0f;
-    const float px = parent.x + parent.w * ax + x;
-    const float py = parent.y + parent.h * ay + y;
+    const float px = parent.x + parent.w * ax + x + slide.x;
+    const float py = parent.y + parent.h * ay + y + slide.y;
     return {px - w * ax, py - h * ay, w, h};
 }
 

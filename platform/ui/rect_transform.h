@@ -3,6 +3,8 @@
 // canvas), an offset in canvas pixels (y down) and a size. The element's own matching point
 // sits on the anchor: with "topleft" its top-left corner, with "center" its centre.
 // "stretch" fills the parent rect inset by x on the left and right and y at top and bottom.
+// The object's local position moves the rect further, in canvas pixels (y down), so that an
+// Animator can slide a UI element in and out.
 
 #include <string>
 
