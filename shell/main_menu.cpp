@@ -5,6 +5,7 @@
 #include "ads/ads.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
+#include "platform/vehicle/control_selector.h"
 
 namespace hr {
 
@@ -60,7 +61,12 @@ void MainMenu::Soundon() {
 }
 
 void MainMenu::chooseScheme(int scheme) {
-    (void)scheme;
+    if (controls == nullptr) {
+        warnMissing("controls");
+        return;
+    }
+    // The kit keeps the scheme for the process; nothing is stored.
+    controls->setScheme(scheme);
 }
 
 void MainMenu::buttons() {
@@ -118,6 +124,7 @@ HR_REGISTER_COMPONENT(MainMenu) {
         .field("exitpanel", &MainMenu::exitpanel)
         .field("soundon", &MainMenu::soundon)
         .field("soundoff", &MainMenu::soundoff)
+        .field("controls", &MainMenu::controls)
         .op("play", &MainMenu::play)
         .op("setting", &MainMenu::setting)
         .op("settingback", &MainMenu::settingback)
