@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "garage/garage.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
@@ -151,6 +152,10 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
                 if (s->objectTable(c).size() < v->objectTable(c).size())
                     report(c.origin() + ": " + std::string(garage) +
                            ".specifications has fewer entries than Vehicle");
+                if (const auto* shop = dynamic_cast<const GarageShop*>(&c);
+                    shop != nullptr && shop->VehiclePrice.size() < v->objectTable(c).size())
+                    report(c.origin() + ": " + std::string(garage) +
+                           ".VehiclePrice has fewer entries than Vehicle");
             });
     }
 
