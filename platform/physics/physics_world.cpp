@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,26 @@ struct BufferedContact {
     GameObject* colliderB = nullptr;
     GameObject* bodyB = nullptr;
 };
+
+/// World pose of an object, as GameObject::position() and rotation() give it, but in one
+/// walk up and without turning by ancestors that are not turned (most of them): the world
+/// checks every body against its object each step.
+struct Pose {
+    Vec2 position;
+    float rotation = 0.0f;
+    bool operator==(const Pose&) const = default;
+};
+
+Pose worldPose(const GameObject& object) {
+    Pose pose{object.localPosition(), object.localEuler().z};
+    for (const GameObject* p = object.parent(); p != nullptr; p = p->parent()) {
+        const float turn = p->localEuler().z;
+        if (turn != 0.0f) pose.position = pose.position.rotated(turn);
+        pose.position += p->localPosition();
+        pose.rotation += turn;
+    }
+    return pose;
+}
 
 b2BodyType bodyTypeOf(Rigidbody::Type type) {
     switch (type) {
@@ -55,6 +76,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::vector<std::pair<int, ContactObserver>> observers;
     int nextObserver = 1;
     bool stepping = false;
+    double box2dSeconds = 0.0;
 
     Impl() { world.SetContactListener(this); }
 
@@ -94,8 +116,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         record->object = &object;
         record->rigidbody = rigidbody;
         record->body = world.CreateBody(&def);
-        record->lastPosition = object.position();
-        record->lastRotation = object.rotation();
+        const Pose pose = worldPose(object);
+        record->lastPosition = pose.position;
+        record->lastRotation = pose.rotation;
         record->enabled = def.enabled;
         PhysicsBody* raw = record.get();
         bodies.push_back(std::move(record));
@@ -226,12 +249,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
                 r.enabled = true;
                 teleport = true;
             }
-            const Vec2 p = o.position();
-            const float angle = o.rotation();
-            if (teleport || p != r.lastPosition || angle != r.lastRotation) {
-                r.body->SetTransform(hr::toB2(p), angle * kDegToRad);
-                r.lastPosition = p;
-                r.lastRotation = angle;
+            const Pose pose = worldPose(o);
+            if (teleport || pose.position != r.lastPosition || pose.rotation != r.lastRotation) {
+                r.body->SetTransform(hr::toB2(pose.position), pose.rotation * kDegToRad);
+                r.lastPosition = pose.position;
+                r.lastRotation = pose.rotation;
             }
             if (r.hasChildColliders) maskHiddenChildren(r);
         }
@@ -256,8 +278,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             GameObject& o = *r.object;
             o.setPosition(fromB2(r.body->GetPosition()));
             o.setRotation(r.body->GetAngle() * kRadToDeg);
-            r.lastPosition = o.position();
-            r.lastRotation = o.rotation();
+            const Pose pose = worldPose(o);
+            r.lastPosition = pose.position;
+            r.lastRotation = pose.rotation;
         }
     }
 };
@@ -305,6 +328,10 @@ void PhysicsWorld::removeStepper(PhysicsStepper& stepper) {
     std::erase_if(impl_->steppers, [&](const Impl::Stepper& s) { return s.stepper == &stepper; });
 }
 
+double PhysicsWorld::box2dSeconds() const {
+    return impl_->box2dSeconds;
+}
+
 std::size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
 }
@@ -320,7 +347,9 @@ void PhysicsWorld::fixedStep(double seconds) {
         if (w.steppers[i].owner->gameObject().activeInScene()) w.steppers[i].stepper->physicsStep(seconds);
     w.syncIn();
     w.stepping = true;
+    const auto before = std::chrono::steady_clock::now();
     w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
+    w.box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     w.stepping = false;
     w.syncOut();
     if (w.contacts.empty()) return;

@@ -56,6 +56,9 @@ class PhysicsWorld final : public EngineModule {
     float radius(const GameObject& object);
     /// Number of bodies in the world.
     std::size_t bodyCount() const;
+    /// Real seconds spent inside Box2D's own step since the world was made (the rest of
+    /// fixedStep is this layer's cost).
+    double box2dSeconds() const;
 
     /// What the delivery saw: a contact begin or end between the colliders' objects.
     struct Contact {
