@@ -9,6 +9,7 @@
 #include "app/ad_network_module.h"
 #include "app/autoplay.h"
 #include "app/check_scenes.h"
+#include "app/kit_modules.h"
 #include "app/script_runner.h"
 #include "app/window.h"
 #include "platform/adsdk/network.h"
@@ -27,6 +28,7 @@ std::string defaultScenesDir() {
 void installModules(Engine& engine) {
     engine.module<UiModule>();
     engine.module<AdNetworkModule>();
+    installKitModules(engine);
 }
 
 namespace {
