@@ -9,9 +9,11 @@
 
 #include "app/screenshots.h"
 #include "platform/adsdk/network.h"
+#include "platform/device/audio_sdl.h"
 #include "platform/device/input_router.h"
 #include "platform/device/system.h"
 #include "platform/device/window.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 
 namespace hr::app {
@@ -84,6 +86,12 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
         status_ = 1;
         return;
     }
+    // Sound in both modes (headless on SDL's dummy driver, so that the same code runs); the
+    // listener volume is applied as the mixer's master volume by the sound system.
+    if (auto backend = device::makeSdlAudioBackend()) {
+        engine.module<AudioSystem>().setBackend(std::move(backend));
+        hasSound_ = true;
+    }
     if (!options.screenshotDir.empty()) {
         shots_ = std::make_unique<Screenshots>(engine, options.screenshotDir);
         if (!shots_->ok()) {
@@ -111,6 +119,8 @@ Device::~Device() {
     if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
     shots_.reset();
     window_.reset();
+    // The mixer closes while SDL is still up; the engine outlives this device.
+    if (hasSound_) engine_.module<AudioSystem>().setBackend(nullptr);
 }
 
 int Device::runWindow(const std::string& firstScene) {

@@ -59,6 +59,7 @@ class Device {
     std::unique_ptr<device::Window> window_;
     std::unique_ptr<Screenshots> shots_;
     int status_ = 0;
+    bool hasSound_ = false;
 };
 
 }  // namespace hr::app
