@@ -465,6 +465,20 @@ const ScriptCommandRegistration kSet{false,
                                           r.engine().store().setInt(arg(l, 0), static_cast<int>(v));
                                       }}};
 
+const ScriptCommandRegistration kSelect{false,
+                                        "select",
+                                        {2, 2, "select CLASS INT",
+                                         [](const ScriptLine& l) {
+                                             if (Registry::global().selection(arg(l, 0)) == nullptr)
+                                                 return "there is no selection of class " + arg(l, 0);
+                                             return needInt(l, 1);
+                                         },
+                                         [](ScriptRunner&, const ScriptLine& l) {
+                                             long long v = 0;
+                                             ScriptRunner::isInt(arg(l, 1), &v);
+                                             *Registry::global().selection(arg(l, 0)) = static_cast<int>(v);
+                                         }}};
+
 const ScriptCommandRegistration kDump{
     false, "dump", {0, 0, "dump", nullptr, [](ScriptRunner& r, const ScriptLine&) {
                         Engine& e = r.engine();
