@@ -60,7 +60,8 @@ void Painter::fillTriangles(const std::vector<Vec2>& corners, Color color) {
         scratchXY_.push_back(o.y);
     }
     const SDL_Color col{color.r, color.g, color.b, color.a};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Opaque colours skip blending, which costs the software renderer most of its time.
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float), &col, 0, nullptr, 0,
                           static_cast<int>(corners.size()), nullptr, 0, 0);
 }
@@ -70,7 +71,7 @@ void Painter::fillRect(const Rect& rect, Color color) {
     const Vec2 a = box_.toOutput({rect.x, rect.y});
     const Vec2 b = box_.toOutput({rect.x + rect.w, rect.y + rect.h});
     const SDL_FRect r{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &r);
 }
@@ -100,13 +101,32 @@ std::vector<Vec2> Painter::roundedRectOutline(const Rect& rect, float radius, in
 }
 
 void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
-    if (radius <= 0.0f) return fillRect(rect, color);
+    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+    if (r * box_.scale < 1.0f) return fillRect(rect, color);
     if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
-    const std::vector<Vec2> outline = roundedRectOutline(rect, radius, arcSegments(radius) / 2 + 2);
+    // Three rects that do not overlap (a see-through colour must not blend twice) and four
+    // quarter discs: rect fills are far cheaper than triangles in the software renderer.
+    fillRect({rect.x + r, rect.y, rect.w - 2 * r, rect.h}, color);
+    fillRect({rect.x, rect.y + r, r, rect.h - 2 * r}, color);
+    fillRect({rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}, color);
+    const int segments = arcSegments(r) / 2 + 2;
+    const Vec2 centres[4] = {{rect.x + r, rect.y + r},
+                             {rect.x + rect.w - r, rect.y + r},
+                             {rect.x + rect.w - r, rect.y + rect.h - r},
+                             {rect.x + r, rect.y + rect.h - r}};
     std::vector<Vec2> tris;
-    const Vec2 c = rect.centre();
-    for (std::size_t i = 0; i < outline.size(); ++i)
-        tris.insert(tris.end(), {c, outline[i], outline[(i + 1) % outline.size()]});
+    tris.reserve(static_cast<std::size_t>(12 * segments));
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = kPi + static_cast<float>(corner) * kPi * 0.5f;
+        const Vec2 c = centres[corner];
+        Vec2 prev{c.x + r * std::cos(start), c.y + r * std::sin(start)};
+        for (int i = 1; i <= segments; ++i) {
+            const float a = start + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(segments);
+            const Vec2 next{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+            tris.insert(tris.end(), {c, prev, next});
+            prev = next;
+        }
+    }
     fillTriangles(tris, color);
 }
 
@@ -206,29 +226,53 @@ void Painter::fillPolygon(const std::vector<Vec2>& points, Color color) {
 void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed) {
     if (points.size() < 2 || width <= 0.0f || color.a == 0) return;
     const float h = width * 0.5f;
+    // Points that repeat the one before add nothing and have no direction.
+    std::vector<Vec2> p;
+    p.reserve(points.size());
+    for (Vec2 q : points)
+        if (p.empty() || (q - p.back()).length() > 1e-4f) p.push_back(q);
+    if (closed && p.size() > 2 && (p.front() - p.back()).length() <= 1e-4f) p.pop_back();
+    if (p.size() < 2) return fillCircle(points.front(), h, color);
+
+    const std::size_t n = p.size();
+    const std::size_t segments = closed ? n : n - 1;
+    auto dir = [&](std::size_t i) {
+        const Vec2 d = p[(i + 1) % n] - p[i];
+        return d * (1.0f / d.length());
+    };
     std::vector<Vec2> tris;
-    const std::size_t segments = closed ? points.size() : points.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
-        const Vec2 d = b - a;
-        const float len = d.length();
-        if (len <= 0.0f) continue;
-        const Vec2 n{-d.y / len * h, d.x / len * h};
-        addQuad(tris, a + n, b + n, b - n, a - n);
-    }
-    // Round joins and ends: a disc at every point fills the wedges between segments.
-    const int n = std::clamp(arcSegments(h) * 2, 8, 32);
-    for (Vec2 c : points) {
-        Vec2 prev{c.x + h, c.y};
-        for (int i = 1; i <= n; ++i) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-            const Vec2 p{c.x + h * std::cos(a), c.y + h * std::sin(a)};
-            tris.insert(tris.end(), {c, prev, p});
-            prev = p;
+    // A fan of `sweep` radians about `c`, starting at offset `from`: the round part of a join
+    // or a cap. Only the outside of a bend is filled, so nothing is drawn twice.
+    auto fan = [&](Vec2 c, Vec2 from, float sweep) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 10.0f))));
+        Vec2 prev = c + from;
+        for (int k = 1; k <= steps; ++k) {
+            const float a = sweep * static_cast<float>(k) / static_cast<float>(steps);
+            const Vec2 next = c + Vec2{from.x * std::cos(a) - from.y * std::sin(a),
+                                       from.x * std::sin(a) + from.y * std::cos(a)};
+            tris.insert(tris.end(), {c, prev, next});
+            prev = next;
         }
+    };
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vec2 d = dir(i);
+        const Vec2 nrm{-d.y * h, d.x * h};
+        addQuad(tris, p[i] + nrm, p[(i + 1) % n] + nrm, p[(i + 1) % n] - nrm, p[i] - nrm);
     }
-    // Opaque colours overlap invisibly; a translucent band would darken at the joins, which
-    // is acceptable for the few see-through outlines the scenes use.
+    // Joins between segment i-1 and i, at point i.
+    for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+        const Vec2 d1 = dir((i + n - 1) % n), d2 = dir(i);
+        const float turn = d1.x * d2.y - d1.y * d2.x;
+        const float sweep = std::atan2(turn, d1.dot(d2));
+        // Turning towards the +normal side, the gap opens on the -normal side, and back.
+        const Vec2 n1{-d1.y * h, d1.x * h};
+        fan(p[i], sweep > 0 ? -n1 : n1, sweep);
+    }
+    if (!closed) {
+        const Vec2 d0 = dir(0), dl = dir(n - 2);
+        fan(p[0], Vec2{-d0.y * h, d0.x * h}, kPi);
+        fan(p[n - 1], Vec2{dl.y * h, -dl.x * h}, kPi);
+    }
     fillTriangles(tris, color);
 }
 
