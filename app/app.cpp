@@ -131,12 +131,21 @@ int run(int argc, char** argv) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);
     }
+    const std::string firstScene = options.scene.empty() ? engine.buildList().front() : options.scene;
     if (autoplayOn && options.headless) {
-        if (!engine.loadScene(options.scene.empty() ? engine.buildList().front() : options.scene)) return 1;
+        if (!engine.loadScene(firstScene)) return 1;
         return runAutoplay(engine, autoplay, std::cout);
     }
-    if (!options.headless)
-        return device.runWindow(options.scene.empty() ? engine.buildList().front() : options.scene);
+    if (autoplayOn) {
+        // In the window the bot plays at normal speed, one look at the screen per frame.
+        Autoplay bot(engine, autoplay, std::cout);
+        const int code = device.runWindow(firstScene, [&bot] {
+            bot.beforeFrame();
+            return !bot.finished();
+        });
+        return bot.finished() ? bot.exitCode() : code;
+    }
+    if (!options.headless) return device.runWindow(firstScene);
     return runHeadless(engine, options);
 }
 

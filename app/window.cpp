@@ -123,7 +123,7 @@ Device::~Device() {
     if (hasSound_) engine_.module<AudioSystem>().setBackend(nullptr);
 }
 
-int Device::runWindow(const std::string& firstScene) {
+int Device::runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame) {
     if (window_ == nullptr) return 1;
     if (!engine_.loadScene(firstScene)) return 1;
     device::InputRouter router(engine_, &adsdk::network());
@@ -134,6 +134,7 @@ int Device::runWindow(const std::string& firstScene) {
     while (!engine_.quitRequested()) {
         window_->pollEvents(engine_, router);
         if (engine_.quitRequested()) break;
+        if (beforeFrame && !beforeFrame()) break;
         engine_.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
         if (engine_.quitRequested()) break;
         device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);

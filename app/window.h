@@ -2,6 +2,7 @@
 // The app's device: SDL, sound, screenshots and, unless headless, the game window with its
 // frame loop. Made once per run, after the engine is set up and before the first scene.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,8 +51,9 @@ class Device {
     int status() const { return status_; }
 
     /// Window mode: loads `firstScene` and runs frames of real time until the game quits or
-    /// the window is closed. Returns the exit code.
-    int runWindow(const std::string& firstScene);
+    /// the window is closed. `beforeFrame`, when given, runs before each frame (the autoplay
+    /// bot); returning false ends the loop. Returns the exit code.
+    int runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame = {});
 
   private:
     Engine& engine_;
