@@ -31,6 +31,39 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+/// Breaks each line at spaces so that no line is wider than `maxWidth` output pixels; a
+/// single word wider than that stays whole.
+std::vector<std::string> wrapLines(TTF_Font* font, const std::vector<std::string>& lines, int maxWidth) {
+    std::vector<std::string> out;
+    auto widthOf = [font](const std::string& t) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font, t.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    for (const std::string& line : lines) {
+        if (maxWidth <= 0 || widthOf(line) <= maxWidth) {
+            out.push_back(line);
+            continue;
+        }
+        std::string current;
+        std::size_t start = 0;
+        while (start <= line.size()) {
+            std::size_t end = line.find(' ', start);
+            if (end == std::string::npos) end = line.size();
+            const std::string word = line.substr(start, end - start);
+            const std::string candidate = current.empty() ? word : current + " " + word;
+            if (!current.empty() && widthOf(candidate) > maxWidth) {
+                out.push_back(current);
+                current = word;
+            } else {
+                current = candidate;
+            }
+            start = end + 1;
+        }
+        out.push_back(current);
+    }
+    return out;
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -100,12 +133,14 @@ void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect
     if (!ready_ || text.empty() || color.a == 0 || size <= 0) return;
     const Letterbox& box = painter.letterbox();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * box.scale)));
-    const std::vector<std::string> lines = splitLines(text);
     TTF_Font* f = font(pixelSize, bold);
     if (f == nullptr) return;
     const float lineHeight = static_cast<float>(TTF_FontLineSkip(f));
     const Vec2 topLeft = box.toOutput({rect.x, rect.y});
     const Vec2 bottomRight = box.toOutput({rect.x + rect.w, rect.y + rect.h});
+    // Texts wider than their rect wrap at spaces.
+    const std::vector<std::string> lines =
+        wrapLines(f, splitLines(text), static_cast<int>(std::floor(bottomRight.x - topLeft.x)));
     float y =
         std::round((topLeft.y + bottomRight.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f);
     for (const std::string& text1 : lines) {

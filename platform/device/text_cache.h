@@ -34,7 +34,8 @@ class TextCache {
     /// False when the font files could not be opened (text is then not drawn).
     bool ready() const { return ready_; }
 
-    /// Draws `text` (lines split at '\n') inside `rect`, centred vertically and aligned
+    /// Draws `text` inside `rect` (lines split at '\n' and wrapped at spaces where wider than
+    /// the rect), centred vertically and aligned
     /// horizontally; `size` is the font size in canvas pixels.
     void draw(Painter& painter, const std::string& text, const Rect& rect, float size, Color color,
               Align align, bool bold);
