@@ -1,7 +1,7 @@
 #include "missions/cargo_bay.h"
 
 #include "garage/garage.h"
-#include "platform/physics/rigidbody.h"
+#include "missions/truck.h"
 
 namespace hr {
 
@@ -10,12 +10,7 @@ GameObject* CargoBay::truck() {
 }
 
 void CargoBay::setDrag(float drag) {
-    GameObject* t = truck();
-    if (t == nullptr) return;
-    if (auto* body = t->getComponent<Rigidbody>())
-        body->setLinearDrag(drag);
-    else
-        warnMissing("the truck's Rigidbody");
+    if (!setTruckDrag(truck(), drag)) warnMissing("the truck's Rigidbody");
 }
 
 void CargoBay::onTriggerExit(GameObject& other) {
@@ -24,36 +19,57 @@ void CargoBay::onTriggerExit(GameObject& other) {
     show(cargoPanel(), "loadpanel");
 }
 
+// The tables of one cargo kind, in the order the choice shows and hides them.
+struct CargoBay::CargoTables {
+    const std::vector<GameObject*>& holder;  // per vehicle
+    const char* holderName;
+    const std::vector<GameObject*>* helpers[3];
+    const char* helperNames[3];
+    const std::vector<GameObject*>& waiting;
+    const char* waitingName;
+    const std::vector<GameObject*>* loaded[3];
+    const char* loadedNames[3];
+    const std::vector<GameObject*>& coins;
+    const char* coinsName;
+};
+
 void CargoBay::animals() {
-    show(entry(parentAnimal, Garage::_index, "parentAnimal"), "parentAnimal");
-    show(atLevel(Animalchild1, "Animalchild1"), "Animalchild1");
-    show(atLevel(Animalchild2, "Animalchild2"), "Animalchild2");
-    show(atLevel(Animalchild3, "Animalchild3"), "Animalchild3");
-    hide(atLevel(Animals1, "Animals1"), "Animals1");
-    show(atLevel(AnimalsPlayer1, "AnimalsPlayer1"), "AnimalsPlayer1");
-    show(atLevel(AnimalsPlayer2, "AnimalsPlayer2"), "AnimalsPlayer2");
-    show(atLevel(AnimalsPlayer3, "AnimalsPlayer3"), "AnimalsPlayer3");
-    hide(cargoPanel(), "loadpanel");
-    if (GameObject* checkpoint = checkpointObject()) checkpoint->setActive(true);
-    show(UI, "UI");
-    setDrag(0);
-    show(atLevel(animalscoins, "animalscoins"), "animalscoins");
+    load({parentAnimal,
+          "parentAnimal",
+          {&Animalchild1, &Animalchild2, &Animalchild3},
+          {"Animalchild1", "Animalchild2", "Animalchild3"},
+          Animals1,
+          "Animals1",
+          {&AnimalsPlayer1, &AnimalsPlayer2, &AnimalsPlayer3},
+          {"AnimalsPlayer1", "AnimalsPlayer2", "AnimalsPlayer3"},
+          animalscoins,
+          "animalscoins"});
 }
 
 void CargoBay::props() {
-    show(entry(parentProp, Garage::_index, "parentProp"), "parentProp");
-    show(atLevel(Propchild1, "Propchild1"), "Propchild1");
-    show(atLevel(Propchild2, "Propchild2"), "Propchild2");
-    show(atLevel(Propchild3, "Propchild3"), "Propchild3");
-    hide(atLevel(Props1, "Props1"), "Props1");
-    show(atLevel(PropsPlayer1, "PropsPlayer1"), "PropsPlayer1");
-    show(atLevel(PropsPlayer2, "PropsPlayer2"), "PropsPlayer2");
-    show(atLevel(PropsPlayer3, "PropsPlayer3"), "PropsPlayer3");
-    setDrag(0);
+    load({parentProp,
+          "parentProp",
+          {&Propchild1, &Propchild2, &Propchild3},
+          {"Propchild1", "Propchild2", "Propchild3"},
+          Props1,
+          "Props1",
+          {&PropsPlayer1, &PropsPlayer2, &PropsPlayer3},
+          {"PropsPlayer1", "PropsPlayer2", "PropsPlayer3"},
+          propscoins,
+          "propscoins"});
+}
+
+// Everything happens within the one button operation, so the order inside is not visible.
+void CargoBay::load(const CargoTables& t) {
+    show(entry(t.holder, Garage::_index, t.holderName), t.holderName);
+    for (int i = 0; i < 3; ++i) show(atLevel(*t.helpers[i], t.helperNames[i]), t.helperNames[i]);
+    hide(atLevel(t.waiting, t.waitingName), t.waitingName);
+    for (int i = 0; i < 3; ++i) show(atLevel(*t.loaded[i], t.loadedNames[i]), t.loadedNames[i]);
     hide(cargoPanel(), "loadpanel");
     if (GameObject* checkpoint = checkpointObject()) checkpoint->setActive(true);
     show(UI, "UI");
-    show(atLevel(propscoins, "propscoins"), "propscoins");
+    setDrag(0);
+    show(atLevel(t.coins, t.coinsName), t.coinsName);
 }
 
 }  // namespace hr

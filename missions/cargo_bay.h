@@ -52,6 +52,12 @@ class CargoBay : public Behaviour {
     }
     GameObject* truck();
     void setDrag(float drag);
+
+  private:
+    struct CargoTables;
+    /// Loads one cargo kind: shows its holder, helpers, loaded cargo and coins, hides the
+    /// waiting cargo and the panel, and gives the controls back.
+    void load(const CargoTables& tables);
 };
 
 /// Registers the fields and operations every bay shares.

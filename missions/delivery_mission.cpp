@@ -2,11 +2,11 @@
 
 #include "ads/ads.h"
 #include "garage/garage.h"
+#include "missions/truck.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/store.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/control_selector.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -21,12 +21,7 @@ GameObject* DeliveryMission::atLevel(const std::vector<GameObject*>& table, cons
 }
 
 void DeliveryMission::setDrag(float drag) {
-    GameObject* t = truck();
-    if (t == nullptr) return;
-    if (auto* body = t->getComponent<Rigidbody>())
-        body->setLinearDrag(drag);
-    else
-        warnMissing("the truck's Rigidbody");
+    if (!setTruckDrag(truck(), drag)) warnMissing("the truck's Rigidbody");
 }
 
 void DeliveryMission::setEngineVolume(float volume) {
