@@ -1,7 +1,5 @@
 #include "app/ad_network_module.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/adsdk/network.h"
 #include "platform/engine/trace.h"
 

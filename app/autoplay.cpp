@@ -333,19 +333,18 @@ struct Autoplay::State {
         return panel != nullptr && panel->activeInScene();
     }
 
-    void onTrace(const nlohmann::json& e) {
-        const std::string event = e.value("event", "");
-        if (event == "destroy") {
+    void onTrace(const TraceEvent& e) {
+        if (e.event == "destroy") {
             Scene* s = engine.activeScene();
-            GameObject* o = s != nullptr ? s->find(e.value("object", "")) : nullptr;
+            GameObject* o = s != nullptr ? s->find(e.text("object")) : nullptr;
             if (o != nullptr && o->tag() != "Untagged") milestone("zone " + o->tag() + " entered");
-        } else if (event == "show") {
-            const std::string path = e.value("object", "");
+        } else if (e.event == "show") {
+            const std::string path = e.text("object");
             const std::string name = path.substr(path.rfind('/') + 1);
             std::string lower(name.size(), ' ');
             std::transform(name.begin(), name.end(), lower.begin(),
                            [](unsigned char c) { return std::tolower(c); });
-            if (!e.value("was", true) && lower.find("panel") != std::string::npos)
+            if (!e.flag("was", true) && lower.find("panel") != std::string::npos)
                 milestone("panel " + name + " shown");
         }
     }
@@ -381,10 +380,9 @@ struct Autoplay::State {
 Autoplay::Autoplay(Engine& engine, AutoplayOptions options, std::ostream& out)
     : state_(std::make_unique<State>(engine, options, out)) {
     State* s = state_.get();
-    s->traceListener = engine.trace().addListener([s](const nlohmann::json& e) {
+    s->traceListener = engine.trace().addListener([s](const TraceEvent& e) {
         // Log lines may come from the ad network's thread; the bot only reads the main loop's.
-        const std::string event = e.value("event", "");
-        if (event == "destroy" || event == "show") s->onTrace(e);
+        if (e.event == "destroy" || e.event == "show") s->onTrace(e);
     });
     if (state_->mode == nullptr) state_->finish(2, "unknown mode " + options.mode);
 }

@@ -1,7 +1,5 @@
 #include "app/script_runner.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -478,25 +476,6 @@ const ScriptCommandRegistration kSelect{false,
                                              ScriptRunner::isInt(arg(l, 1), &v);
                                              *Registry::global().selection(arg(l, 0)) = static_cast<int>(v);
                                          }}};
-
-const ScriptCommandRegistration kDump{
-    false, "dump", {0, 0, "dump", nullptr, [](ScriptRunner& r, const ScriptLine&) {
-                        Engine& e = r.engine();
-                        nlohmann::json state;
-                        state["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
-                        state["timescale"] = e.timeScale();
-                        nlohmann::json selection = nlohmann::json::object();
-                        for (const auto& [name, field] : Registry::global().selections())
-                            selection[name] = *field;
-                        state["selection"] = selection;
-                        nlohmann::json store = nlohmann::json::object();
-                        for (const auto& [key, value] : e.store().entries()) store[key] = value;
-                        state["store"] = store;
-                        nlohmann::json objects = nlohmann::json::object();
-                        e.forEachObject([&](GameObject& o) { objects[o.path()] = o.activeInScene(); });
-                        state["objects"] = objects;
-                        r.out() << state.dump() << std::endl;
-                    }}};
 
 // ---------------------------------------------------------------- the core expects
 

@@ -1,13 +1,63 @@
 #include "platform/engine/trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/log.h"
 
 namespace hr {
 
+const std::string& TraceValue::text() const {
+    static const std::string empty;
+    const auto* s = std::get_if<std::string>(&value_);
+    return s != nullptr ? *s : empty;
+}
+
+double TraceValue::number() const {
+    if (const auto* b = std::get_if<bool>(&value_)) return *b ? 1.0 : 0.0;
+    if (const auto* i = std::get_if<long long>(&value_)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&value_)) return *d;
+    return 0.0;
+}
+
+bool TraceValue::flag() const {
+    if (const auto* b = std::get_if<bool>(&value_)) return *b;
+    return number() != 0.0;
+}
+
+const TraceValue* TraceEvent::get(std::string_view key) const {
+    for (const TraceField& f : fields)
+        if (f.key == key) return &f.value;
+    return nullptr;
+}
+
+std::string TraceEvent::text(std::string_view key, std::string fallback) const {
+    const TraceValue* v = get(key);
+    return v != nullptr && v->isText() ? v->text() : fallback;
+}
+
+double TraceEvent::number(std::string_view key, double fallback) const {
+    const TraceValue* v = get(key);
+    return v != nullptr && !v->isText() ? v->number() : fallback;
+}
+
+bool TraceEvent::flag(std::string_view key, bool fallback) const {
+    const TraceValue* v = get(key);
+    return v != nullptr && !v->isText() ? v->flag() : fallback;
+}
+
+std::string TraceEvent::json() const {
+    nlohmann::json line = nlohmann::json::object();
+    line["event"] = event;
+    line["frame"] = frame;
+    line["t"] = time;
+    for (const TraceField& f : fields) std::visit([&](const auto& v) { line[f.key] = v; }, f.value.raw());
+    return line.dump();
+}
+
 Trace::Trace() {
     logListener_ = log::addListener([this](log::Level level, std::string_view text) {
         if (!enabled()) return;
-        record("log", {{"level", std::string(log::levelName(level))}, {"text", std::string(text)}});
+        record("log", {{"level", log::levelName(level)}, {"text", text}});
     });
 }
 
@@ -36,22 +86,18 @@ void Trace::close() {
     updateEnabled();
 }
 
-void Trace::record(std::string_view event, nlohmann::json fields) {
+void Trace::record(std::string_view event, std::initializer_list<TraceField> fields) {
     if (!enabled()) return;
-    nlohmann::json line = nlohmann::json::object();
-    line["event"] = std::string(event);
-    line["frame"] = frame_.load(std::memory_order_relaxed);
-    line["t"] = time_.load(std::memory_order_relaxed);
-    if (fields.is_object())
-        for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+    TraceEvent e{std::string(event), frame_.load(std::memory_order_relaxed),
+                 time_.load(std::memory_order_relaxed), std::vector<TraceField>(fields)};
     std::lock_guard lock(mutex_);
     if (file_ != nullptr) {
-        const std::string text = line.dump();
+        const std::string text = e.json();
         std::fwrite(text.data(), 1, text.size(), file_);
         std::fputc('\n', file_);
         std::fflush(file_);
     }
-    for (auto& [id, listener] : listeners_) listener(line);
+    for (auto& [id, listener] : listeners_) listener(e);
 }
 
 int Trace::addListener(Listener listener) {

@@ -2,20 +2,72 @@
 // The trace: one JSON object per line for every observable effect (scene load, object shown
 // or hidden, store write, time scale, drag, engine volume, listener volume, control scheme,
 // ad SDK call, camera and animator changes, log line). Scripts and tests read it.
-// Thread-safe: log lines may come from the ad network's thread.
+// Thread-safe: log lines and ad SDK calls may come from the ad network's thread.
+//
+//   engine.trace().record("drag", {{"object", path}, {"value", 20.0}});
+//
+// Fields are small values (text, number, true/false); the JSON writing lives in trace.cpp.
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace hr {
+
+/// One field value of a trace event.
+class TraceValue {
+  public:
+    TraceValue(bool b) : value_(b) {}
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) TraceValue(T i) : value_(static_cast<long long>(i)) {}
+    template <std::floating_point T>
+    TraceValue(T d) : value_(static_cast<double>(d)) {}
+    TraceValue(const char* s) : value_(std::string(s)) {}
+    TraceValue(std::string s) : value_(std::move(s)) {}
+    TraceValue(std::string_view s) : value_(std::string(s)) {}
+
+    bool isText() const { return std::holds_alternative<std::string>(value_); }
+    /// The text, or "" for a number or a flag.
+    const std::string& text() const;
+    /// The number (a flag counts 0 or 1), or 0 for a text.
+    double number() const;
+    /// The flag, or whether a number is not 0.
+    bool flag() const;
+    const std::variant<bool, long long, double, std::string>& raw() const { return value_; }
+
+  private:
+    std::variant<bool, long long, double, std::string> value_;
+};
+
+struct TraceField {
+    std::string key;
+    TraceValue value;
+};
+
+/// A recorded event, as listeners see it.
+struct TraceEvent {
+    std::string event;
+    std::uint64_t frame = 0;
+    double time = 0.0;  ///< scaled game time, seconds
+    std::vector<TraceField> fields;
+
+    /// The field `key`, or nullptr.
+    const TraceValue* get(std::string_view key) const;
+    std::string text(std::string_view key, std::string fallback = {}) const;
+    double number(std::string_view key, double fallback = 0.0) const;
+    bool flag(std::string_view key, bool fallback = false) const;
+    /// The event as one line of JSON.
+    std::string json() const;
+};
 
 class Trace {
   public:
@@ -31,9 +83,10 @@ class Trace {
     /// True when someone listens; callers may skip building fields otherwise.
     bool enabled() const { return enabled_.load(std::memory_order_relaxed); }
     /// Records `event` with `fields`, stamped with the frame and the game time.
-    void record(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    void record(std::string_view event, std::initializer_list<TraceField> fields = {});
 
-    using Listener = std::function<void(const nlohmann::json&)>;
+    using Listener = std::function<void(const TraceEvent&)>;
+    /// Listeners run under the trace's lock, on the thread that recorded the event.
     int addListener(Listener listener);
     void removeListener(int id);
 

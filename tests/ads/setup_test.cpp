@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "ads/initialize_ads_manager.h"
 #include "platform/engine/trace.h"
 #include "tests/ads/ads_fixture.h"
@@ -258,19 +256,19 @@ TEST_F(AdsSetUpTest, APlacementBeforeTheStartUpMadeTheManagerThatTheStartUpSetsU
 
 TEST_F(AdsSetUpTest, EverySdkCallIsAnAdEventOfTheTrace) {
     std::mutex mutex;
-    std::vector<nlohmann::json> events;
-    const int listener = engine.trace().addListener([&](const nlohmann::json& e) {
+    std::vector<TraceEvent> events;
+    const int listener = engine.trace().addListener([&](const TraceEvent& e) {
         std::lock_guard lock(mutex);
-        if (e.value("event", "") == "ad") events.push_back(e);
+        if (e.event == "ad") events.push_back(e);
     });
     Ads& ads = setUpManager();
     engine.trace().removeListener(listener);
     ASSERT_EQ(events.size(), net.calls().size());
-    const nlohmann::json& small = events[2];
-    EXPECT_EQ(small["call"], "BannerView.create");
-    EXPECT_EQ(small["ad"], ads.bannerView->adId());
-    EXPECT_EQ(small["unit"], FixtureUnits::banner);
-    EXPECT_EQ(small["details"], "320x50 top");
+    const TraceEvent& small = events[2];
+    EXPECT_EQ(small.text("call"), "BannerView.create");
+    EXPECT_EQ(small.number("ad"), static_cast<double>(ads.bannerView->adId()));
+    EXPECT_EQ(small.text("unit"), FixtureUnits::banner);
+    EXPECT_EQ(small.text("details"), "320x50 top");
 }
 
 TEST_F(AdsSetUpTest, InAutomaticModeLoadsCompleteInRealTimeEvenWhilePlayIsFrozen) {

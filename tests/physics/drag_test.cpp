@@ -39,16 +39,16 @@ TEST_F(KitsFixture, DragHoldsTheTruckEvenWithTheThrottleDown) {
 }
 
 TEST_F(KitsFixture, SettingDragIsTracedAndNegativeDragRefused) {
-    std::vector<nlohmann::json> seen;
-    engine.trace().addListener([&](const nlohmann::json& e) {
-        if (e.value("event", "") == "drag") seen.push_back(e);
+    std::vector<TraceEvent> seen;
+    engine.trace().addListener([&](const TraceEvent& e) {
+        if (e.event == "drag") seen.push_back(e);
     });
     truckBody().setLinearDrag(20.0f);
     truckBody().setLinearDrag(-1.0f);
     EXPECT_EQ(truckBody().linearDrag(), 20.0f);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0]["object"], "/Truck");
-    EXPECT_EQ(seen[0]["value"], 20.0);
+    EXPECT_EQ(seen[0].text("object"), "/Truck");
+    EXPECT_EQ(seen[0].number("value"), 20.0);
 }
 
 }  // namespace
