@@ -21,14 +21,15 @@
 
 namespace hr::app {
 
-std::string defaultScenesDir() {
-    return std::string(HAULROAD_SOURCE_DIR) + "/scenes";
-}
-
-void installModules(Engine& engine) {
-    engine.module<UiModule>();
-    engine.module<AdNetworkModule>();
-    installKitModules(engine);
+void addDisplayOptions(CLI::App& cli, DisplayOptions& options) {
+    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of opening a window");
+    cli.add_option("--window", options.windowSize, "Window size WxH in window coordinates (default 1280x720)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return parseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 1600x900";
+        });
+    cli.add_option("--screenshot", options.screenshotDir,
+                   "Write a PNG to DIR at every scene start and after every script press and call");
 }
 
 namespace {

@@ -1,7 +1,5 @@
 #include "app/window.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -61,17 +59,6 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-void addDisplayOptions(CLI::App& cli, DisplayOptions& options) {
-    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of opening a window");
-    cli.add_option("--window", options.windowSize, "Window size WxH in window coordinates (default 1280x720)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return parseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 1600x900";
-        });
-    cli.add_option("--screenshot", options.screenshotDir,
-                   "Write a PNG to DIR at every scene start and after every script press and call");
 }
 
 Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOptions& options)
