@@ -92,6 +92,11 @@ struct Autoplay::State {
         out << "autoplay: " << text << std::endl;
     }
 
+    std::string completedText() const {
+        return "completed " + std::to_string(completed) + " " + mode->name +
+               (completed == 1 ? " level" : " levels");
+    }
+
     void finish(int code, const std::string& text) {
         releaseControls();
         finished = true;
@@ -204,7 +209,14 @@ struct Autoplay::State {
             hold(kSteerPointer, steerTouch,
                  side != nullptr ? controlCentre<DriveButton>(side) : std::nullopt);
         } else if (scheme == 1) {
-            engine.input().setTilt(std::clamp(steer, -1.0f, 1.0f));
+            const float tilt = std::clamp(steer, -1.0f, 1.0f);
+            if (engine.input().hasAccelerometer()) {
+                engine.input().setTilt(tilt);
+            } else {
+                // Without a sensor a pointer held away from the controls tilts by its place
+                // across the screen, as a player on a desktop would.
+                hold(kSteerPointer, steerTouch, Vec2{kCanvasWidth * 0.5f * (1.0f + 0.95f * tilt), 250.0f});
+            }
         } else {
             // Grip the wheel at its rim and turn it round to the wanted angle.
             std::optional<Vec2> centre = controlCentre<SteeringWheel>("");
@@ -283,8 +295,7 @@ struct Autoplay::State {
         } else if (scene == "ModeSelections") {
             tap(mode->modeOp);
         } else if (scene == mode->levelScene) {
-            if (completed >= target() && completed > 0)
-                return finish(0, "completed " + std::to_string(completed) + " " + mode->name + " levels");
+            if (completed >= target() && completed > 0) return finish(0, completedText());
             tap("levelselec", levelPlaying);
         } else if (scene == mode->missionScene) {
             onMission();
@@ -298,8 +309,7 @@ struct Autoplay::State {
             if (button("next") != nullptr && !failedPanelUp()) {
                 ++completed;
                 milestone("level " + std::to_string(levelPlaying) + " completed");
-                if (completed >= target())
-                    return finish(0, "completed " + std::to_string(completed) + " " + mode->name + " levels");
+                if (completed >= target()) return finish(0, completedText());
                 ++levelPlaying;
                 routeProgress = bestProgress = 0.0f;
                 tap("next");
