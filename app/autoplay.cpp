@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/route.h"
@@ -376,6 +377,19 @@ struct Autoplay::State {
                                  "; last milestone: " + lastMilestone);
         if (settle > 0) {
             --settle;
+            return;
+        }
+        // A full-screen ad covers the game: close it with its close button, as a player
+        // would, or wait for a video to end.
+        if (const auto ad = adsdk::network().fullScreen()) {
+            releaseControls();
+            if (ad->canClose && tapPause == 0) {
+                adsdk::network().closeFullScreen();
+                milestone("closed the " + ad->label);
+                tapPause = kTapPauseFrames;
+            } else if (tapPause > 0) {
+                --tapPause;
+            }
             return;
         }
         if (tapPause > 0) {
