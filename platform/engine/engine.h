@@ -140,6 +140,8 @@ class Engine {
     /// the old scene's objects).
     bool dispatch(const std::function<void()>& fn);
     bool insideDispatch() const { return dispatchDepth_ > 0; }
+    /// True between a call that asked for a scene load and the load itself.
+    bool loadPending() const { return pendingLoad_.has_value(); }
 
     PhaseScheduler& phases() { return phases_; }
     Input& input() { return input_; }

@@ -13,7 +13,8 @@ class Button : public Component {
   public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool value);
-    /// Calls every binding in order, as a tap would (no check of interactable).
+    /// Calls every binding in order, as a tap would (no check of interactable). A binding
+    /// that loads a scene is the last to run.
     void click();
     const std::vector<Binding>& onClick() const { return onClick_; }
     /// True while a pointer that went down on it is held (the pressed look).

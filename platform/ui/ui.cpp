@@ -32,12 +32,13 @@ void Button::setInteractable(bool value) {
 void Button::click() {
     ++clicks_;
     if (engine().trace().enabled()) engine().trace().record("click", {{"object", gameObject().path()}});
-    // A binding may load a scene: the engine stops the rest once the scene is gone.
+    // A binding that loads a scene ends the tap: the load is its last step, and nothing of
+    // the old scene runs after it.
     const std::uint64_t generation = engine().sceneGeneration();
     Engine& e = engine();
     const std::vector<Binding> bindings = onClick_;
     for (const Binding& b : bindings) {
-        if (e.sceneGeneration() != generation) break;
+        if (e.sceneGeneration() != generation || e.loadPending()) break;
         b.invoke();
     }
 }

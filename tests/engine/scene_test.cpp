@@ -70,6 +70,17 @@ TEST_F(SceneTest, ALoadAskedByAButtonHappensWhenTheOperationReturns) {
     EXPECT_EQ(engine.activeScene()->name(), "Field");
 }
 
+TEST_F(SceneTest, ABindingThatLoadsASceneIsTheLastOfItsTap) {
+    ASSERT_TRUE(engine.loadScene("Menu"));
+    const Vec2 at{120, 60};  // GoThenPing: [Controller.go 2, Controller.sequence]
+    engine.input().queue({InputEvent::Type::PointerDown, at, 0, {}});
+    engine.input().queue({InputEvent::Type::PointerUp, at, 0, {}});
+    frames(1);
+    EXPECT_EQ(engine.activeScene()->name(), "Field");
+    EXPECT_TRUE(engine.module<ProbeLog>().has("menu:go 2"));
+    EXPECT_FALSE(engine.module<ProbeLog>().has("menu:seq 0")) << "a binding ran after the scene load";
+}
+
 TEST_F(SceneTest, MissingSceneLeavesTheCurrentOne) {
     ASSERT_TRUE(engine.loadScene("Menu"));
     EXPECT_FALSE(engine.loadScene("Nowhere"));
