@@ -27,8 +27,8 @@ void GarageShop::start() {
     engine().setSleepTimeout(SleepTimeout::Never);
     engine().setTimeScale(1);
     setText(TotalPrice, std::to_string(engine().store().getInt("TotalCash")), "TotalPrice");
-    // The "Vehicle" + i keys that older saves of shop screens carry are not written: nothing
-    // reads them, ownership is "Bus" + i alone, and no saved file relies on them.
+    // No "Vehicle" + i keys are written: nothing reads them, ownership is "Bus" + i alone, and
+    // no saved file relies on them.
     SetVehicle();
     Buy();
 }
