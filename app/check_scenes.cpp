@@ -140,7 +140,7 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         });
     }
 
-    // The garages: a price and a specification panel for every entry.
+    // The garages: a price and a figures panel for every entry.
     for (const char* garage : {"Garage", "GarageCharacter"}) {
         for (const Built& b : scenes)
             forEachComponent(*b.scene, [&](const Component& c) {

@@ -70,7 +70,7 @@ void GarageShop::SetVehicle() {
     DisableAllVehicle();
     DisableAllSpecifications();
     show(entry(Vehicle, i, "Vehicle"), "the entry on show");
-    show(entry(specifications, i, "specifications"), "the specification panel on show");
+    show(entry(specifications, i, "specifications"), "the figures panel on show");
 }
 
 void GarageShop::Buy() {
@@ -130,7 +130,7 @@ void GarageShop::DisableAllVehicle() {
 
 void GarageShop::DisableAllSpecifications() {
     for (int i = 0; i < static_cast<int>(Vehicle.size()); ++i)
-        hide(entry(specifications, i, "specifications"), "a specification panel");
+        hide(entry(specifications, i, "specifications"), "a figures panel");
 }
 
 std::string GarageShop::validate() const {

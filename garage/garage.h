@@ -1,7 +1,7 @@
 #pragma once
 // The two shop screens: the driver garage (scene "PlayerGarage", GarageCharacter) and the
 // vehicle garage (scene "Garage", Garage). One mechanism: each shows one entry at a time with
-// its specification panel, sells entries for "TotalCash", and hands the entry on show on as
+// its figures panel, sells entries for "TotalCash", and hands the entry on show on as
 // the current selection through its class-wide `_index`.
 //
 // The two differ only by their row of the table in garage.cpp:
@@ -44,7 +44,7 @@ class GarageShop : public Behaviour {
     std::vector<GameObject*> Panel;
     /// The entries on offer (the drivers in the driver garage), one model object each.
     std::vector<GameObject*> Vehicle;
-    /// The specification panel of each entry.
+    /// The figures panel of each entry.
     std::vector<GameObject*> specifications;
     /// The price of each entry, in cash (never negative).
     std::vector<int> VehiclePrice;
@@ -69,7 +69,7 @@ class GarageShop : public Behaviour {
     /// balance, a refresh, then the purchase rule for entry 0.
     void start() override;
     /// Refreshes the screen for the entry on show: price or "0", buy or select button, lock,
-    /// balance, and only that entry's model and specification panel shown.
+    /// balance, and only that entry's model and figures panel shown.
     void SetVehicle();
     /// Buys the entry on show when it is not owned and the balance covers its price (the
     /// purchase panel), else shows the cash-low panel when too little cash; then refreshes.
@@ -88,7 +88,7 @@ class GarageShop : public Behaviour {
     void GarageBack();
     /// Hides every entry of Vehicle.
     void DisableAllVehicle();
-    /// Hides the specification panels at the indices of Vehicle.
+    /// Hides the figures panels at the indices of Vehicle.
     void DisableAllSpecifications();
 
     /// Refuses negative prices when the scene is loaded.

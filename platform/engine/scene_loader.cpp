@@ -180,14 +180,14 @@ class Builder final : public FieldResolver {
             return;
         }
         std::set<std::string> names;
-        for (const SceneValue& spec : list.items) {
-            if (!spec.isMap()) {
-                fault(faults_, spec, "expected an object (a map with a name), got " + spec.describe());
+        for (const SceneValue& node : list.items) {
+            if (!node.isMap()) {
+                fault(faults_, node, "expected an object (a map with a name), got " + node.describe());
                 continue;
             }
-            const SceneValue* name = spec.get("name");
+            const SceneValue* name = node.get("name");
             if (name == nullptr || !name->isScalar() || name->scalar.empty()) {
-                fault(faults_, spec, "an object needs a name");
+                fault(faults_, node, "an object needs a name");
                 continue;
             }
             if (name->scalar.find_first_of("/.") != std::string::npos) {
@@ -199,14 +199,14 @@ class Builder final : public FieldResolver {
                       "two objects named \"" + name->scalar + "\" under " + describeParent(parent));
                 continue;
             }
-            buildObject(spec, parent.addChild(name->scalar));
+            buildObject(node, parent.addChild(name->scalar));
         }
     }
 
     void resolveFields() {
         for (const Pending& p : pending_) {
             current_ = p.object;
-            for (const auto& [key, value] : p.spec->entries) {
+            for (const auto& [key, value] : p.node->entries) {
                 if (key == "type") continue;
                 const FieldInfo* field = p.info->field(key);
                 if (field == nullptr) {
@@ -220,7 +220,7 @@ class Builder final : public FieldResolver {
                           p.info->name + "." + key + " on " + p.object->path() + ": " + error);
             }
             if (const std::string problem = p.component->validate(); !problem.empty())
-                fault(faults_, *p.spec, p.info->name + " on " + p.object->path() + ": " + problem);
+                fault(faults_, *p.node, p.info->name + " on " + p.object->path() + ": " + problem);
         }
     }
 
@@ -308,7 +308,7 @@ class Builder final : public FieldResolver {
     struct Pending {
         Component* component;
         const ClassInfo* info;
-        const SceneValue* spec;
+        const SceneValue* node;
         GameObject* object;
     };
 
@@ -322,8 +322,8 @@ class Builder final : public FieldResolver {
         return scene_.find(path);
     }
 
-    void buildObject(const SceneValue& spec, GameObject& object) {
-        for (const auto& [key, value] : spec.entries) {
+    void buildObject(const SceneValue& node, GameObject& object) {
+        for (const auto& [key, value] : node.entries) {
             if (!kObjectKeys.contains(key)) {
                 fault(faults_, value,
                       "an object has no key \"" + key +
@@ -387,17 +387,17 @@ class Builder final : public FieldResolver {
             }
             if (!ok) fault(faults_, value, "\"" + key + "\" of " + object.path() + ": " + error);
         }
-        if (const SceneValue* children = spec.get("children")) buildObjects(*children, object);
+        if (const SceneValue* children = node.get("children")) buildObjects(*children, object);
     }
 
-    void addComponent(GameObject& object, const std::string& type, const SceneValue& spec) {
+    void addComponent(GameObject& object, const std::string& type, const SceneValue& node) {
         const ClassInfo* info = Registry::global().find(type);
         if (info == nullptr) {
-            fault(faults_, spec, "unknown component class \"" + type + "\" on " + object.path());
+            fault(faults_, node, "unknown component class \"" + type + "\" on " + object.path());
             return;
         }
-        Component& c = object.attach(info->create(), info->name, spec.where(), /*runAwake=*/false);
-        pending_.push_back({&c, info, &spec, &object});
+        Component& c = object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
+        pending_.push_back({&c, info, &node, &object});
     }
 
     Engine& engine_;
