@@ -23,6 +23,8 @@ class Button : public Component {
     int clicks() const { return clicks_; }
     void setPressed(bool p) { pressed_ = p; }
 
+    void onDestroy() override;
+
     bool interactable_ = true;
     std::vector<Binding> onClick_;
 

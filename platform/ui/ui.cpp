@@ -29,6 +29,10 @@ void Button::setInteractable(bool value) {
     interactable_ = value;
 }
 
+void Button::onDestroy() {
+    if (auto* ui = engine().findModule<UiModule>()) ui->forget(*this);
+}
+
 void Button::click() {
     ++clicks_;
     if (engine().trace().enabled()) engine().trace().record("click", {{"object", gameObject().path()}});

@@ -25,6 +25,10 @@ class UiModule final : public EngineModule {
     GameObject* hitTest(Vec2 point) const;
     /// The button a tap at `point` would reach, or nullptr.
     Button* buttonAt(Vec2 point) const;
+    /// Forgets a button that is going away (a pointer may still be held on it).
+    void forget(const Button& button) {
+        if (pressed_ == &button) pressed_ = nullptr;
+    }
     /// True when `object` is shown and has a rect (what the player can see and tap).
     static bool onScreen(const GameObject& object);
     /// The interactable buttons on screen bound to the operation CLASS.OP (with `argument`

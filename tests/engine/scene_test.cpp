@@ -81,6 +81,19 @@ TEST_F(SceneTest, ABindingThatLoadsASceneIsTheLastOfItsTap) {
     EXPECT_FALSE(engine.module<ProbeLog>().has("menu:seq 0")) << "a binding ran after the scene load";
 }
 
+TEST_F(SceneTest, AButtonDestroyedWhileHeldIsForgotten) {
+    ASSERT_TRUE(engine.loadScene("Menu"));
+    GameObject* open = engine.activeScene()->find("Canvas/OpenButton");
+    const Vec2 at{120, 660};
+    engine.input().queue({InputEvent::Type::PointerDown, at, 0, {}});
+    frames(1);
+    engine.destroy(*open);
+    frames(1);  // freed at the end of this frame, with the pointer still down
+    engine.input().queue({InputEvent::Type::PointerUp, at, 0, {}});
+    frames(1);
+    EXPECT_FALSE(engine.module<ProbeLog>().has("menu:ping"));
+}
+
 TEST_F(SceneTest, MissingSceneLeavesTheCurrentOne) {
     ASSERT_TRUE(engine.loadScene("Menu"));
     EXPECT_FALSE(engine.loadScene("Nowhere"));
