@@ -109,16 +109,8 @@ struct Autoplay::State {
 
     /// The last (top-most) interactable button on screen bound to OP of any class.
     Button* button(const std::string& op, std::optional<int> argument = std::nullopt) const {
-        Button* found = nullptr;
-        engine.forEachObject([&](GameObject& o) {
-            auto* b = o.getComponent<Button>();
-            if (b == nullptr || !b->interactable() || !UiModule::onScreen(o)) return;
-            for (const Binding& binding : b->onClick())
-                if (binding.action == Binding::Action::Operation && binding.op != nullptr &&
-                    binding.op->name == op && (!argument || binding.argument == argument))
-                    found = b;
-        });
-        return found;
+        const std::vector<Button*> found = UiModule::buttonsBoundTo(engine, "", op, argument);
+        return found.empty() ? nullptr : found.back();
     }
 
     bool tap(const std::string& op, std::optional<int> argument = std::nullopt) {

@@ -71,14 +71,18 @@ void BM_FrameOf1000IdleObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000IdleObjects);
 
+/// Points `engine` at the benchmark scenes; false (and the benchmark skipped) if it cannot.
+bool useScenes(Engine& engine, const BenchScenes& scenes, benchmark::State& state) {
+    std::string error;
+    if (engine.setScenesDir(scenes.dir, error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_Load2000ObjectScene(benchmark::State& state) {
     BenchScenes scenes(2000);
     Engine engine;
-    std::string error;
-    if (!engine.setScenesDir(scenes.dir, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!useScenes(engine, scenes, state)) return;
     for (auto _ : state) {
         if (!engine.loadScene("Big")) state.SkipWithError("load failed");
     }
@@ -89,11 +93,7 @@ BENCHMARK(BM_Load2000ObjectScene)->Unit(benchmark::kMillisecond);
 void BM_ParseAndLoad2000ObjectScene(benchmark::State& state) {
     BenchScenes scenes(2000);
     Engine engine;
-    std::string error;
-    if (!engine.setScenesDir(scenes.dir, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!useScenes(engine, scenes, state)) return;
     const fs::path file = scenes.dir / "Big.yaml";
     int touch = 0;
     for (auto _ : state) {

@@ -58,9 +58,9 @@ std::vector<Button*> UiModule::buttonsBoundTo(Engine& engine, const std::string&
         auto* b = o.getComponent<Button>();
         if (b == nullptr || !b->interactable() || !onScreen(o)) return;
         for (const Binding& binding : b->onClick())
-            if (binding.action == Binding::Action::Operation && binding.className == className &&
-                binding.op != nullptr && binding.op->name == op &&
-                (!argument || binding.argument == argument)) {
+            if (binding.action == Binding::Action::Operation &&
+                (className.empty() || binding.className == className) && binding.op != nullptr &&
+                binding.op->name == op && (!argument || binding.argument == argument)) {
                 found.push_back(b);
                 return;
             }

@@ -31,8 +31,9 @@ class UiModule final : public EngineModule {
     }
     /// True when `object` is shown and has a rect (what the player can see and tap).
     static bool onScreen(const GameObject& object);
-    /// The interactable buttons on screen bound to the operation CLASS.OP (with `argument`
-    /// when one is given), in scene order: the last is drawn on top.
+    /// The interactable buttons on screen bound to the operation CLASS.OP (any class when
+    /// `className` is empty; with `argument` when one is given), in scene order: the last is
+    /// drawn on top.
     static std::vector<Button*> buttonsBoundTo(Engine& engine, const std::string& className,
                                                const std::string& op,
                                                const std::optional<int>& argument = std::nullopt);

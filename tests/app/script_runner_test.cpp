@@ -37,14 +37,14 @@ class ScriptTest : public EngineFixture {
     }
 };
 
-TEST_F(ScriptTest, PassingScriptExitsZero) {
+TEST_F(ScriptTest, PressWithNoSuchButtonOnScreenFails) {
     const Result r = runScript(
-        "# open the panel by its button, then leave through the other one\n"
+        "# Button has no operation show: no button on screen is bound to it\n"
         "set TotalCash 300\n"
         "start Menu\n"
         "expect scene Menu\n"
         "expect active Probe.target false\n"
-        "press Button show\n"  // no behaviour class Button op: must fail, see below
+        "press Button show\n"
         "\n");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(":6: no interactable button for Button.show on screen"), std::string::npos) << r.out;
