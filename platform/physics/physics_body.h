@@ -12,6 +12,14 @@ namespace hr {
 class GameObject;
 class Rigidbody;
 class Collider;
+class PhysicsWorld;
+
+/// Box2D's iterations per step, as the world steps.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+/// The Box2D world behind `world` (the benchmarks copy its bodies to step them bare).
+b2World& box2dWorldOf(PhysicsWorld& world);
 
 struct PhysicsFixture;
 

@@ -14,9 +14,6 @@ namespace hr {
 
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
-
 /// One buffered contact: the colliders' objects and the objects of their bodies.
 struct BufferedContact {
     bool begin = true;
@@ -77,6 +74,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     int nextObserver = 1;
     bool stepping = false;
     double box2dSeconds = 0.0;
+    double stepSeconds = 0.0;
 
     Impl() { world.SetContactListener(this); }
 
@@ -332,6 +330,14 @@ double PhysicsWorld::box2dSeconds() const {
     return impl_->box2dSeconds;
 }
 
+double PhysicsWorld::stepSeconds() const {
+    return impl_->stepSeconds;
+}
+
+b2World& box2dWorldOf(PhysicsWorld& world) {
+    return world.impl_->world;
+}
+
 std::size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
 }
@@ -341,6 +347,12 @@ void PhysicsWorld::onSceneUnloading(Scene&) {
 }
 
 void PhysicsWorld::fixedStep(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    step(seconds);
+    impl_->stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PhysicsWorld::step(double seconds) {
     Impl& w = *impl_;
     w.flushPending();
     for (std::size_t i = 0; i < w.steppers.size(); ++i)
