@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -32,6 +33,8 @@ struct PhysicsBody {
     bool enabled = true;
     bool synced = false;
     bool hasChildColliders = false;
+    bool queued = false;       ///< in the world's list of bodies to look at next step
+    std::uint64_t serial = 0;  ///< order of making: moving bodies are synced in it
     std::vector<PhysicsFixture*> fixtures;
 };
 

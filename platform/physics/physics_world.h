@@ -40,12 +40,16 @@ class PhysicsWorld final : public EngineModule {
 
     void fixedStep(double seconds) override;
     void onSceneUnloading(Scene& scene) override;
+    void onObjectMoved(GameObject& object) override;
 
     // ---- called by the physics components (bodies are made at the next step)
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     void add(Collider& collider);
     void remove(Collider& collider);
+    /// The object of a body or collider was shown or hidden: its body is looked at next step.
+    void shownOrHidden(Rigidbody& body);
+    void shownOrHidden(Collider& collider);
     void addStepper(Component& owner, PhysicsStepper& stepper);
     void removeStepper(PhysicsStepper& stepper);
 

@@ -54,7 +54,7 @@ bool UiModule::onScreen(const GameObject& object) {
 std::vector<Button*> UiModule::buttonsBoundTo(Engine& engine, const std::string& className,
                                               const std::string& op, const std::optional<int>& argument) {
     std::vector<Button*> found;
-    engine.forEachObject([&](GameObject& o) {
+    engine.forEachActiveObject([&](GameObject& o) {
         auto* b = o.getComponent<Button>();
         if (b == nullptr || !b->interactable() || !onScreen(o)) return;
         for (const Binding& binding : b->onClick())
@@ -70,8 +70,7 @@ std::vector<Button*> UiModule::buttonsBoundTo(Engine& engine, const std::string&
 
 GameObject* UiModule::hitTest(Vec2 point) const {
     GameObject* top = nullptr;
-    engine_.forEachObject([&](GameObject& o) {
-        if (!o.activeInScene()) return;
+    engine_.forEachActiveObject([&](GameObject& o) {
         auto* rect = o.getComponent<RectTransform>();
         if (rect == nullptr) return;
         auto* image = o.getComponent<Image>();

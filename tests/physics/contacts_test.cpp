@@ -85,6 +85,63 @@ INSTANTIATE_TEST_SUITE_P(Sides, HidingTest,
                          ::testing::Values(HideCase{"zone", "ZoneA"}, HideCase{"truck", "Truck"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+struct MoveCase {
+    const char* name;
+    /// Brings ZoneA (40 m north of the truck) onto the truck some way.
+    void (*move)(Engine& engine, GameObject& zone);
+};
+
+/// ZoneA under a new parent at the origin, a step later.
+GameObject& holderOf(Engine& engine, GameObject& zone) {
+    GameObject& holder = engine.createObject("Holder");
+    holder.adopt(zone.parent()->release(zone));
+    engine.runFrame(Engine::kFixedStep);
+    return holder;
+}
+
+class MovedZoneTest : public ContactsTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MovedZoneTest, AZoneIsMetWhereItStandsNow) {
+    frames(2);
+    GetParam().move(engine, object("ZoneA"));
+    frames(2);
+    EXPECT_EQ(contacts(), (Contacts{"truck:enter ZoneA", "zone:enter Truck"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedZoneTest,
+                         ::testing::Values(MoveCase{"ByHand",
+                                                    [](Engine&, GameObject& zone) {
+                                                        zone.setPosition({0.0f, 0.0f});
+                                                    }},
+                                           MoveCase{"WithItsParent",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        holderOf(e, zone).setPosition({0.0f, -40.0f});
+                                                    }},
+                                           MoveCase{"TurnedWithItsParent",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        GameObject& holder = holderOf(e, zone);
+                                                        holder.setPosition({40.0f, 0.0f});
+                                                        holder.setRotation(
+                                                            90.0f);  // (0, 40) turns to (-40, 0)
+                                                    }},
+                                           MoveCase{"WhileHiddenThenShown",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        zone.setActive(false);
+                                                        zone.setPosition({0.0f, 0.0f});
+                                                        e.runFrame(Engine::kFixedStep);
+                                                        zone.setActive(true);
+                                                    }},
+                                           MoveCase{"WithAHiddenParentThenShown",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        GameObject& holder = holderOf(e, zone);
+                                                        holder.setActive(false);
+                                                        e.runFrame(Engine::kFixedStep);
+                                                        holder.setPosition({0.0f, -40.0f});
+                                                        e.runFrame(Engine::kFixedStep);
+                                                        holder.setActive(true);
+                                                    }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
     engine.setTimeScale(0.0);
     driveInto("ZoneA");
