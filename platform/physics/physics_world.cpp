@@ -77,7 +77,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::vector<PhysicsBody*> queue;
     std::vector<PhysicsBody*> movingNow;
     std::uint64_t nextSerial = 0;
-    bool syncingOut = false;
+    /// The object a moving body is placing after the step: it needs no second look, but
+    /// bodies below it (a static body on a child) follow it.
+    const GameObject* placing = nullptr;
     std::vector<std::pair<int, ContactObserver>> observers;
     int nextObserver = 1;
     bool stepping = false;
@@ -326,17 +328,17 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     void syncOut() {
-        syncingOut = true;
         for (PhysicsBody* owned : moving) {
             PhysicsBody& r = *owned;
             GameObject& o = *r.object;
+            placing = &o;
             o.setPosition(fromB2(r.body->GetPosition()));
             o.setRotation(r.body->GetAngle() * kRadToDeg);
+            placing = nullptr;
             const Pose pose = worldPose(o);
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
         }
-        syncingOut = false;
     }
 };
 
@@ -385,7 +387,8 @@ void PhysicsWorld::shownOrHidden(Collider& collider) {
 }
 
 void PhysicsWorld::onObjectMoved(GameObject& object) {
-    if (!impl_->syncingOut) impl_->enqueueUnder(object);
+    if (&object != impl_->placing) return impl_->enqueueUnder(object);
+    for (const auto& c : object.children()) impl_->enqueueUnder(*c);
 }
 
 void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {

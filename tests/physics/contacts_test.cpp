@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "tests/support/kits_fixture.h"
 
@@ -141,6 +143,32 @@ INSTANTIATE_TEST_SUITE_P(Moves, MovedZoneTest,
                                                         holder.setActive(true);
                                                     }}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+/// Where the Box2D body holding `object`'s collider stands.
+Vec2 bodyPositionOf(Engine& engine, const GameObject& object) {
+    b2World& world = box2dWorldOf(engine.module<PhysicsWorld>());
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            auto* data = reinterpret_cast<PhysicsFixture*>(f->GetUserData().pointer);
+            if (data != nullptr && &data->collider->gameObject() == &object) return fromB2(b->GetPosition());
+        }
+    ADD_FAILURE() << "no body for " << object.path();
+    return {};
+}
+
+TEST_F(ContactsTest, AStaticBodyOnAChildOfTheTruckGoesWithTheTruck) {
+    GameObject& plate = truck().addChild("Plate");
+    plate.setLocalPosition({0.0f, 3.0f});
+    plate.addComponent<Rigidbody>().type_ = "static";
+    plate.addComponent<BoxCollider>();
+    truckBody().setLinearDrag(0.0f);
+    truckBody().setVelocity({6.0f, 0.0f});
+    frames(30);
+    EXPECT_GT(truck().position().x, 2.0f);
+    const Vec2 body = bodyPositionOf(engine, plate);
+    EXPECT_NEAR(body.x, plate.position().x, 0.2f);
+    EXPECT_NEAR(body.y, plate.position().y, 0.01f);
+}
 
 TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
     engine.setTimeScale(0.0);
