@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
+#include "platform/engine/trace.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_module.h"
@@ -22,12 +23,6 @@ std::vector<ScriptRunner::Observer>& observers() {
     static std::vector<ScriptRunner::Observer> list;
     return list;
 }
-
-// Commands that other parts of the game bring; until they are built a script naming them
-// stops with "not available yet".
-const std::vector<std::string> kLaterCommands = {"enter", "exit", "key", "drag", "ads", "shot"};
-const std::vector<std::string> kLaterExpects = {"drag",   "enginevolume", "scheme",       "animator",
-                                                "camera", "banner",       "interstitial", "tagged"};
 
 bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error) {
     words.clear();
@@ -120,10 +115,23 @@ ScriptRunner::ScriptRunner(Engine& engine, std::filesystem::path file)
         std::lock_guard lock(logMutex_);
         logLines_.emplace_back(text);
     });
+    traceListener_ = engine_.trace().addListener([this](const TraceEvent& e) {
+        if (e.event != "adcall") return;
+        std::lock_guard lock(logMutex_);
+        adCalls_.push_back(e.text("op"));
+    });
 }
 
 ScriptRunner::~ScriptRunner() {
+    engine_.trace().removeListener(traceListener_);
     log::removeListener(logListener_);
+}
+
+std::vector<std::string> ScriptRunner::takeAdCalls() {
+    std::lock_guard lock(logMutex_);
+    std::vector<std::string> calls;
+    calls.swap(adCalls_);
+    return calls;
 }
 
 std::vector<std::string> ScriptRunner::logLines() const {
@@ -183,11 +191,7 @@ Component* ScriptRunner::findOneActive(std::string_view className, std::string& 
 }
 
 GameObject* ScriptRunner::truck() const {
-    GameObject* found = nullptr;
-    engine_.forEachObject([&](GameObject& o) {
-        if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
-    });
-    return found;
+    return engine_.findActiveTagged(kTruckTag);
 }
 
 GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) const {
@@ -285,10 +289,8 @@ bool ScriptRunner::parse(std::ostream& out, std::vector<ScriptLine>& lines) {
         const std::string key = isExpect ? line.words[1] : name;
         auto it = table.find(key);
         if (it == table.end()) {
-            const auto& later = isExpect ? kLaterExpects : kLaterCommands;
-            const bool isLater = std::find(later.begin(), later.end(), key) != later.end();
-            out << line.where() << ": " << (isExpect ? "expect " : "") << key
-                << (isLater ? ": not available yet" : ": unknown command") << std::endl;
+            out << line.where() << ": " << (isExpect ? "expect " : "") << key << ": unknown command"
+                << std::endl;
             return false;
         }
         const ScriptCommand& command = it->second;
@@ -477,7 +479,75 @@ const ScriptCommandRegistration kSelect{false,
                                              *Registry::global().selection(arg(l, 0)) = static_cast<int>(v);
                                          }}};
 
+const ScriptCommandRegistration kTimescale{false,
+                                           "timescale",
+                                           {1, 1, "timescale NUMBER",
+                                            [](const ScriptLine& l) {
+                                                double v = 0;
+                                                return ScriptRunner::isNumber(arg(l, 0), &v) && v >= 0
+                                                           ? std::string()
+                                                           : "\"" + arg(l, 0) + "\" is not a time scale";
+                                            },
+                                            [](ScriptRunner& r, const ScriptLine& l) {
+                                                double v = 0;
+                                                ScriptRunner::isNumber(arg(l, 0), &v);
+                                                r.engine().setTimeScale(v);
+                                            }}};
+
+std::string needSleepTimeout(const std::string& word) {
+    return word == "never" || word == "default"
+               ? std::string()
+               : "the sleep timeout is never or default, not \"" + word + "\"";
+}
+
+const ScriptCommandRegistration kSleepTimeout{
+    false,
+    "sleeptimeout",
+    {1, 1, "sleeptimeout never|default", [](const ScriptLine& l) { return needSleepTimeout(arg(l, 0)); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.engine().setSleepTimeout(arg(l, 0) == "never" ? SleepTimeout::Never : SleepTimeout::SystemSetting);
+     }}};
+
 // ---------------------------------------------------------------- the core expects
+
+const ScriptCommandRegistration kExpectSleepTimeout{
+    true,
+    "sleeptimeout",
+    {1, 1, "expect sleeptimeout never|default",
+     [](const ScriptLine& l) { return needSleepTimeout(arg(l, 0, true)); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "sleep timeout", arg(l, 0, true),
+                       r.engine().sleepTimeout() == SleepTimeout::Never ? "never" : "default");
+     }}};
+
+std::string joined(const std::vector<std::string>& words) {
+    if (words.empty()) return "none";
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+const ScriptCommandRegistration kExpectAdCalls{
+    true,
+    "adcalls",
+    {1, 64, "expect adcalls OP OP ...|none",
+     [](const ScriptLine& l) -> std::string {
+         if (l.words.size() == 3 && l.words[2] == "none") return {};
+         const ClassInfo* ads = Registry::global().find("Ads");
+         for (std::size_t i = 2; i < l.words.size(); ++i) {
+             if (l.words[i] == "none") return "none stands alone";
+             if (ads == nullptr || ads->op(l.words[i]) == nullptr)
+                 return "the ad manager has no operation " + l.words[i];
+         }
+         return {};
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         const std::vector<std::string> expected(l.words.begin() + 2, l.words.end());
+         const std::vector<std::string> calls = r.takeAdCalls();
+         r.expectEqual(l, "ad calls",
+                       expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
+                       joined(calls));
+     }}};
 
 const ScriptCommandRegistration kExpectScene{
     true, "scene", {1, 1, "expect scene NAME", nullptr, [](ScriptRunner& r, const ScriptLine& l) {

@@ -25,6 +25,9 @@ class GameObject;
 
 namespace hr::app {
 
+/// The tag the scenes give the truck the player drives (scripts and the bot look it up).
+inline constexpr std::string_view kTruckTag = "Player";
+
 struct ScriptLine {
     std::string file;
     int line = 0;
@@ -70,10 +73,13 @@ class ScriptRunner {
     Component* findOneActive(std::string_view className, std::string& error) const;
     /// Resolves a REF: "CLASS.field", "CLASS.field[I]" or "truck", each with "/K" children.
     GameObject* resolveRef(std::string_view ref, std::string& error) const;
-    /// The truck the player drives: the active object tagged "Player".
+    /// The truck the player drives: the active object tagged kTruckTag.
     GameObject* truck() const;
     /// Every log line written since the run began.
     std::vector<std::string> logLines() const;
+    /// The ad manager's operations called since the last call of this (or the run's start),
+    /// in order, by name.
+    std::vector<std::string> takeAdCalls();
 
     /// Called after every press and call, and when a scene starts (screenshots).
     using Observer = std::function<void(ScriptRunner&, const std::string& event)>;
@@ -98,8 +104,10 @@ class ScriptRunner {
     int passed_ = 0;
     int failed_ = 0;
     int logListener_ = 0;
+    int traceListener_ = 0;
     mutable std::mutex logMutex_;
     std::vector<std::string> logLines_;
+    std::vector<std::string> adCalls_;  ///< under logMutex_
     std::uint64_t lastGeneration_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -86,8 +87,11 @@ class Trace {
     void record(std::string_view event, std::initializer_list<TraceField> fields = {});
 
     using Listener = std::function<void(const TraceEvent&)>;
-    /// Listeners run under the trace's lock, on the thread that recorded the event.
+    /// Listeners run on the thread that recorded the event, outside the trace's lock (one
+    /// may record, log or remove a listener), one event at a time.
     int addListener(Listener listener);
+    /// After this returns the listener is not called again; waits for a call under way on
+    /// another thread.
     void removeListener(int id);
 
     /// The frame and scaled time stamped on each event; the engine keeps them current.
@@ -97,10 +101,15 @@ class Trace {
     }
 
   private:
+    struct Entry {
+        int id = 0;
+        Listener listener;
+        bool removed = false;  ///< under log::detail::listenerCalls()
+    };
     void updateEnabled();
-    std::mutex mutex_;
+    std::mutex mutex_;  ///< the file and the list; never held while a listener runs
     std::FILE* file_ = nullptr;
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::shared_ptr<Entry>> listeners_;
     int nextId_ = 1;
     int logListener_ = 0;
     std::atomic<bool> enabled_{false};
