@@ -116,15 +116,25 @@ ScriptRunner::ScriptRunner(Engine& engine, std::filesystem::path file)
         logLines_.emplace_back(text);
     });
     traceListener_ = engine_.trace().addListener([this](const TraceEvent& e) {
-        if (e.event != "adcall") return;
+        if (e.event != "adcall" && e.event != "store") return;
         std::lock_guard lock(logMutex_);
-        adCalls_.push_back(e.text("op"));
+        if (e.event == "adcall")
+            adCalls_.push_back(e.text("op"));
+        else
+            storeWrites_.push_back(e.text("key"));
     });
 }
 
 ScriptRunner::~ScriptRunner() {
     engine_.trace().removeListener(traceListener_);
     log::removeListener(logListener_);
+}
+
+std::vector<std::string> ScriptRunner::takeStoreWrites() {
+    std::lock_guard lock(logMutex_);
+    std::vector<std::string> writes;
+    writes.swap(storeWrites_);
+    return writes;
 }
 
 std::vector<std::string> ScriptRunner::takeAdCalls() {
@@ -262,51 +272,168 @@ GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) c
     return object;
 }
 
+namespace {
+
+bool isVariableName(std::string_view w) {
+    if (w.empty() || !std::isupper(static_cast<unsigned char>(w[0]))) return false;
+    for (char c : w)
+        if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) &&
+            c != '_')
+            return false;
+    return true;
+}
+
+/// Replaces every $NAME of `bindings` in `text`; a $NAME that is not bound is an error.
+bool substitute(const std::string& text, const std::map<std::string, std::string>& bindings,
+                std::string& result, std::string& error) {
+    result.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '#') {
+            result.append(text, i);
+            break;
+        }
+        if (text[i] != '$') {
+            result += text[i++];
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < text.size() && (std::isupper(static_cast<unsigned char>(text[j])) ||
+                                   std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+            ++j;
+        const std::string name = text.substr(i + 1, j - i - 1);
+        if (!isVariableName(name)) {
+            result += text[i++];
+            continue;
+        }
+        auto it = bindings.find(name);
+        if (it == bindings.end()) {
+            error = bindings.empty() ? "$" + name + " is used outside a for"
+                                     : "$" + name + " is not a variable of this for";
+            return false;
+        }
+        result += it->second;
+        i = j;
+    }
+    return true;
+}
+
+std::string firstWord(const std::string& text) {
+    std::vector<std::string> words;
+    std::string error;
+    tokenize(text, words, error);
+    return words.empty() ? std::string() : words.front();
+}
+
+}  // namespace
+
+bool ScriptRunner::checkLine(std::ostream& out, const ScriptLine& line) {
+    const std::string& name = line.words[0];
+    const bool isExpect = name == "expect";
+    if (isExpect && line.words.size() < 2) {
+        out << line.where() << ": expect what? (scene, store, active, text...)" << std::endl;
+        return false;
+    }
+    const auto& table = isExpect ? expects() : commands();
+    const std::string key = isExpect ? line.words[1] : name;
+    auto it = table.find(key);
+    if (it == table.end()) {
+        out << line.where() << ": " << (isExpect ? "expect " : "") << key << ": unknown command" << std::endl;
+        return false;
+    }
+    const ScriptCommand& command = it->second;
+    const int args = static_cast<int>(line.words.size()) - (isExpect ? 2 : 1);
+    if (args < command.minArgs || args > command.maxArgs) {
+        out << line.where() << ": usage: " << command.usage << std::endl;
+        return false;
+    }
+    if (command.check)
+        if (const std::string problem = command.check(line); !problem.empty()) {
+            out << line.where() << ": " << problem << " (usage: " << command.usage << ")" << std::endl;
+            return false;
+        }
+    return true;
+}
+
+bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& text, std::size_t begin,
+                          std::size_t end, const std::map<std::string, std::string>& bindings,
+                          const std::string& context, std::vector<ScriptLine>& lines) {
+    for (std::size_t i = begin; i < end; ++i) {
+        ScriptLine line{file_.string(), static_cast<int>(i) + 1, {}, context};
+        std::string substituted, error;
+        if (!substitute(text[i], bindings, substituted, error) || !tokenize(substituted, line.words, error)) {
+            out << line.where() << ": " << error << std::endl;
+            return false;
+        }
+        if (line.words.empty()) continue;
+        if (line.words[0] == "end") {
+            out << line.where() << ": end without a for" << std::endl;
+            return false;
+        }
+        if (line.words[0] != "for") {
+            if (!checkLine(out, line)) return false;
+            lines.push_back(std::move(line));
+            continue;
+        }
+        // for NAME [NAME...] in VALUE... : the lines up to the matching end, once per row of
+        // values, with $NAME replaced.
+        const auto in = std::find(line.words.begin(), line.words.end(), "in");
+        std::vector<std::string> names(line.words.begin() + 1, in);
+        std::vector<std::string> values(in == line.words.end() ? in : in + 1, line.words.end());
+        const char* usage = " (usage: for NAME [NAME...] in VALUE...)";
+        if (in == line.words.end() || names.empty() || values.empty()) {
+            out << line.where() << ": a for needs names, in and values" << usage << std::endl;
+            return false;
+        }
+        for (const std::string& name : names) {
+            if (!isVariableName(name)) {
+                out << line.where() << ": \"" << name << "\" is not a variable name (capitals, digits, _)"
+                    << usage << std::endl;
+                return false;
+            }
+            if (bindings.contains(name) || std::count(names.begin(), names.end(), name) > 1) {
+                out << line.where() << ": $" << name
+                    << " is already a variable here; a for inside it needs another name" << std::endl;
+                return false;
+            }
+        }
+        if (values.size() % names.size() != 0) {
+            out << line.where() << ": " << values.size() << " values do not make rows of " << names.size()
+                << usage << std::endl;
+            return false;
+        }
+        std::size_t close = i + 1;
+        for (int depth = 1; close < end; ++close) {
+            const std::string w = firstWord(text[close]);
+            if (w == "for") ++depth;
+            if (w == "end" && --depth == 0) break;
+        }
+        if (close >= end) {
+            out << line.where() << ": this for has no end" << std::endl;
+            return false;
+        }
+        for (std::size_t row = 0; row < values.size(); row += names.size()) {
+            std::map<std::string, std::string> inner = bindings;
+            std::string rowContext = context;
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                inner[names[k]] = values[row + k];
+                rowContext += (rowContext.empty() ? "" : " ") + names[k] + "=" + values[row + k];
+            }
+            if (!expand(out, text, i + 1, close, inner, rowContext, lines)) return false;
+        }
+        i = close;
+    }
+    return true;
+}
+
 bool ScriptRunner::parse(std::ostream& out, std::vector<ScriptLine>& lines) {
     std::ifstream in(file_);
     if (!in) {
         out << file_.string() << ": cannot read the script" << std::endl;
         return false;
     }
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        ScriptLine line{file_.string(), number, {}};
-        std::string error;
-        if (!tokenize(text, line.words, error)) {
-            out << line.where() << ": " << error << std::endl;
-            return false;
-        }
-        if (line.words.empty()) continue;
-        const std::string& name = line.words[0];
-        const bool isExpect = name == "expect";
-        if (isExpect && line.words.size() < 2) {
-            out << line.where() << ": expect what? (scene, store, active, text...)" << std::endl;
-            return false;
-        }
-        const auto& table = isExpect ? expects() : commands();
-        const std::string key = isExpect ? line.words[1] : name;
-        auto it = table.find(key);
-        if (it == table.end()) {
-            out << line.where() << ": " << (isExpect ? "expect " : "") << key << ": unknown command"
-                << std::endl;
-            return false;
-        }
-        const ScriptCommand& command = it->second;
-        const int args = static_cast<int>(line.words.size()) - (isExpect ? 2 : 1);
-        if (args < command.minArgs || args > command.maxArgs) {
-            out << line.where() << ": usage: " << command.usage << std::endl;
-            return false;
-        }
-        if (command.check)
-            if (const std::string problem = command.check(line); !problem.empty()) {
-                out << line.where() << ": " << problem << " (usage: " << command.usage << ")" << std::endl;
-                return false;
-            }
-        lines.push_back(std::move(line));
-    }
-    return true;
+    std::vector<std::string> text;
+    for (std::string t; std::getline(in, t);) text.push_back(std::move(t));
+    return expand(out, text, 0, text.size(), {}, {}, lines);
 }
 
 int ScriptRunner::run(std::ostream& out) {
@@ -316,13 +443,14 @@ int ScriptRunner::run(std::ostream& out) {
     lastGeneration_ = engine_.sceneGeneration();
     for (const ScriptLine& line : lines) {
         const bool isExpect = line.words[0] == "expect";
+        // Once the app has quit nothing more happens in it; what it left can still be checked.
+        if (engine_.quitRequested() && !isExpect) continue;
         const auto& table = isExpect ? expects() : commands();
         table.find(isExpect ? line.words[1] : line.words[0])->second.run(*this, line);
         if (engine_.sceneGeneration() != lastGeneration_) {
             lastGeneration_ = engine_.sceneGeneration();
             notify("scene");
         }
-        if (engine_.quitRequested()) break;
     }
     out << passed_ << " passed, " << failed_ << " failed" << std::endl;
     return failed_ > 0 ? 1 : 0;
@@ -518,6 +646,27 @@ const ScriptCommandRegistration kExpectSleepTimeout{
      [](ScriptRunner& r, const ScriptLine& l) {
          r.expectEqual(l, "sleep timeout", arg(l, 0, true),
                        r.engine().sleepTimeout() == SleepTimeout::Never ? "never" : "default");
+     }}};
+
+const ScriptCommandRegistration kExpectQuit{
+    true,
+    "quit",
+    {1, 1, "expect quit true|false", [](const ScriptLine& l) { return needBool(l, 0, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "quit", arg(l, 0, true), r.engine().quitRequested() ? "true" : "false");
+     }}};
+
+std::string joined(const std::vector<std::string>& words);
+
+const ScriptCommandRegistration kExpectStoreWrites{
+    true,
+    "storewrites",
+    {1, 64, "expect storewrites KEY KEY ...|none", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
+         const std::vector<std::string> expected(l.words.begin() + 2, l.words.end());
+         const std::vector<std::string> writes = r.takeStoreWrites();
+         r.expectEqual(l, "store writes",
+                       expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
+                       joined(writes));
      }}};
 
 std::string joined(const std::vector<std::string>& words) {
