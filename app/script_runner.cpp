@@ -380,7 +380,9 @@ bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& tex
         std::vector<std::string> names(line.words.begin() + 1, in);
         std::vector<std::string> values(in == line.words.end() ? in : in + 1, line.words.end());
         const char* usage = " (usage: for NAME [NAME...] in VALUE...)";
-        if (in == line.words.end() || names.empty() || values.empty()) {
+        // A list that a variable brings may be empty: the block then runs no time.
+        const bool valuesFromVariable = text[i].find('$') != std::string::npos;
+        if (in == line.words.end() || names.empty() || (values.empty() && !valuesFromVariable)) {
             out << line.where() << ": a for needs names, in and values" << usage << std::endl;
             return false;
         }

@@ -311,7 +311,7 @@ Store& Engine::store() {
         // Nothing can be read or written without a store: stop with the reason rather than
         // hand out a store that is not there.
         if (memory == nullptr) throw std::runtime_error("the engine has no store: " + error);
-        store_ = std::move(memory);
+        setStore(std::move(memory));  // its writes are traced like those of a given store
     }
     return *store_;
 }
