@@ -658,7 +658,13 @@ const ScriptCommandRegistration kExpectQuit{
          r.expectEqual(l, "quit", arg(l, 0, true), r.engine().quitRequested() ? "true" : "false");
      }}};
 
-std::string joined(const std::vector<std::string>& words);
+/// Words as one line, or "none".
+std::string joined(const std::vector<std::string>& words) {
+    if (words.empty()) return "none";
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
 
 const ScriptCommandRegistration kExpectStoreWrites{
     true,
@@ -670,13 +676,6 @@ const ScriptCommandRegistration kExpectStoreWrites{
                        expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
                        joined(writes));
      }}};
-
-std::string joined(const std::vector<std::string>& words) {
-    if (words.empty()) return "none";
-    std::string text;
-    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-    return text;
-}
 
 const ScriptCommandRegistration kExpectAdCalls{
     true,
