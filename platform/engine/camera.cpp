@@ -33,7 +33,7 @@ void Camera::onDestroy() {
 void Camera::update() {
     if (!enabled_) return;
     GameObject* target = follow != nullptr && !follow->isDestroyed() ? follow : nullptr;
-    if (target == nullptr && !followTag.empty()) target = engine().findActiveWithTag(followTag);
+    if (target == nullptr && !followTag.empty()) target = engine().findActiveTagged(followTag);
     if (target != nullptr) gameObject().setPosition(target->position() + offset);
 }
 

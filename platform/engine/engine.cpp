@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <stdexcept>
 
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
@@ -248,7 +249,7 @@ void Engine::collectObjects(std::vector<GameObject*>& out, bool shownOnly) const
     }
 }
 
-GameObject* Engine::findActiveWithTag(std::string_view tag) const {
+GameObject* Engine::findActiveTagged(std::string_view tag) const {
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return nullptr;
     GameObject* first = nullptr;
@@ -393,8 +394,11 @@ void Engine::runFrame(double realSeconds) {
 Store& Engine::store() {
     if (store_ == nullptr) {
         std::string error;
-        store_ = Store::open(":memory:", error);
-        if (store_ == nullptr) log::error("cannot open an in-memory store: " + error);
+        std::unique_ptr<Store> memory = Store::open(":memory:", error);
+        // Nothing can be read or written without a store: stop with the reason rather than
+        // hand out a store that is not there.
+        if (memory == nullptr) throw std::runtime_error("the engine has no store: " + error);
+        setStore(std::move(memory));  // its writes are traced like those of a given store
     }
     return *store_;
 }

@@ -148,9 +148,10 @@ class Engine {
         for (GameObject* o : list.objects)
             if (o->activeInScene()) fn(*o);
     }
-    /// The first shown object (in the order of forEachObject) with `tag`, or nullptr. Found
-    /// through an index of tagged objects, without a walk.
-    GameObject* findActiveWithTag(std::string_view tag) const;
+    /// The first object active in the scene that carries `tag`, in the order of
+    /// forEachObject (kept objects last), or nullptr. Found through an index of tagged
+    /// objects, without a walk.
+    GameObject* findActiveTagged(std::string_view tag) const;
     /// True when `a` comes before `b` in the order of forEachObject.
     bool comesBefore(const GameObject& a, const GameObject& b) const;
     /// The cameras of the scene and the kept objects (shown or not), as they were awoken.
@@ -185,7 +186,8 @@ class Engine {
     Input& input() { return input_; }
 
     // ---- store
-    /// The saved progress store. The engine makes an in-memory one if none was given.
+    /// The saved progress store. The engine makes an in-memory one if none was given; if even
+    /// that cannot be opened it throws std::runtime_error with the reason.
     Store& store();
     void setStore(std::unique_ptr<Store> store);
 

@@ -28,7 +28,7 @@ class GameObject {
     void setName(std::string name) { name_ = std::move(name); }
     /// The one tag that zones and trucks are told apart by ("Player", "complete"...).
     const std::string& tag() const { return tag_; }
-    /// Sets the tag; the engine keeps an index of tagged objects for findActiveWithTag.
+    /// Sets the tag; the engine keeps an index of tagged objects for findActiveTagged.
     void setTag(std::string tag);
     /// "/Root/Child/Grandchild" from the scene's top.
     std::string path() const;

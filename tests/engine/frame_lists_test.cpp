@@ -140,28 +140,28 @@ TEST_F(FrameListsTest, TheActiveObjectWithATagIsTheFirstShownInSceneOrder) {
     GameObject& truck = object("Truck");
     GameObject& late = engine.createObject("Late");
     late.setTag("Player");
-    EXPECT_EQ(engine.findActiveWithTag("Player"), &truck) << "tagged later, but earlier in the scene";
+    EXPECT_EQ(engine.findActiveTagged("Player"), &truck) << "tagged later, but earlier in the scene";
     truck.setActive(false);
-    EXPECT_EQ(engine.findActiveWithTag("Player"), &late);
+    EXPECT_EQ(engine.findActiveTagged("Player"), &late);
     object("Marker0").setTag("Player");
-    EXPECT_EQ(engine.findActiveWithTag("Player"), &object("Marker0"));
+    EXPECT_EQ(engine.findActiveTagged("Player"), &object("Marker0"));
     object("Marker0").setTag("Untagged");
     engine.destroy(late);
-    EXPECT_EQ(engine.findActiveWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.findActiveTagged("Player"), nullptr);
     truck.setActive(true);
-    EXPECT_EQ(engine.findActiveWithTag("Player"), &truck);
+    EXPECT_EQ(engine.findActiveTagged("Player"), &truck);
     truck.setTag("Other");
-    EXPECT_EQ(engine.findActiveWithTag("Player"), nullptr);
-    EXPECT_EQ(engine.findActiveWithTag("Other"), &truck);
+    EXPECT_EQ(engine.findActiveTagged("Player"), nullptr);
+    EXPECT_EQ(engine.findActiveTagged("Other"), &truck);
     frames(1);  // `late` is freed: the index forgets it
-    EXPECT_EQ(engine.findActiveWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.findActiveTagged("Player"), nullptr);
     // Kept objects come after the scene's.
     GameObject& kept = engine.createObject("Kept");
     kept.setTag("Other");
     engine.keepAcrossLoads(kept);
-    EXPECT_EQ(engine.findActiveWithTag("Other"), &truck);
+    EXPECT_EQ(engine.findActiveTagged("Other"), &truck);
     ASSERT_TRUE(engine.loadScene("Menu"));
-    EXPECT_EQ(engine.findActiveWithTag("Other"), &kept);
+    EXPECT_EQ(engine.findActiveTagged("Other"), &kept);
 }
 
 TEST_F(FrameListsTest, ACameraFollowsTheShownObjectWithItsTag) {
