@@ -14,9 +14,13 @@
 //   animals       +300 TotalCash, remove       same                  same
 //   weather       -                            snowoff/snowon:       Rainoff/Rainon:
 //                                              hide/show Snow        hide/show Rain
+//
+// The city router (CityPlayer) tests "complete" and "fail" (start the phase), "checkpoint1"
+// (start checkpoint, remove), "map" (remove) and "Load" (remove, then start Load).
 
 #include <span>
 
+#include "missions/city_mode.h"
 #include "missions/day_mode.h"
 #include "missions/rainy_mod.h"
 #include "missions/snow_mode.h"
@@ -27,6 +31,7 @@ namespace hr {
 extern const RouterInfo kPlayerRouter;
 extern const RouterInfo kSnowPlayerRouter;
 extern const RouterInfo kRainyPlayerRouter;
+extern const RouterInfo kCityPlayerRouter;
 
 /// Every router class, for the scene check.
 std::span<const RouterInfo* const> routerInfos();
@@ -50,6 +55,11 @@ class RainyPlayer final : public RouterOf<RainyMod> {
     GameObject* Rain = nullptr;
     RainyPlayer() : RouterOf(kRainyPlayerRouter) {}
     GameObject* weatherObject() const override { return Rain; }
+};
+
+class CityPlayer final : public RouterOf<CityMode> {
+  public:
+    CityPlayer() : RouterOf(kCityPlayerRouter) {}
 };
 
 }  // namespace hr

@@ -73,16 +73,22 @@ const Names kRainyLoadFields = {"UI",           "parentProp",     "parentAnimal"
                                 "Animalchild2", "Animalchild3",   "Propchild1",     "Propchild2",
                                 "Propchild3"};
 
-INSTANTIATE_TEST_SUITE_P(Classes, FieldOrderTest,
-                         ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
-                                           FieldsCase{"Player", {"Manager"}},
-                                           FieldsCase{"SnowMode", kSnowFields},
-                                           FieldsCase{"RainyMod", kRainyFields},
-                                           FieldsCase{"SnowLoad", kSnowLoadFields},
-                                           FieldsCase{"RainyLoad", kRainyLoadFields},
-                                           FieldsCase{"SnowPlayer", {"Manager", "Snow"}},
-                                           FieldsCase{"RainyPlayer", {"Manager", "Rain"}}),
-                         [](const auto& p) { return std::string(p.param.className); });
+const Names kCityFields = {"failpanel",  "completepanel", "pausepanel",   "UI",           "maincam",
+                           "blackimage", "Guard",         "cargopanel",   "levels",       "positions",
+                           "players",    "StartGateCube", "minimap",      "Checkpoint",   "parentProp",
+                           "Props1",     "PropsPlayer1",  "PropsPlayer2", "PropsPlayer3", "controls",
+                           "horn"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, FieldOrderTest,
+    ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
+                      FieldsCase{"Player", {"Manager"}}, FieldsCase{"SnowMode", kSnowFields},
+                      FieldsCase{"RainyMod", kRainyFields}, FieldsCase{"SnowLoad", kSnowLoadFields},
+                      FieldsCase{"RainyLoad", kRainyLoadFields},
+                      FieldsCase{"SnowPlayer", {"Manager", "Snow"}},
+                      FieldsCase{"RainyPlayer", {"Manager", "Rain"}}, FieldsCase{"CityMode", kCityFields},
+                      FieldsCase{"CityPlayer", {"Manager"}}),
+    [](const auto& p) { return std::string(p.param.className); });
 
 }  // namespace
 }  // namespace hr::test
