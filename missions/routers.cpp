@@ -56,16 +56,19 @@ constexpr RouterRow kCityPlayerRows[] = {
     {"Load", "Load", Remove::Before},
 };
 
+constexpr RouterRow kFreePlayerRows[] = {{"fail", "fail"}};
+
 }  // namespace
 
 constinit const RouterInfo kPlayerRouter{"Player", "DayMode", nullptr, kPlayerRows};
 constinit const RouterInfo kSnowPlayerRouter{"SnowPlayer", "SnowMode", "Snow", kSnowPlayerRows};
 constinit const RouterInfo kRainyPlayerRouter{"RainyPlayer", "RainyMod", "Rain", kRainyPlayerRows};
 constinit const RouterInfo kCityPlayerRouter{"CityPlayer", "CityMode", nullptr, kCityPlayerRows};
+constinit const RouterInfo kFreePlayerRouter{"FreePlayer", "ParkingMode", nullptr, kFreePlayerRows};
 
 namespace {
 const RouterInfo* const kRouters[] = {&kPlayerRouter, &kSnowPlayerRouter, &kRainyPlayerRouter,
-                                      &kCityPlayerRouter};
+                                      &kCityPlayerRouter, &kFreePlayerRouter};
 }  // namespace
 
 std::span<const RouterInfo* const> routerInfos() {
@@ -81,6 +84,7 @@ HR_REGISTER_COMPONENT(Player) {
         .field("Manager", &RainyPlayer::Manager)
         .field("Rain", &RainyPlayer::Rain);
     registry.add<CityPlayer>(kCityPlayerRouter.router).field("Manager", &CityPlayer::Manager);
+    registry.add<FreePlayer>(kFreePlayerRouter.router).field("Manager", &FreePlayer::Manager);
 }
 
 }  // namespace hr

@@ -16,12 +16,14 @@
 //                                              hide/show Snow        hide/show Rain
 //
 // The city router (CityPlayer) tests "complete" and "fail" (start the phase), "checkpoint1"
-// (start checkpoint, remove), "map" (remove) and "Load" (remove, then start Load).
+// (start checkpoint, remove), "map" (remove) and "Load" (remove, then start Load). The
+// parking router (FreePlayer) knows "fail" only, and removes nothing.
 
 #include <span>
 
 #include "missions/city_mode.h"
 #include "missions/day_mode.h"
+#include "missions/parking_mode.h"
 #include "missions/rainy_mod.h"
 #include "missions/snow_mode.h"
 #include "missions/trigger_router.h"
@@ -32,6 +34,7 @@ extern const RouterInfo kPlayerRouter;
 extern const RouterInfo kSnowPlayerRouter;
 extern const RouterInfo kRainyPlayerRouter;
 extern const RouterInfo kCityPlayerRouter;
+extern const RouterInfo kFreePlayerRouter;
 
 /// Every router class, for the scene check.
 std::span<const RouterInfo* const> routerInfos();
@@ -60,6 +63,11 @@ class RainyPlayer final : public RouterOf<RainyMod> {
 class CityPlayer final : public RouterOf<CityMode> {
   public:
     CityPlayer() : RouterOf(kCityPlayerRouter) {}
+};
+
+class FreePlayer final : public RouterOf<ParkingMode> {
+  public:
+    FreePlayer() : RouterOf(kFreePlayerRouter) {}
 };
 
 }  // namespace hr

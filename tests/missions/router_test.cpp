@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Routers, RouterRowsTest,
 TEST(RouterInfosTest, EveryRouterIsListedForTheSceneCheck) {
     std::vector<std::string> names;
     for (const RouterInfo* r : routerInfos()) names.push_back(r->router);
-    EXPECT_EQ(names, (std::vector<std::string>{"Player", "SnowPlayer", "RainyPlayer", "CityPlayer"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Player", "SnowPlayer", "RainyPlayer", "CityPlayer", "FreePlayer"}));
 }
 
 // ---- rows at work, on the day fixture
