@@ -56,8 +56,6 @@ class MissionShell : public Behaviour {
 
     /// The truck of the selected vehicle, or nullptr (with one warning).
     GameObject* truck();
-    /// The mode this controller plays.
-    const ModeRow& mode() const { return mode_; }
 
   protected:
     explicit MissionShell(const ModeRow& mode) : mode_(mode) {}

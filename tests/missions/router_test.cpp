@@ -169,6 +169,29 @@ TEST_F(DayRouterTest, ControllerRemovedUnderARunningPostPhase) {
     EXPECT_TRUE(active("Trucks/Truck0"));
 }
 
+TEST(RouterRowFaultsTest, EveryRouterRowCanAct) {
+    for (const RouterInfo* r : routerInfos())
+        EXPECT_EQ(rowFaults(*r), std::vector<std::string>{}) << r->router;
+}
+
+TEST(RouterRowFaultsTest, RowsThatCannotActAreNamed) {
+    constexpr RouterRow rows[] = {
+        {"complete", "complete"},                         // a phase: fine
+        {"pause", "pause"},                               // an operation, not a phase
+        {"checkpoint1", "Checkpoint"},                    // letter case counts
+        {"snowon", {}, Remove::Never, 0, Weather::Show},  // no weather object on this router
+    };
+    const RouterInfo bad{"BadPlayer", "DayMode", nullptr, rows};
+    EXPECT_EQ(
+        rowFaults(bad),
+        (std::vector<std::string>{
+            "BadPlayer: the row of \"pause\" starts pause, which is not a phase of DayMode",
+            "BadPlayer: the row of \"checkpoint1\" starts Checkpoint, which is not a phase of DayMode",
+            "BadPlayer: the row of \"snowon\" switches the weather, but the router has no weather object"}));
+    const RouterInfo unknown{"LostPlayer", "NoSuchMode", nullptr, {}};
+    EXPECT_EQ(rowFaults(unknown), std::vector<std::string>{"LostPlayer: no class NoSuchMode"});
+}
+
 TEST(RouterSceneCheckTest, RouterWithoutManagerIsReported) {
     std::ostringstream out;
     EXPECT_EQ(app::checkScenes(fixtureDir("missions_unrouted").string(), out), 1);
