@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_module.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hr::test {
@@ -193,6 +198,37 @@ TEST_F(FrameListsTest, TheDeepestShownEnabledCameraIsUsedAndTheLaterWinsATie) {
     EXPECT_EQ(activeCamera(engine), nullptr);
     b.setEnabled(true);
     EXPECT_EQ(activeCamera(engine), &b);
+}
+
+/// The names of the buttons bound to `op` (with `argument` when given), as the bot sees them.
+std::vector<std::string> boundTo(Engine& engine, const std::string& className, const std::string& op,
+                                 std::optional<int> argument = std::nullopt) {
+    std::vector<std::string> names;
+    for (Button* b : UiModule::buttonsBoundTo(engine, className, op, argument))
+        names.push_back(b->gameObject().name());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST_F(FrameListsTest, ButtonsBoundToAnOperationAreTheShownInteractableOnesInSceneOrder) {
+    ASSERT_TRUE(engine.loadScene("Menu"));
+    EXPECT_EQ(boundTo(engine, "", "go"), (Names{"GoButton", "GoThenPing"}));
+    EXPECT_EQ(boundTo(engine, "Probe", "go", 2), (Names{"GoThenPing"}));
+    EXPECT_EQ(boundTo(engine, "Other", "go"), Names{});
+    // A button set up later on an object earlier in the scene comes first.
+    GameObject& title = *engine.activeScene()->find("Canvas/Panel/Title");
+    title.addComponent<Button>().onClick_ =
+        engine.activeScene()->find("Canvas/GoButton")->getComponent<Button>()->onClick();
+    EXPECT_EQ(boundTo(engine, "", "go", 1), (Names{"GoButton"})) << "its panel is hidden";
+    title.parent()->setActive(true);
+    EXPECT_EQ(boundTo(engine, "", "go", 1), (Names{"Title", "GoButton"}));
+    engine.activeScene()->find("Canvas/GoButton")->getComponent<Button>()->setInteractable(false);
+    EXPECT_EQ(boundTo(engine, "", "go"), (Names{"Title", "GoThenPing"}));
+    engine.destroy(*engine.activeScene()->find("Canvas/GoThenPing"));
+    EXPECT_EQ(boundTo(engine, "", "go"), (Names{"Title"}));
+    frames(1);  // freed: no longer listed
+    EXPECT_EQ(boundTo(engine, "", "go"), (Names{"Title"}));
 }
 
 struct Base : Component {};
