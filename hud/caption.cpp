@@ -7,7 +7,9 @@
 namespace hr {
 
 void Caption::start() {
-    shownAt_ = engine().gameTime();
+    // Saved shown, it counts from the scene's start; shown later, from the show itself (the
+    // start comes a frame after it).
+    if (shownAt_ < 0.0) shownAt_ = engine().gameTime();
 }
 
 void Caption::onActiveInSceneChanged(bool active) {

@@ -22,7 +22,7 @@ class Caption : public Behaviour {
     std::string validate() const override;
 
   private:
-    double shownAt_ = 0.0;
+    double shownAt_ = -1.0;  ///< game time of the last show; below 0 before any
 };
 
 }  // namespace hr
