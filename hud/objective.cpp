@@ -16,10 +16,14 @@
 namespace hr {
 
 namespace {
-// How far inside the canvas edge the arrow stays, canvas pixels.
+// A stop on screen is one inside this margin of the canvas edge, canvas pixels.
 constexpr float kEdgeMargin = 70.0f;
 // How far above a stop on screen the arrow hovers, canvas pixels.
 constexpr float kAboveStop = 70.0f;
+// An arrow to a stop off screen rides an ellipse round the middle, clear of the corners where
+// the buttons, the balance and the minimap are, canvas pixels.
+constexpr float kRingHalfWidth = 520.0f;
+constexpr float kRingHalfHeight = 250.0f;
 }  // namespace
 
 int Objective::rowOf(const GameObject& stop) const {
@@ -99,14 +103,10 @@ void Objective::pointArrow(const GameObject& stop) {
         place = {at.x, std::max(inner.y, at.y - kAboveStop)};
         degrees = -90.0f;
     } else {
-        // Off screen: on the edge of the inner rect, on the line from the middle to the stop.
-        const Vec2 d = at - mid;
-        const float sx =
-            std::abs(d.x) > 1e-3f ? (inner.w * 0.5f) / std::abs(d.x) : std::numeric_limits<float>::max();
-        const float sy =
-            std::abs(d.y) > 1e-3f ? (inner.h * 0.5f) / std::abs(d.y) : std::numeric_limits<float>::max();
-        place = mid + d * std::min(sx, sy);
-        degrees = std::atan2(-d.y, d.x) * kRadToDeg;
+        // Off screen: on the ring, on the line from the middle to the stop.
+        const float radians = std::atan2(-(at.y - mid.y), at.x - mid.x);
+        place = {mid.x + kRingHalfWidth * std::cos(radians), mid.y - kRingHalfHeight * std::sin(radians)};
+        degrees = radians * kRadToDeg;
     }
     const Vec2 base = rt->canvasRect().centre() - arrow->localPosition();
     arrow->setLocalPosition(place - base);

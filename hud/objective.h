@@ -6,8 +6,8 @@
 // several zones of that tag the one first along the shown route (else the nearest) is next.
 //
 // Scene fields: tags and texts (one text per tag), line (the Text of the objective line; its
-// object is hidden while no stop is shown), arrow (a UI object moved to the screen edge and
-// turned towards the stop, or set over the stop when it is on screen; hidden with the line),
+// object is hidden while no stop is shown), arrow (a UI object moved towards the screen edge
+// and turned towards the stop, or set over the stop when it is on screen; hidden with the line),
 // minimap (marked with the stop), hideWhile (objects: while any is shown, line and arrow are
 // hidden, as under a panel or a fade).
 

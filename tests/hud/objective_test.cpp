@@ -95,8 +95,9 @@ TEST_F(ObjectiveTest, MinimapMarksTheNextStopAndNothingWhenNoneIsShown) {
 
 TEST_F(ObjectiveTest, ArrowSitsOnTheScreenEdgeTowardsAStopOffScreenAndOverOneOnScreen) {
     load();
-    // The camera shows 24 m of height (30 px per metre) around the truck; the canvas edge
-    // keeps a 70 px margin.
+    // The camera shows 24 m of height (30 px per metre) around the truck. A stop counts as on
+    // screen 70 px inside the edge; for one off screen the arrow rides an ellipse of 520 by
+    // 250 px round the middle, clear of the corners.
     struct Case {
         const char* what;
         Vec2 truck;
@@ -106,11 +107,11 @@ TEST_F(ObjectiveTest, ArrowSitsOnTheScreenEdgeTowardsAStopOffScreenAndOverOneOnS
     const Case cases[] = {
         // The loading zone at (20, 0) is 450 px right of the middle: on screen.
         {"stop on screen: over it, pointing down", {5, 0}, {1090, 290}, -90.0f},
-        // 100 m to the right: off screen, on the right edge, pointing right.
-        {"stop far right", {-80, 0}, {1210, 360}, 0.0f},
-        // Far to the left and below: the line from the middle meets the left edge.
-        {"stop left, the way back", {120, 0}, {70, 360}, 180.0f},
-        {"stop straight below", {20, 40}, {640, 650}, -90.0f},
+        {"stop far right", {-80, 0}, {1160, 360}, 0.0f},
+        {"stop left, the way back", {120, 0}, {120, 360}, 180.0f},
+        {"stop straight below", {20, 40}, {640, 610}, -90.0f},
+        // Up and to the right at 45 degrees: short of the top right corner.
+        {"stop up and right", {-20, -40}, {640 + 520 * 0.70711f, 360 - 250 * 0.70711f}, 45.0f},
     };
     for (const Case& c : cases) {
         object("Truck").setPosition(c.truck);
