@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/device/painter.h"
 #include "platform/device/text_cache.h"
@@ -19,6 +21,7 @@ class Engine;
 class GameObject;
 class Image;
 class Minimap;
+class Shape;
 namespace adsdk {
 class Network;
 }
@@ -49,6 +52,14 @@ class Renderer {
 
   private:
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
+    /// A shape's outline in its own metres: rect and polygon corners (rounded by `corner`),
+    /// circles and ellipses as polygons fine enough for their size on screen.
+    std::vector<Vec2> outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const;
+    void fillShape(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                   const std::vector<Vec2>& canvas, const WorldView& view);
+    void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                     const WorldView& view);
+    void drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels);
     /// `turn` (degrees, counter-clockwise) turns the icons that point somewhere ("pointer").
     void drawIcon(const std::string& icon, const Rect& rect, Color color, float turn = 0.0f);
     void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
