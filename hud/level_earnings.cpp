@@ -21,8 +21,11 @@ int LevelEarnings::earned() const {
 
 void LevelEarnings::update() {
     if (text == nullptr) return warnMissing("text");
-    const std::string wanted = prefix + std::to_string(earned());
-    if (text->text() != wanted) text->setText(wanted);
+    // The text is written only when the figure changes (and once at the start).
+    const int now = earned();
+    if (now == shown_) return;
+    shown_ = now;
+    text->setText(prefix + std::to_string(now));
 }
 
 HR_REGISTER_COMPONENT(LevelEarnings) {

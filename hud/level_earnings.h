@@ -26,6 +26,7 @@ class LevelEarnings : public Behaviour {
 
   private:
     int atStart_ = 0;
+    int shown_ = -1;  ///< the figure the text shows; -1 before the first
 };
 
 }  // namespace hr

@@ -10,30 +10,41 @@
 
 namespace hr {
 
-bool MinimapCorner::roadUnder(const Rect& rect) const {
-    const Camera* camera = activeCamera(engine());
-    if (camera == nullptr) return false;
-    const Route* route = nullptr;
-    engine().forEachObject([&](GameObject& o) {
-        if (route == nullptr && o.activeInScene()) route = o.getComponent<Route>();
-    });
-    if (route == nullptr || route->points.size() < 2) return false;
+namespace {
+
+/// True when `route`, as `camera` shows it, crosses `rect` (canvas pixels).
+bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
     // The road is as wide as the route says: grow the rect by half of it.
-    const float pixelsPerMetre = kCanvasHeight / std::max(0.1f, camera->viewSize);
-    const float half = route->width * 0.5f * pixelsPerMetre;
+    const float pixelsPerMetre = kCanvasHeight / std::max(0.1f, camera.viewSize);
+    const float half = route.width * 0.5f * pixelsPerMetre;
     const Rect grown{rect.x - half, rect.y - half, rect.w + 2 * half, rect.h + 2 * half};
-    for (std::size_t i = 0; i + 1 < route->points.size(); ++i) {
-        const Vec2 a = worldToCanvas(*camera, route->points[i]);
-        const Vec2 b = worldToCanvas(*camera, route->points[i + 1]);
-        // Steps of at most 8 px along the stretch: finer than the smallest rect it is tested on.
-        const int steps = std::max(1, static_cast<int>(std::ceil((b - a).length() / 8.0f)));
-        for (int s = 0; s <= steps; ++s) {
-            const float t = static_cast<float>(s) / static_cast<float>(steps);
-            if (grown.contains(a + (b - a) * t)) return true;
-        }
+    for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
+        const Vec2 a = worldToCanvas(camera, route.points[i]);
+        const Vec2 d = worldToCanvas(camera, route.points[i + 1]) - a;
+        // Clip the stretch a + t d (t in 0..1) to the rect, one pair of sides at a time.
+        float t0 = 0.0f, t1 = 1.0f;
+        bool misses = false;
+        auto clip = [&](float p, float q) {
+            if (std::abs(p) < 1e-6f) {
+                misses = misses || q < 0.0f;
+                return;
+            }
+            const float t = q / p;
+            if (p < 0.0f)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        };
+        clip(-d.x, a.x - grown.x);
+        clip(d.x, grown.x + grown.w - a.x);
+        clip(-d.y, a.y - grown.y);
+        clip(d.y, grown.y + grown.h - a.y);
+        if (!misses && t0 <= t1) return true;
     }
     return false;
 }
+
+}  // namespace
 
 void MinimapCorner::update() {
     if (spare == nullptr) return warnMissing("spare");
@@ -49,7 +60,13 @@ void MinimapCorner::update() {
     const Rect away = other->canvasRect();
     const Rect& here = atSpare_ ? away : home;
     const Rect& there = atSpare_ ? home : away;
-    if (!roadUnder(here) || roadUnder(there)) return;
+    const Camera* camera = shownCamera(engine());
+    const Route* route = nullptr;
+    forEachShown(engine(), [&](const GameObject& o) {
+        if (route == nullptr) route = o.getComponent<Route>();
+    });
+    if (camera == nullptr || route == nullptr || route->points.size() < 2) return;
+    if (!roadUnder(*route, *camera, here) || roadUnder(*route, *camera, there)) return;
     atSpare_ = !atSpare_;
     movedAt_ = engine().gameTime();
     gameObject().setLocalPosition(atSpare_ ? Vec2{away.x - home.x, away.y - home.y} : Vec2{});

@@ -17,8 +17,6 @@ class MinimapCorner : public Behaviour {
     GameObject* spare = nullptr;
     float holdSeconds = 1.5f;
 
-    /// True when the shown road, as the active camera sees it, crosses `rect` (canvas pixels).
-    bool roadUnder(const Rect& rect) const;
     /// True while the map stands at the spare spot.
     bool atSpare() const { return atSpare_; }
 

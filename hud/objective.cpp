@@ -37,11 +37,11 @@ GameObject* Objective::nextStop() const {
     std::vector<GameObject*> candidates;
     const Route* route = nullptr;
     GameObject* truck = nullptr;
-    engine().forEachObject([&](GameObject& o) {
-        if (!o.activeInScene()) return;
+    forEachShown(engine(), [&](const GameObject& cobj) {
+        auto& o = const_cast<GameObject&>(cobj);
         if (route == nullptr) route = o.getComponent<Route>();
         if (truck == nullptr && o.tag() == "Player") truck = &o;
-        if (o.tag().empty()) return;
+        if (o.tag().empty() || o.tag() == "Untagged") return;
         const int row = rowOf(o);
         if (row < 0 || row > bestRow) return;
         if (row < bestRow) candidates.clear();
@@ -89,7 +89,7 @@ void Objective::update() {
 }
 
 void Objective::pointArrow(const GameObject& stop) {
-    const Camera* camera = activeCamera(engine());
+    const Camera* camera = shownCamera(engine());
     auto* rt = arrow->getComponent<RectTransform>();
     if (camera == nullptr || rt == nullptr) return;
     const Vec2 at = worldToCanvas(*camera, stop.position());

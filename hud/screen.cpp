@@ -8,10 +8,20 @@ namespace hr {
 
 GameObject* shownTruck(Engine& engine) {
     GameObject* truck = nullptr;
-    engine.forEachObject([&](GameObject& o) {
-        if (truck == nullptr && o.tag() == "Player" && o.activeInScene()) truck = &o;
+    forEachShown(engine, [&](const GameObject& o) {
+        if (truck == nullptr && o.tag() == "Player") truck = const_cast<GameObject*>(&o);
     });
     return truck;
+}
+
+Camera* shownCamera(Engine& engine) {
+    Camera* best = nullptr;
+    forEachShown(engine, [&](const GameObject& o) {
+        for (const auto& c : o.components())
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera != nullptr && camera->enabled())
+                if (best == nullptr || camera->depth >= best->depth) best = camera;
+    });
+    return best;
 }
 
 Vec2 worldToCanvas(const Camera& camera, Vec2 world) {
@@ -24,7 +34,7 @@ Vec2 worldToCanvas(const Camera& camera, Vec2 world) {
 
 std::optional<Vec2> truckOnCanvas(Engine& engine) {
     const GameObject* truck = shownTruck(engine);
-    const Camera* camera = activeCamera(engine);
+    const Camera* camera = shownCamera(engine);
     if (truck == nullptr || camera == nullptr) return std::nullopt;
     return worldToCanvas(*camera, truck->position());
 }
