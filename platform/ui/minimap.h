@@ -17,8 +17,10 @@ class Minimap : public Component {
     Vec2 centre;
     /// Metres of world across the map's width.
     float metresAcross = 200.0f;
-    /// Keep the truck (the active object tagged "Player") in the middle.
+    /// Keep the truck (the active object tagged followTag) in the middle.
     bool followTruck = true;
+    /// The tag of the truck the map follows and marks.
+    std::string followTag = "Player";
 
     /// A spot to mark on the map (the next stop), world metres; none by default.
     const std::optional<Vec2>& mark() const { return mark_; }
