@@ -323,7 +323,7 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
         // Rings from the rim in: each a smaller copy of the outline drawn over the last.
         float reach = 0.0f;
         for (Vec2 p : local) reach = std::max(reach, p.length());
-        const int rings = std::clamp(static_cast<int>(reach * k / 3.0f), 2, 7);
+        const int rings = std::clamp(static_cast<int>(reach * k / 6.0f), 2, 5);
         std::vector<Vec2> ring(local.size());
         for (int i = 0; i < rings; ++i) {
             const float f = 1.0f - static_cast<float>(i) / static_cast<float>(rings);
