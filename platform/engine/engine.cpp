@@ -258,6 +258,12 @@ GameObject* Engine::findActiveTagged(std::string_view tag) const {
     return first;
 }
 
+const std::vector<GameObject*>& Engine::taggedObjects(std::string_view tag) const {
+    static const std::vector<GameObject*> kNone;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? kNone : it->second;
+}
+
 bool Engine::comesBefore(const GameObject& a, const GameObject& b) const {
     if (&a == &b) return false;
     std::vector<const GameObject*> pathA;

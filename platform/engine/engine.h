@@ -152,6 +152,9 @@ class Engine {
     /// forEachObject (kept objects last), or nullptr. Found through an index of tagged
     /// objects, without a walk.
     GameObject* findActiveTagged(std::string_view tag) const;
+    /// Every object carrying `tag` (shown or not, the scene's and the kept ones), in the order
+    /// they were tagged; empty for "Untagged". From the tag index, without a walk.
+    const std::vector<GameObject*>& taggedObjects(std::string_view tag) const;
     /// True when `a` comes before `b` in the order of forEachObject.
     bool comesBefore(const GameObject& a, const GameObject& b) const;
     /// The cameras of the scene and the kept objects (shown or not), as they were awoken.
