@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/traffic/traffic_vehicle.h"
 #include "world/animation_gate.h"
 #include "world/gate.h"
@@ -177,16 +179,26 @@ TEST_F(ZoneTest, HaltedVehicleStandsWhereItIsUntilReleased) {
     EXPECT_NEAR(car.position().x, halted.x + 6.0f, 0.2f);
 }
 
-TEST_F(ZoneTest, ZonesWithoutTheirObjectsDoNothing) {
+TEST_F(ZoneTest, ZonesWithoutTheirObjectsWarnOnceAndDoNothing) {
+    std::vector<std::string> warnings;
+    const int listener = log::addListener([&](log::Level level, std::string_view text) {
+        if (level == log::Level::Warning) warnings.emplace_back(text);
+    });
     GameObject& zoneObject = engine.createObject("Zone");
     Gate& gate = zoneObject.addComponent<Gate>();
     AnimationGate& parking = zoneObject.addComponent<AnimationGate>();
     TrafficStop& stop = zoneObject.addComponent<TrafficStop>();
     GameObject& truck = passer("Player", 0);
-    gate.onTriggerEnter(truck);
-    parking.onTriggerExit(truck);
-    stop.onTriggerEnter(truck);
-    SUCCEED();
+    for (int i = 0; i < 2; ++i) {
+        gate.onTriggerEnter(truck);
+        parking.onTriggerExit(truck);
+        stop.onTriggerEnter(truck);
+    }
+    log::removeListener(listener);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("(gate) is missing"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("(parkinggate) is missing"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("(traffic) is missing"), std::string::npos) << warnings[2];
 }
 
 }  // namespace
