@@ -11,6 +11,8 @@ namespace hr::device {
 
 namespace {
 
+constexpr int kStreakPieces = 3;
+
 /// The far layers are fainter: a sense of depth without sorting.
 Color layerColor(Color c, int layer) {
     static constexpr float kShare[Particles::kLayers] = {0.45f, 0.7f, 1.0f};
@@ -40,11 +42,18 @@ void WeatherPainter::draw(Painter& painter, const Engine& engine, const WorldVie
             std::vector<Vec2>& out = corners_[std::clamp(p.layer, 0, Particles::kLayers - 1)];
             const Vec2 at = origin + p.at;
             if (field->isRain()) {
-                // A streak from the drop back along its path, 1.6 pixels wide.
-                const Vec2 tail = at - p.along * p.size;
+                // A streak from the drop back along its path, 1.6 pixels wide, in short
+                // pieces: the software renderer scans each triangle's bounding box, which
+                // for one long slanted piece is mostly empty.
                 const Vec2 side = Vec2{-p.along.y, p.along.x} * 0.8f;
-                out.insert(out.end(),
-                           {at + side, at - side, tail - side, at + side, tail - side, tail + side});
+                const Vec2 step = p.along * (p.size / kStreakPieces);
+                Vec2 head = at;
+                for (int piece = 0; piece < kStreakPieces; ++piece) {
+                    const Vec2 tail = head - step;
+                    out.insert(out.end(), {head + side, head - side, tail - side, head + side, tail - side,
+                                           tail + side});
+                    head = tail;
+                }
             } else {
                 const float r = p.size * 0.5f;
                 const Vec2 n{at.x, at.y - r}, e{at.x + r, at.y}, s{at.x, at.y + r}, w{at.x - r, at.y};
