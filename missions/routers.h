@@ -18,11 +18,15 @@
 #include <span>
 
 #include "missions/day_mode.h"
+#include "missions/rainy_mod.h"
+#include "missions/snow_mode.h"
 #include "missions/trigger_router.h"
 
 namespace hr {
 
 extern const RouterInfo kPlayerRouter;
+extern const RouterInfo kSnowPlayerRouter;
+extern const RouterInfo kRainyPlayerRouter;
 
 /// Every router class, for the scene check.
 std::span<const RouterInfo* const> routerInfos();
@@ -30,6 +34,22 @@ std::span<const RouterInfo* const> routerInfos();
 class Player final : public RouterOf<DayMode> {
   public:
     Player() : RouterOf(kPlayerRouter) {}
+};
+
+class SnowPlayer final : public RouterOf<SnowMode> {
+  public:
+    /// The snow weather object, switched by the zones "snowoff" and "snowon".
+    GameObject* Snow = nullptr;
+    SnowPlayer() : RouterOf(kSnowPlayerRouter) {}
+    GameObject* weatherObject() const override { return Snow; }
+};
+
+class RainyPlayer final : public RouterOf<RainyMod> {
+  public:
+    /// The rain weather object, switched by the zones "Rainoff" and "Rainon".
+    GameObject* Rain = nullptr;
+    RainyPlayer() : RouterOf(kRainyPlayerRouter) {}
+    GameObject* weatherObject() const override { return Rain; }
 };
 
 }  // namespace hr

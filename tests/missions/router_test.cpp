@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Routers, RouterRowsTest,
 TEST(RouterInfosTest, EveryRouterIsListedForTheSceneCheck) {
     std::vector<std::string> names;
     for (const RouterInfo* r : routerInfos()) names.push_back(r->router);
-    EXPECT_NE(std::find(names.begin(), names.end(), "Player"), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Player", "SnowPlayer", "RainyPlayer"}));
 }
 
 // ---- rows at work, on the day fixture
