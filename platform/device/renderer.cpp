@@ -36,13 +36,25 @@ Align alignOf(const std::string& align) {
 }
 
 /// A shape's corners in world metres: local points scaled, turned and moved by the object.
+/// The world is seen from above, looking down the z axis. An object turned only about z (and
+/// under ancestors turned only about z) is turned on screen by its rotation. An object whose
+/// 3D local rotation, or an ancestor's, tips it about x or y has its shape's points turned by
+/// its whole world rotation in 3D and then seen from above: each point keeps its x and y and
+/// loses its height (projectFromAbove). A blade spinning about x thus shortens and lengthens
+/// along its y axis, a jib turning about y along its x axis, and children follow their
+/// parent's tip.
 std::vector<Vec2> worldPoints(const GameObject& object, const std::vector<Vec2>& local) {
     const Vec2 at = object.position();
-    const float turn = object.rotation();
     const Vec2 scale = object.scale();
     std::vector<Vec2> out;
     out.reserve(local.size());
-    for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+    if (!object.turnedOutOfPlane()) {
+        const float turn = object.rotation();
+        for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+        return out;
+    }
+    const Quat turn = object.worldTurn();
+    for (Vec2 p : local) out.push_back(at + projectFromAbove(turn, {p.x * scale.x, p.y * scale.y}));
     return out;
 }
 
