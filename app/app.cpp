@@ -13,6 +13,7 @@
 #include "app/script_runner.h"
 #include "app/window.h"
 #include "platform/adsdk/network.h"
+#include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
@@ -36,7 +37,10 @@ namespace {
 
 bool openStore(Engine& engine, const Options& options) {
     std::string path = options.save;
-    if (path.empty()) path = Store::defaultPath();
+    if (path.empty()) {
+        const std::string folder = device::prefFolder();
+        if (!folder.empty()) path = folder + "progress.db";
+    }
     if (path.empty()) {
         std::cerr
             << "haulroad: cannot find a folder for the saved progress; choose a file with --save PATH\n";

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/script_runner.h"
 #include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -130,13 +131,7 @@ struct Autoplay::State {
         return found;
     }
 
-    GameObject* truck() const {
-        GameObject* found = nullptr;
-        engine.forEachObject([&](GameObject& o) {
-            if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
-        });
-        return found;
-    }
+    GameObject* truck() const { return engine.findActiveTagged(kTruckTag); }
 
     int levelCount() const {
         Component* mission = active(mode->row.missionClass);
