@@ -144,8 +144,8 @@ Color mix(Color a, Color b, float t) {
 
 /// A whole number from a cell of a pattern, the same every frame.
 std::uint32_t cellHash(int i, int j, std::uint32_t salt) {
-    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^ static_cast<std::uint32_t>(j) * 0xd8163841u ^
-                      salt * 0xcb1ab31fu;
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^
+                      static_cast<std::uint32_t>(j) * 0xd8163841u ^ salt * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -377,11 +377,15 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     float lx0 = 1e30f, ly0 = 1e30f, lx1 = -1e30f, ly1 = -1e30f;
     for (Vec2 c : {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {
         const Vec2 w = (view.centre + c - at).rotated(-turn);
-        const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f), w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
-        lx0 = std::min(lx0, l.x), ly0 = std::min(ly0, l.y), lx1 = std::max(lx1, l.x), ly1 = std::max(ly1, l.y);
+        const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f),
+                     w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
+        lx0 = std::min(lx0, l.x), ly0 = std::min(ly0, l.y), lx1 = std::max(lx1, l.x),
+        ly1 = std::max(ly1, l.y);
     }
     float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-    for (Vec2 p : local) bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+    for (Vec2 p : local)
+        bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x),
+        by1 = std::max(by1, p.y);
     lx0 = std::max(lx0, bx0), ly0 = std::max(ly0, by0), lx1 = std::min(lx1, bx1), ly1 = std::min(ly1, by1);
     if (lx1 <= lx0 || ly1 <= ly0) return;
     const int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
@@ -403,7 +407,8 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         for (int i = i0; i <= i1; ++i)
             for (int j = j0; j <= j1; ++j) {
                 const std::uint32_t h = cellHash(i, j, salt);
-                const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell, (static_cast<float>(j) + unit(h, 8)) * cell};
+                const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell,
+                             (static_cast<float>(j) + unit(h, 8)) * cell};
                 if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
                 if (!rect && !insidePolygon(c, local)) continue;
                 const float size = cell * (0.10f + 0.12f * unit(h, 16));
@@ -441,7 +446,8 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
     if (!shape.dash.empty()) {
         if (!labels) return;  // markings are detail
         std::vector<Vec2> quads;
-        dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f, quads);
+        dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
+                  quads);
         if (!quads.empty()) painter_.fillTriangles(toCanvas(view, worldPoints(object, quads)), shape.color);
         return;
     }
