@@ -48,14 +48,27 @@ constexpr auto kPlayerRows = join(kDeliveryHead, kPolicePost, kDeliveryTail);
 constexpr auto kSnowPlayerRows = join(kDeliveryHead, kDeliveryTail, kSnowWeather);
 constexpr auto kRainyPlayerRows = join(kDeliveryHead, kPolicePost, kDeliveryTail, kRainWeather);
 
+constexpr RouterRow kCityPlayerRows[] = {
+    {"complete", "complete"},
+    {"fail", "fail"},
+    {"checkpoint1", "checkpoint", Remove::After},
+    {"map", {}, Remove::Before},
+    {"Load", "Load", Remove::Before},
+};
+
+constexpr RouterRow kFreePlayerRows[] = {{"fail", "fail"}};
+
 }  // namespace
 
 constinit const RouterInfo kPlayerRouter{"Player", "DayMode", nullptr, kPlayerRows};
 constinit const RouterInfo kSnowPlayerRouter{"SnowPlayer", "SnowMode", "Snow", kSnowPlayerRows};
 constinit const RouterInfo kRainyPlayerRouter{"RainyPlayer", "RainyMod", "Rain", kRainyPlayerRows};
+constinit const RouterInfo kCityPlayerRouter{"CityPlayer", "CityMode", nullptr, kCityPlayerRows};
+constinit const RouterInfo kFreePlayerRouter{"FreePlayer", "ParkingMode", nullptr, kFreePlayerRows};
 
 namespace {
-const RouterInfo* const kRouters[] = {&kPlayerRouter, &kSnowPlayerRouter, &kRainyPlayerRouter};
+const RouterInfo* const kRouters[] = {&kPlayerRouter, &kSnowPlayerRouter, &kRainyPlayerRouter,
+                                      &kCityPlayerRouter, &kFreePlayerRouter};
 }  // namespace
 
 std::span<const RouterInfo* const> routerInfos() {
@@ -70,6 +83,8 @@ HR_REGISTER_COMPONENT(Player) {
     registry.add<RainyPlayer>(kRainyPlayerRouter.router)
         .field("Manager", &RainyPlayer::Manager)
         .field("Rain", &RainyPlayer::Rain);
+    registry.add<CityPlayer>(kCityPlayerRouter.router).field("Manager", &CityPlayer::Manager);
+    registry.add<FreePlayer>(kFreePlayerRouter.router).field("Manager", &FreePlayer::Manager);
 }
 
 }  // namespace hr

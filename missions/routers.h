@@ -14,10 +14,16 @@
 //   animals       +300 TotalCash, remove       same                  same
 //   weather       -                            snowoff/snowon:       Rainoff/Rainon:
 //                                              hide/show Snow        hide/show Rain
+//
+// The city router (CityPlayer) tests "complete" and "fail" (start the phase), "checkpoint1"
+// (start checkpoint, remove), "map" (remove) and "Load" (remove, then start Load). The
+// parking router (FreePlayer) knows "fail" only, and removes nothing.
 
 #include <span>
 
+#include "missions/city_mode.h"
 #include "missions/day_mode.h"
+#include "missions/parking_mode.h"
 #include "missions/rainy_mod.h"
 #include "missions/snow_mode.h"
 #include "missions/trigger_router.h"
@@ -27,6 +33,8 @@ namespace hr {
 extern const RouterInfo kPlayerRouter;
 extern const RouterInfo kSnowPlayerRouter;
 extern const RouterInfo kRainyPlayerRouter;
+extern const RouterInfo kCityPlayerRouter;
+extern const RouterInfo kFreePlayerRouter;
 
 /// Every router class, for the scene check.
 std::span<const RouterInfo* const> routerInfos();
@@ -50,6 +58,16 @@ class RainyPlayer final : public RouterOf<RainyMod> {
     GameObject* Rain = nullptr;
     RainyPlayer() : RouterOf(kRainyPlayerRouter) {}
     GameObject* weatherObject() const override { return Rain; }
+};
+
+class CityPlayer final : public RouterOf<CityMode> {
+  public:
+    CityPlayer() : RouterOf(kCityPlayerRouter) {}
+};
+
+class FreePlayer final : public RouterOf<ParkingMode> {
+  public:
+    FreePlayer() : RouterOf(kFreePlayerRouter) {}
 };
 
 }  // namespace hr

@@ -1,6 +1,7 @@
-// The day, snow and rain missions are one delivery road: what differs is the mode's row
-// (the level read, the key written, the level selection after the last level) and the few
-// objects each names. Each case plays the same steps on its mode's fixture scene.
+// The missions share their shell and the day, snow and rain missions one delivery road:
+// what differs is the mode's row (the level read, the key written, the level selection after
+// the last level) and the few objects each names. Each case plays the same steps on its
+// mode's fixture scene.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ struct ModeCase {
     const ModeRow* mode;
 };
 
-class DeliveryModeTest : public MissionFixture, public ::testing::WithParamInterface<ModeCase> {
+class ModeRowTest : public MissionFixture, public ::testing::WithParamInterface<ModeCase> {
   protected:
     const ModeRow& mode() const { return *GetParam().mode; }
     void play(int level) {
@@ -30,7 +31,7 @@ class DeliveryModeTest : public MissionFixture, public ::testing::WithParamInter
     }
 };
 
-TEST_P(DeliveryModeTest, CompletingWritesOnlyThisModesKeyOfTheLevel) {
+TEST_P(ModeRowTest, CompletingWritesOnlyThisModesKeyOfTheLevel) {
     play(1);
     enter("Trucks/Truck0", zone(1, "Goal"));
     seconds(1);
@@ -48,14 +49,14 @@ TEST_P(DeliveryModeTest, CompletingWritesOnlyThisModesKeyOfTheLevel) {
     }
 }
 
-TEST_P(DeliveryModeTest, NextAfterTheLastLevelOpensTheLevelSelection) {
+TEST_P(ModeRowTest, NextAfterTheLastLevelOpensTheLevelSelection) {
     play(1);
     call("Controller", mode().missionClass, "next");
     EXPECT_EQ(scene(), mode().levelScene);
     EXPECT_EQ(mode().level(), 1);
 }
 
-TEST_P(DeliveryModeTest, NextRaisesOnlyThisModesLevelAndStartsOver) {
+TEST_P(ModeRowTest, NextRaisesOnlyThisModesLevelAndStartsOver) {
     play(0);
     call("Controller", mode().missionClass, "next");
     EXPECT_EQ(scene(), mode().missionScene);
@@ -65,6 +66,13 @@ TEST_P(DeliveryModeTest, NextRaisesOnlyThisModesLevelAndStartsOver) {
     EXPECT_FALSE(active("Levels/Level0"));
     EXPECT_EQ(object("Trucks/Truck0").position(), object("Levels/Level1/Start").position());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeRowTest,
+                         ::testing::Values(ModeCase{"day", &kDayMode}, ModeCase{"snow", &kSnowMode},
+                                           ModeCase{"rain", &kRainMode}, ModeCase{"city", &kCityMode}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class DeliveryModeTest : public ModeRowTest {};
 
 TEST_P(DeliveryModeTest, CheckpointOpensTheLevelsGateAndArrivalItsDoor) {
     play(1);

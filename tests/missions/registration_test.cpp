@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/registry.h"
+#include "shell/modes.h"
 
 namespace hr::test {
 namespace {
@@ -73,16 +74,31 @@ const Names kRainyLoadFields = {"UI",           "parentProp",     "parentAnimal"
                                 "Animalchild2", "Animalchild3",   "Propchild1",     "Propchild2",
                                 "Propchild3"};
 
-INSTANTIATE_TEST_SUITE_P(Classes, FieldOrderTest,
-                         ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
-                                           FieldsCase{"Player", {"Manager"}},
-                                           FieldsCase{"SnowMode", kSnowFields},
-                                           FieldsCase{"RainyMod", kRainyFields},
-                                           FieldsCase{"SnowLoad", kSnowLoadFields},
-                                           FieldsCase{"RainyLoad", kRainyLoadFields},
-                                           FieldsCase{"SnowPlayer", {"Manager", "Snow"}},
-                                           FieldsCase{"RainyPlayer", {"Manager", "Rain"}}),
-                         [](const auto& p) { return std::string(p.param.className); });
+const Names kCityFields = {"failpanel",  "completepanel", "pausepanel",   "UI",           "maincam",
+                           "blackimage", "Guard",         "cargopanel",   "levels",       "positions",
+                           "players",    "StartGateCube", "minimap",      "Checkpoint",   "parentProp",
+                           "Props1",     "PropsPlayer1",  "PropsPlayer2", "PropsPlayer3", "controls",
+                           "horn"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, FieldOrderTest,
+    ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
+                      FieldsCase{"Player", {"Manager"}}, FieldsCase{"SnowMode", kSnowFields},
+                      FieldsCase{"RainyMod", kRainyFields}, FieldsCase{"SnowLoad", kSnowLoadFields},
+                      FieldsCase{"RainyLoad", kRainyLoadFields},
+                      FieldsCase{"SnowPlayer", {"Manager", "Snow"}},
+                      FieldsCase{"RainyPlayer", {"Manager", "Rain"}}, FieldsCase{"CityMode", kCityFields},
+                      FieldsCase{"CityPlayer", {"Manager"}}),
+    [](const auto& p) { return std::string(p.param.className); });
+
+// A mode's row names its level screen (whose class-wide levelno the row reads) and its
+// controller: both must be the classes the scenes use.
+TEST(ModeRowsTest, EachRowNamesItsScreenAndController) {
+    for (const ModeRow* mode : modeRows()) {
+        EXPECT_EQ(Registry::global().selection(mode->levelScene), mode->levelno) << mode->name;
+        EXPECT_NE(Registry::global().find(mode->missionClass), nullptr) << mode->name;
+    }
+}
 
 }  // namespace
 }  // namespace hr::test
