@@ -49,9 +49,9 @@ void MainMenu::settingback() {
 }
 
 void MainMenu::Soundoff() {
-    Store& store = engine().store();
-    store.setInt("music", 1);
-    store.setInt("sound", 0);
+    // Both settings are one act: a kill between them must not leave "music" set with the
+    // sound still on.
+    engine().store().setInts({{"music", 1}, {"sound", 0}});
     engine().setListenerVolume(kSoundOffVolume);
 }
 

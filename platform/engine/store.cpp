@@ -344,8 +344,7 @@ std::vector<std::pair<std::string, int>> Store::entries() const {
     return out;
 }
 
-bool Store::write(std::string_view key, int value) {
-    assertOwnerThread();
+bool Store::upsert(std::string_view key, int value) {
     sqlite3_stmt* statement = db_->upsert;
     sqlite3_bind_text(statement, 1, keyText(key), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(statement, 2, value);
@@ -355,12 +354,54 @@ bool Store::write(std::string_view key, int value) {
                    db_->message());
     }
     sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) return false;
+    return rc == SQLITE_DONE;
+}
+
+void Store::notify(std::string_view key, int value) {
     if (observer_) {
         // A copy, so that an observer may replace itself while it runs.
         const WriteObserver observer = observer_;
         observer(key, value);
     }
+}
+
+bool Store::write(std::string_view key, int value) {
+    assertOwnerThread();
+    if (!upsert(key, value)) return false;
+    notify(key, value);
+    return true;
+}
+
+bool Store::setInts(std::initializer_list<Write> writes) {
+    assertOwnerThread();
+    if (writes.size() == 0) return true;
+    std::string reason;
+    if (execute(db_->handle, "BEGIN IMMEDIATE", reason) != SQLITE_OK) {
+        log::error("store: cannot start saving '" + std::string(writes.begin()->key) + "' and " +
+                   std::to_string(writes.size() - 1) + " more: " + reason);
+        return false;
+    }
+    bool ok = true;
+    for (const Write& w : writes) {
+        if (!upsert(w.key, w.value)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && execute(db_->handle, "COMMIT", reason) != SQLITE_OK) {
+        log::error("store: cannot commit '" + std::string(writes.begin()->key) + "' and " +
+                   std::to_string(writes.size() - 1) + " more: " + reason);
+        ok = false;
+    }
+    if (!ok) {
+        // A failed COMMIT may leave the transaction open; nothing of it may stay.
+        if (sqlite3_get_autocommit(db_->handle) == 0) {
+            std::string ignored;
+            execute(db_->handle, "ROLLBACK", ignored);
+        }
+        return false;
+    }
+    for (const Write& w : writes) notify(w.key, w.value);
     return true;
 }
 

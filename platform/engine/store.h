@@ -14,6 +14,7 @@
 // Debug builds assert this.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,7 +78,21 @@ class Store {
     /// and 0 is returned.
     int addSaturating(std::string_view key, int amount);
 
-    /// Sets the function called after each committed write (setInt and addSaturating), or
+    /// One write of a batch: `key` is set to `value`.
+    struct Write {
+        std::string_view key;
+        int value = 0;
+    };
+
+    /// Stores every write of `writes`, in the order given, as one transaction committed to disk
+    /// before returning: a crash or a kill leaves all of them or none. This is how an act that
+    /// changes several keys at once (a purchase: the cash and the ownership) is saved. Returns
+    /// true when committed; a failure is logged, rolls everything back, and calls no observer.
+    /// On success the write observer is called for each write, in order. An empty batch
+    /// writes nothing and returns true.
+    bool setInts(std::initializer_list<Write> writes);
+
+    /// Sets the function called after each committed write (setInt, addSaturating and setInts), or
     /// clears it with an empty function. The observer must not throw; it may read or write
     /// the store.
     void setWriteObserver(WriteObserver observer);
@@ -97,6 +112,9 @@ class Store {
     bool read(std::string_view key, long long& value, bool& failed) const;
     /// Writes and commits; true on success (a failure is logged).
     bool write(std::string_view key, int value);
+    /// Runs the upsert for one key inside whatever transaction is open; true on success.
+    bool upsert(std::string_view key, int value);
+    void notify(std::string_view key, int value);
     void assertOwnerThread() const;
 
     std::string path_;

@@ -395,6 +395,34 @@ TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
     EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 3000);
 }
 
+TEST_F(StoreFileTest, BatchIsSavedWholeOrNotAtAll) {
+    std::unique_ptr<Store> store = openOrFail(path());
+    store->setInt("TotalCash", 8000);
+    std::vector<std::pair<std::string, int>> observed;
+    store->setWriteObserver([&](std::string_view key, int value) { observed.emplace_back(key, value); });
+    {
+        // The second write of the batch no longer fits on the disk: the first is undone too.
+        const FileSizeLimit full(1);
+        EXPECT_FALSE(store->setInts({{"TotalCash", 0}, {"Bus2", 1}}));
+    }
+    EXPECT_TRUE(observed.empty());
+    EXPECT_EQ(store->getInt("TotalCash"), 8000);
+    EXPECT_FALSE(store->hasKey("Bus2"));
+    EXPECT_FALSE(linesAt(log::Level::Error).empty());
+
+    // Once there is room, the batch is saved and observed in its own order.
+    EXPECT_TRUE(store->setInts({{"TotalCash", 0}, {"Bus2", 1}}));
+    EXPECT_EQ(observed, (std::vector<std::pair<std::string, int>>{{"TotalCash", 0}, {"Bus2", 1}}));
+    store.reset();
+    store = openOrFail(path());
+    EXPECT_EQ(store->getInt("TotalCash"), 0);
+    EXPECT_EQ(store->getInt("Bus2"), 1);
+    // Single writes still commit on their own after a batch.
+    store->setInt("DayLevel0", 1);
+    store.reset();
+    EXPECT_EQ(openOrFail(path())->getInt("DayLevel0"), 1);
+}
+
 TEST_F(StoreFileTest, DefaultPathIsInTheUsersDataFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
