@@ -50,6 +50,15 @@ TEST_F(ScriptTest, PressWithNoSuchButtonOnScreenFails) {
     EXPECT_NE(r.out.find(":6: no interactable button for Button.show on screen"), std::string::npos) << r.out;
 }
 
+TEST_F(ScriptTest, DumpOfAKeyThatIsNotUtf8Replaces) {
+    const Result r = runScript(
+        "set Bus\xff 1\n"
+        "start Menu\n"
+        "dump\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"Bus\xEF\xBF\xBD\":1"), std::string::npos) << r.out;
+}
+
 TEST_F(ScriptTest, PressTapsTheButtonAndChecksWhatItDid) {
     const Result r = runScript(
         "start Menu\n"
