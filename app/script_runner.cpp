@@ -140,7 +140,8 @@ void ScriptRunner::frame() {
 }
 
 void ScriptRunner::frames(long long n) {
-    for (long long i = 0; i < n; ++i) frame();
+    // A quit (the game's own, or a stop signal) ends the wait at once.
+    for (long long i = 0; i < n && !engine_.quitRequested(); ++i) frame();
 }
 
 void ScriptRunner::fail(const ScriptLine& line, const std::string& message) {
