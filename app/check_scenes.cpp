@@ -1,6 +1,7 @@
 #include "app/check_scenes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -101,9 +102,25 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         ++faults;
     };
 
+    // The line of each name in build.yaml, to point at when a listed scene has no file.
+    const std::filesystem::path buildFile = engine.scenesDir() / "build.yaml";
+    std::vector<std::string> listed;
+    std::vector<int> listedLines;
+    std::vector<SceneFault> listFaults;
+    readBuildList(buildFile, listed, listFaults, &listedLines);
+
     std::vector<Built> scenes;
     for (std::size_t i = 0; i < engine.buildList().size(); ++i) {
         const std::string& name = engine.buildList()[i];
+        const std::filesystem::path file = engine.scenesDir() / (name + ".yaml");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec) && i < listedLines.size()) {
+            report(SceneFault{
+                buildFile.string(), listedLines[i],
+                "the scene " + quoteSceneText(name) + " is listed, but " + file.string() + ": no such file"}
+                       .text());
+            continue;
+        }
         std::vector<SceneFault> sceneFaults;
         auto scene = SceneLoader::build(engine, name, static_cast<int>(i),
                                         engine.scenesDir() / (name + ".yaml"), sceneFaults);

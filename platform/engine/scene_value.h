@@ -39,4 +39,33 @@ struct SceneValue {
     std::string describe() const;
 };
 
+/// Scene text as messages quote it: in double quotes, line breaks, tabs, quotes, backslashes
+/// and other control bytes escaped (\n, \t, \", \\, \xNN), and cut after `limit` bytes with
+/// "..." so that a message stays one short line whatever the file holds.
+inline std::string quoteSceneText(std::string_view text, std::size_t limit = 60) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == limit) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '"' || c == '\\')
+            (out += '\\') += static_cast<char>(c);
+        else if (c < 0x20 || c == 0x7f)
+            ((out += "\\x") += kHex[c >> 4]) += kHex[c & 0xf];
+        else
+            out += static_cast<char>(c);
+    }
+    out += '"';
+    return out;
+}
+
 }  // namespace hr

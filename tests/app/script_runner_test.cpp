@@ -176,6 +176,8 @@ TEST(CheckScenesTest, ReportsEveryFaultWithFileAndLine) {
         std::string::npos)
         << text;
     EXPECT_NE(text.find("Missing.yaml: no such file"), std::string::npos) << text;
+    // A listed scene without a file points at its line of the build list.
+    EXPECT_NE(text.find("build.yaml:5: the scene \"Missing\" is listed, but "), std::string::npos) << text;
     EXPECT_EQ(text.find("Good.yaml"), std::string::npos) << text;
 }
 
