@@ -92,14 +92,14 @@ bool openStore(Engine& engine, const Options& options) {
     std::string path = options.save;
     if (path.empty()) path = Store::defaultPath();
     if (path.empty()) {
-        std::cerr
-            << "haulroad: cannot find a folder for the saved progress; choose a file with --save PATH\n";
+        log::error("haulroad: cannot find a folder for the saved progress; choose a file with --save PATH");
         return false;
     }
     std::string error;
     std::unique_ptr<Store> store = Store::open(path, error);
     if (store == nullptr) {
-        std::cerr << "haulroad: cannot open the saved progress: " << error << "\n";
+        // Through the log, so that it also reaches the --log file.
+        log::error("haulroad: cannot open the saved progress: " + error);
         return false;
     }
     engine.setStore(std::move(store));

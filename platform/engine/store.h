@@ -41,10 +41,14 @@ class Store {
     /// one warning naming both paths is logged, and a fresh store is created at `path`.
     /// Nothing is ever deleted.
     ///
+    /// A database of another program (tables other than ours) is judged without being changed
+    /// and moved aside the same way, untouched, to `<path>.foreign-<YYYYmmdd-HHMMSS>`. An empty
+    /// (0-byte) file is logged and becomes a fresh store.
+    ///
     /// Returns nullptr and fills `error` with a message naming `path` when the store cannot
     /// be opened for writing: an empty path, a missing or unwritable directory, a read-only
-    /// file, a database of another shape, a file another process holds open (waits up to
-    /// 0.1 s of real time for it). Never throws.
+    /// file, a file another copy of the game holds open (tried again for up to about a second:
+    /// when two copies start at once, one of them wins). Never throws.
     static std::unique_ptr<Store> open(const std::string& path, std::string& error);
 
     /// The per-user save file: SDL's preference folder for this game + "progress.db". SDL

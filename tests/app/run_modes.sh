@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT end every run mode of the game at its next frame, with 128 + the
-# signal's number as the exit code, and --frames 0 starts the first scene and ends.
-# Usage: stop_signal.sh HAULROAD SCENES_DIR
+# How runs of the game end: SIGTERM and SIGINT end every run mode at its next frame, with
+# 128 + the signal's number as the exit code; --frames 0 starts the first scene and ends; a
+# save that cannot be opened is reported in the --log file too.
+# Usage: run_modes.sh HAULROAD SCENES_DIR
 set -uo pipefail
 game=$1
 scenes=$2
@@ -59,5 +60,14 @@ if ! timeout 20 "$game" --headless --frames 0 --save :memory: --scenes "$scenes"
   failures=$((failures + 1))
 fi
 
-[ "$failures" -eq 0 ] && echo "all stop signal checks passed"
+if "$game" --headless --frames 1 --save "$work/no/such/folder/progress.db" --log "$work/log" \
+  --scenes "$scenes" >/dev/null 2>&1; then
+  echo "FAIL unopenable save: the run went on"
+  failures=$((failures + 1))
+elif ! grep -q "cannot open the saved progress: cannot open the save file '$work/no/such/folder/progress.db'" "$work/log"; then
+  echo "FAIL unopenable save: the --log file does not say why"
+  failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ] && echo "all run mode checks passed"
 exit "$failures"
