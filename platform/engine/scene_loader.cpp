@@ -671,9 +671,15 @@ bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& 
 std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& name, int buildIndex,
                                           const std::filesystem::path& file,
                                           std::vector<SceneFault>& faults) {
-    const std::size_t faultsBefore = faults.size();
     SceneValue doc;
     if (!readSceneValue(file, doc, faults)) return nullptr;
+    return buildFrom(engine, name, buildIndex, file, std::move(doc), faults);
+}
+
+std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string& name, int buildIndex,
+                                              const std::filesystem::path& file, SceneValue doc,
+                                              std::vector<SceneFault>& faults) {
+    const std::size_t faultsBefore = faults.size();
     if (!doc.isMap()) {
         faults.push_back({file.string(), doc.line, "a scene file is a map with \"objects:\""});
         return nullptr;

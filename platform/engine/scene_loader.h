@@ -55,6 +55,11 @@ class SceneLoader {
     /// and no start. Returns nullptr and the faults when anything is wrong.
     static std::unique_ptr<Scene> build(Engine& engine, const std::string& name, int buildIndex,
                                         const std::filesystem::path& file, std::vector<SceneFault>& faults);
+    /// The same from a document already read; `file` names it in faults and places its
+    /// prefabs folder (next to it).
+    static std::unique_ptr<Scene> buildFrom(Engine& engine, const std::string& name, int buildIndex,
+                                            const std::filesystem::path& file, SceneValue doc,
+                                            std::vector<SceneFault>& faults);
 };
 
 }  // namespace hr

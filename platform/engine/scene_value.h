@@ -11,6 +11,15 @@ namespace hr {
 
 struct SceneValue {
     enum class Kind { Null, Scalar, Sequence, Map };
+    // Declared here and defaulted after the class, where the entries' type is complete (clang
+    // with libstdc++ would otherwise instantiate them on an incomplete pair).
+    SceneValue();
+    SceneValue(const SceneValue&);
+    SceneValue(SceneValue&&) noexcept;
+    SceneValue& operator=(const SceneValue&);
+    SceneValue& operator=(SceneValue&&) noexcept;
+    ~SceneValue();
+
     Kind kind = Kind::Null;
     std::string scalar;
     std::vector<SceneValue> items;                            ///< a sequence
@@ -23,21 +32,33 @@ struct SceneValue {
     bool isSequence() const { return kind == Kind::Sequence; }
     bool isMap() const { return kind == Kind::Map; }
     /// The entry `key` of a map, or nullptr.
-    const SceneValue* get(std::string_view key) const {
-        for (const auto& [k, v] : entries)
-            if (k == key) return &v;
-        return nullptr;
-    }
-    SceneValue* get(std::string_view key) {
-        for (auto& [k, v] : entries)
-            if (k == key) return &v;
-        return nullptr;
-    }
+    const SceneValue* get(std::string_view key) const;
+    SceneValue* get(std::string_view key);
     /// "file:line" for messages.
     std::string where() const { return file + ":" + std::to_string(line); }
     /// A short description of the value for messages ("a list", "\"abc\"").
     std::string describe() const;
 };
+
+inline SceneValue::SceneValue() = default;
+inline SceneValue::SceneValue(const SceneValue&) = default;
+inline SceneValue::SceneValue(SceneValue&&) noexcept = default;
+inline SceneValue& SceneValue::operator=(const SceneValue&) = default;
+inline SceneValue& SceneValue::operator=(SceneValue&&) noexcept = default;
+inline SceneValue::~SceneValue() = default;
+
+// Defined after the class: its entries hold SceneValues, complete only here.
+inline const SceneValue* SceneValue::get(std::string_view key) const {
+    for (const auto& [k, v] : entries)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+inline SceneValue* SceneValue::get(std::string_view key) {
+    for (auto& [k, v] : entries)
+        if (k == key) return &v;
+    return nullptr;
+}
 
 /// Scene text as messages quote it: in double quotes, line breaks, tabs, quotes, backslashes
 /// and other control bytes escaped (\n, \t, \", \\, \xNN), and cut after `limit` bytes with
