@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
+#include "platform/engine/trace.h"
 
 namespace hr {
 
@@ -85,6 +86,10 @@ bool Ads::adsRemoved() const {
     return engine().store().getInt(kRemoveAdsKey) != 0;
 }
 
+void Ads::traceCall(std::string_view op) {
+    engine().trace().record("adcall", {{"op", op}});
+}
+
 void Ads::showBanner(const std::shared_ptr<adsdk::BannerView>& view) {
     if (adsRemoved()) return;
     if (view) view->show();
@@ -97,55 +102,69 @@ void Ads::hideBanner(const std::shared_ptr<adsdk::BannerView>& view) {
 // ---------------------------------------------------------------- banners
 
 void Ads::ShowSmallBanner() {
+    traceCall("ShowSmallBanner");
     showBanner(bannerView);
 }
 void Ads::HideSmallBanner() {
+    traceCall("HideSmallBanner");
     hideBanner(bannerView);
 }
 void Ads::ShowAdaptiveBanner() {
+    traceCall("ShowAdaptiveBanner");
     showBanner(adaptivebannerView);
 }
 void Ads::HideAdaptiveBanner() {
+    traceCall("HideAdaptiveBanner");
     hideBanner(adaptivebannerView);
 }
 void Ads::ShowSmartBanner() {
+    traceCall("ShowSmartBanner");
     showBanner(TopadaptivebannerView);
 }
 void Ads::HideSmartBanner() {
+    traceCall("HideSmartBanner");
     hideBanner(TopadaptivebannerView);
 }
 void Ads::ShowRectangleBanner() {
+    traceCall("ShowRectangleBanner");
     showBanner(rectBannerView);
 }
 void Ads::HideRectangleBanner() {
+    traceCall("HideRectangleBanner");
     hideBanner(rectBannerView);
 }
 void Ads::ShowSmallRectangleBanner() {
+    traceCall("ShowSmallRectangleBanner");
     showBanner(rectsmallBannerView);
 }
 void Ads::HideSmallRectangleBanner() {
+    traceCall("HideSmallRectangleBanner");
     hideBanner(rectsmallBannerView);
 }
 
 void Ads::HideAllAds() {
-    HideSmartBanner();
-    HideSmallBanner();
-    HideAdaptiveBanner();
-    HideRectangleBanner();
-    HideSmallRectangleBanner();
+    traceCall("HideAllAds");
+    hideBanner(TopadaptivebannerView);
+    hideBanner(bannerView);
+    hideBanner(adaptivebannerView);
+    hideBanner(rectBannerView);
+    hideBanner(rectsmallBannerView);
 }
 
 void Ads::DestroyAdmobBannerTop() {
+    traceCall("DestroyAdmobBannerTop");
     if (bannerView) bannerView->destroy();
 }
 
 void Ads::DestroyAdmobRectangle() {
+    traceCall("DestroyAdmobRectangle");
     if (rectBannerView) rectBannerView->destroy();
 }
 
 // ---------------------------------------------------------------- interstitial
 
 void Ads::ShowInterstitial() {
+    traceCall("ShowInterstitial");
     if (adsRemoved()) return;
     // Before the set-up there is nothing to show and nothing to request with.
     if (!interstitial) return;
@@ -153,9 +172,12 @@ void Ads::ShowInterstitial() {
     RequestInterstitial();
 }
 
-void Ads::HideInterstitial() {}
+void Ads::HideInterstitial() {
+    traceCall("HideInterstitial");
+}
 
 void Ads::DestroyInterstitial() {
+    traceCall("DestroyInterstitial");
     if (interstitial) interstitial->destroy();
 }
 
@@ -221,6 +243,7 @@ void Ads::RequestRewardBasedVideo() {
 // ---------------------------------------------------------------- rewarded video
 
 void Ads::ShowRewardBasedVideo(int myrewardType) {
+    traceCall("ShowRewardBasedVideo");
     rewardType = myrewardType;
     if (!rewardBasedVideo) {
         log::info("Rewarded ad is not ready yet.");

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/adsdk/ad_types.h"
 #include "platform/adsdk/banner_view.h"
@@ -160,6 +161,8 @@ class Ads : public Behaviour {
   private:
     /// "RemoveAds" is not 0: no banner is shown and no interstitial shown or requested.
     bool adsRemoved() const;
+    /// Records a placement operation in the trace ("adcall", {op}), for scripts and tests.
+    void traceCall(std::string_view op);
     void showBanner(const std::shared_ptr<adsdk::BannerView>& view);
     static void hideBanner(const std::shared_ptr<adsdk::BannerView>& view);
 };

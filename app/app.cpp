@@ -15,6 +15,7 @@
 #include "app/script_runner.h"
 #include "app/window.h"
 #include "platform/adsdk/network.h"
+#include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
@@ -90,7 +91,10 @@ std::string checkNotEmpty(const std::string& text, const char* what) {
 
 bool openStore(Engine& engine, const Options& options) {
     std::string path = options.save;
-    if (path.empty()) path = Store::defaultPath();
+    if (path.empty()) {
+        const std::string folder = device::prefFolder();
+        if (!folder.empty()) path = folder + "progress.db";
+    }
     if (path.empty()) {
         log::error("haulroad: cannot find a folder for the saved progress; choose a file with --save PATH");
         return false;

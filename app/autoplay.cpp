@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/script_runner.h"
 #include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -18,30 +19,26 @@
 #include "platform/ui/ui_module.h"
 #include "platform/vehicle/control_selector.h"
 #include "platform/vehicle/driving_controls.h"
+#include "shell/modes.h"
 
 namespace hr::app {
 
 namespace {
 
+// The mode's row (its scenes and controller) and the button the bot taps to reach it.
 struct Mode {
-    const char* name;
-    const char* modeOp;      ///< the mode selection's button operation
-    const char* levelScene;  ///< the level selection scene and class
-    const char* missionScene;
-    const char* missionClass;
+    const ModeRow& row;
+    const char* modeOp;  ///< the mode selection's button operation
 };
 
-constexpr Mode kModes[] = {
-    {"day", "daymode", "DayLevel", "DayMode", "DayMode"},
-    {"snow", "snowmode", "SnowLevel", "SnowMode", "SnowMode"},
-    {"rain", "rainymode", "RainyLevel", "RainyMode", "RainyMod"},
-    {"city", "citymode", "CityLevels", "CityMode", "CityMode"},
-    {"parking", "open", "ParkingLevel", "ParkingMode", "ParkingMode"},
+const Mode kModes[] = {
+    {kDayMode, "daymode"},   {kSnowMode, "snowmode"}, {kRainMode, "rainymode"},
+    {kCityMode, "citymode"}, {kParkingMode, "open"},
 };
 
 const Mode* findMode(const std::string& name) {
     for (const Mode& m : kModes)
-        if (name == m.name) return &m;
+        if (name == m.row.name) return &m;
     return nullptr;
 }
 
@@ -94,7 +91,7 @@ struct Autoplay::State {
     }
 
     std::string completedText() const {
-        return "completed " + std::to_string(completed) + " " + mode->name +
+        return "completed " + std::to_string(completed) + " " + mode->row.name +
                (completed == 1 ? " level" : " levels");
     }
 
@@ -133,16 +130,10 @@ struct Autoplay::State {
         return found;
     }
 
-    GameObject* truck() const {
-        GameObject* found = nullptr;
-        engine.forEachObject([&](GameObject& o) {
-            if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
-        });
-        return found;
-    }
+    GameObject* truck() const { return engine.findActiveTagged(kTruckTag); }
 
     int levelCount() const {
-        Component* mission = active(mode->missionClass);
+        Component* mission = active(mode->row.missionClass);
         if (mission == nullptr) return 0;
         const FieldInfo* f = Registry::global().classOf(*mission)->field("levels");
         return f != nullptr && f->objectTable ? static_cast<int>(f->objectTable(*mission).size()) : 0;
@@ -287,10 +278,10 @@ struct Autoplay::State {
             tap("ok") || tap("play");
         } else if (scene == "ModeSelections") {
             tap(mode->modeOp);
-        } else if (scene == mode->levelScene) {
+        } else if (scene == mode->row.levelScene) {
             if (completed >= target() && completed > 0) return finish(0, completedText());
             tap("levelselec", levelPlaying);
-        } else if (scene == mode->missionScene) {
+        } else if (scene == mode->row.missionScene) {
             onMission();
         }
     }
@@ -329,7 +320,7 @@ struct Autoplay::State {
     }
 
     bool failedPanelUp() const {
-        Component* mission = active(mode->missionClass);
+        Component* mission = active(mode->row.missionClass);
         if (mission == nullptr) return false;
         const FieldInfo* f = Registry::global().classOf(*mission)->field("failpanel");
         GameObject* panel = f != nullptr && f->objectRef ? f->objectRef(*mission) : nullptr;
@@ -386,7 +377,7 @@ struct Autoplay::State {
         }
         if (tapPause > 0) {
             --tapPause;
-            if (scene == mode->missionScene && controlsOnScreen()) drive();
+            if (scene == mode->row.missionScene && controlsOnScreen()) drive();
             return;
         }
         onScene();

@@ -9,26 +9,16 @@
 
 #include "app/app.h"
 #include "garage/garage.h"
+#include "missions/routers.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/ui/button.h"
+#include "shell/modes.h"
 
 namespace hr::app {
 
 namespace {
-
-// Which level selection screen feeds which mission scene: the level numbers its buttons
-// pass must have an entry in every per-level table of the mission.
-struct ModeLink {
-    const char* levelScene;
-    const char* missionScene;
-};
-constexpr ModeLink kModes[] = {{"DayLevel", "DayMode"},
-                               {"SnowLevel", "SnowMode"},
-                               {"RainyLevel", "RainyMode"},
-                               {"CityLevels", "CityMode"},
-                               {"ParkingLevel", "ParkingMode"}};
 
 struct Built {
     std::string name;
@@ -140,10 +130,12 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
     if (const Scene* drivergarage = find("PlayerGarage"))
         drivers = tableSize(*drivergarage, "GarageCharacter", "Vehicle");
 
-    for (const ModeLink& mode : kModes) {
-        const Scene* mission = find(mode.missionScene);
+    // Which level selection screen feeds which mission scene: the level numbers its buttons
+    // pass must have an entry in every per-level table of the mission.
+    for (const ModeRow* mode : modeRows()) {
+        const Scene* mission = find(mode->missionScene);
         if (mission == nullptr) continue;
-        const Scene* selection = find(mode.levelScene);
+        const Scene* selection = find(mode->levelScene);
         std::size_t levels = selection != nullptr ? selectableLevels(*selection) : 0;
         forEachComponent(*mission, [&](const Component& c) {
             const ClassInfo* info = Registry::global().classOf(c);
@@ -185,6 +177,32 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
             }
         });
     }
+
+    // The routers: every row's phase is a phase of the manager's class; every router in a
+    // scene has its manager, and its weather object where a row switches it.
+    for (const RouterInfo* router : routerInfos()) {
+        const ClassInfo* manager = Registry::global().find(router->managerClass);
+        for (const RouterRow& row : router->rows) {
+            if (row.phase.empty()) continue;
+            if (manager == nullptr || manager->phase(row.phase) == nullptr)
+                report(std::string(router->router) + ": the row of \"" + std::string(row.tag) + "\" starts " +
+                       std::string(row.phase) + ", which is not a phase of " + router->managerClass);
+        }
+    }
+    for (const Built& b : scenes)
+        forEachComponent(*b.scene, [&](const Component& c) {
+            const auto* router = dynamic_cast<const TriggerRouter*>(&c);
+            if (router == nullptr) return;
+            const RouterInfo& info = router->info();
+            const std::string where = c.origin() + ": " + info.router + " on " + c.gameObject().path();
+            if (router->manager() == nullptr) report(where + " has no Manager");
+            const bool switchesWeather =
+                std::any_of(info.rows.begin(), info.rows.end(),
+                            [](const RouterRow& r) { return r.weather != RouterRow::Weather::Untouched; });
+            if (switchesWeather && router->weatherObject() == nullptr)
+                report(where + " has no " +
+                       (info.weatherField != nullptr ? info.weatherField : "weather object"));
+        });
 
     // The garages: a price and a figures panel for every entry.
     for (const char* garage : {"Garage", "GarageCharacter"}) {

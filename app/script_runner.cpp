@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
+#include "platform/engine/trace.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_module.h"
@@ -23,12 +24,6 @@ std::vector<ScriptRunner::Observer>& observers() {
     static std::vector<ScriptRunner::Observer> list;
     return list;
 }
-
-// Commands that other parts of the game bring; until they are built a script naming them
-// stops with "not available yet".
-const std::vector<std::string> kLaterCommands = {"enter", "exit", "key", "drag", "ads", "shot"};
-const std::vector<std::string> kLaterExpects = {"drag",   "enginevolume", "scheme",       "animator",
-                                                "camera", "banner",       "interstitial", "tagged"};
 
 bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error) {
     words.clear();
@@ -154,10 +149,33 @@ ScriptRunner::ScriptRunner(Engine& engine, std::filesystem::path file)
         std::lock_guard lock(logMutex_);
         logLines_.emplace_back(text);
     });
+    traceListener_ = engine_.trace().addListener([this](const TraceEvent& e) {
+        if (e.event != "adcall" && e.event != "store") return;
+        std::lock_guard lock(logMutex_);
+        if (e.event == "adcall")
+            adCalls_.push_back(e.text("op"));
+        else
+            storeWrites_.push_back(e.text("key"));
+    });
 }
 
 ScriptRunner::~ScriptRunner() {
+    engine_.trace().removeListener(traceListener_);
     log::removeListener(logListener_);
+}
+
+std::vector<std::string> ScriptRunner::takeStoreWrites() {
+    std::lock_guard lock(logMutex_);
+    std::vector<std::string> writes;
+    writes.swap(storeWrites_);
+    return writes;
+}
+
+std::vector<std::string> ScriptRunner::takeAdCalls() {
+    std::lock_guard lock(logMutex_);
+    std::vector<std::string> calls;
+    calls.swap(adCalls_);
+    return calls;
 }
 
 std::vector<std::string> ScriptRunner::logLines() const {
@@ -218,11 +236,7 @@ Component* ScriptRunner::findOneActive(std::string_view className, std::string& 
 }
 
 GameObject* ScriptRunner::truck() const {
-    GameObject* found = nullptr;
-    engine_.forEachObject([&](GameObject& o) {
-        if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
-    });
-    return found;
+    return engine_.findActiveTagged(kTruckTag);
 }
 
 GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) const {
@@ -293,53 +307,170 @@ GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) c
     return object;
 }
 
+namespace {
+
+bool isVariableName(std::string_view w) {
+    if (w.empty() || !std::isupper(static_cast<unsigned char>(w[0]))) return false;
+    for (char c : w)
+        if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) &&
+            c != '_')
+            return false;
+    return true;
+}
+
+/// Replaces every $NAME of `bindings` in `text`; a $NAME that is not bound is an error.
+bool substitute(const std::string& text, const std::map<std::string, std::string>& bindings,
+                std::string& result, std::string& error) {
+    result.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '#') {
+            result.append(text, i);
+            break;
+        }
+        if (text[i] != '$') {
+            result += text[i++];
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < text.size() && (std::isupper(static_cast<unsigned char>(text[j])) ||
+                                   std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+            ++j;
+        const std::string name = text.substr(i + 1, j - i - 1);
+        if (!isVariableName(name)) {
+            result += text[i++];
+            continue;
+        }
+        auto it = bindings.find(name);
+        if (it == bindings.end()) {
+            error = bindings.empty() ? "$" + name + " is used outside a for"
+                                     : "$" + name + " is not a variable of this for";
+            return false;
+        }
+        result += it->second;
+        i = j;
+    }
+    return true;
+}
+
+std::string firstWord(const std::string& text) {
+    std::vector<std::string> words;
+    std::string error;
+    tokenize(text, words, error);
+    return words.empty() ? std::string() : words.front();
+}
+
+}  // namespace
+
+bool ScriptRunner::checkLine(std::ostream& out, const ScriptLine& line) {
+    const std::string& name = line.words[0];
+    const bool isExpect = name == "expect";
+    if (isExpect && line.words.size() < 2) {
+        out << line.where() << ": expect what? (scene, store, active, text...)" << std::endl;
+        return false;
+    }
+    const auto& table = isExpect ? expects() : commands();
+    const std::string key = isExpect ? line.words[1] : name;
+    auto it = table.find(key);
+    if (it == table.end()) {
+        out << line.where() << ": " << (isExpect ? "expect " : "") << key << ": unknown command" << std::endl;
+        return false;
+    }
+    const ScriptCommand& command = it->second;
+    const int args = static_cast<int>(line.words.size()) - (isExpect ? 2 : 1);
+    if (args < command.minArgs || args > command.maxArgs) {
+        out << line.where() << ": usage: " << command.usage << std::endl;
+        return false;
+    }
+    if (command.check)
+        if (const std::string problem = command.check(line); !problem.empty()) {
+            out << line.where() << ": " << problem << " (usage: " << command.usage << ")" << std::endl;
+            return false;
+        }
+    return true;
+}
+
+bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& text, std::size_t begin,
+                          std::size_t end, const std::map<std::string, std::string>& bindings,
+                          const std::string& context, std::vector<ScriptLine>& lines) {
+    for (std::size_t i = begin; i < end; ++i) {
+        ScriptLine line{file_.string(), static_cast<int>(i) + 1, {}, context};
+        std::string substituted, error;
+        if (!substitute(text[i], bindings, substituted, error) || !tokenize(substituted, line.words, error)) {
+            out << line.where() << ": " << error << std::endl;
+            return false;
+        }
+        if (line.words.empty()) continue;
+        if (line.words[0] == "end") {
+            out << line.where() << ": end without a for" << std::endl;
+            return false;
+        }
+        if (line.words[0] != "for") {
+            if (!checkLine(out, line)) return false;
+            lines.push_back(std::move(line));
+            continue;
+        }
+        // for NAME [NAME...] in VALUE... : the lines up to the matching end, once per row of
+        // values, with $NAME replaced.
+        const auto in = std::find(line.words.begin(), line.words.end(), "in");
+        std::vector<std::string> names(line.words.begin() + 1, in);
+        std::vector<std::string> values(in == line.words.end() ? in : in + 1, line.words.end());
+        const char* usage = " (usage: for NAME [NAME...] in VALUE...)";
+        // A list that a variable brings may be empty: the block then runs no time.
+        const bool valuesFromVariable = text[i].find('$') != std::string::npos;
+        if (in == line.words.end() || names.empty() || (values.empty() && !valuesFromVariable)) {
+            out << line.where() << ": a for needs names, in and values" << usage << std::endl;
+            return false;
+        }
+        for (const std::string& name : names) {
+            if (!isVariableName(name)) {
+                out << line.where() << ": \"" << name << "\" is not a variable name (capitals, digits, _)"
+                    << usage << std::endl;
+                return false;
+            }
+            if (bindings.contains(name) || std::count(names.begin(), names.end(), name) > 1) {
+                out << line.where() << ": $" << name
+                    << " is already a variable here; a for inside it needs another name" << std::endl;
+                return false;
+            }
+        }
+        if (values.size() % names.size() != 0) {
+            out << line.where() << ": " << values.size() << " values do not make rows of " << names.size()
+                << usage << std::endl;
+            return false;
+        }
+        std::size_t close = i + 1;
+        for (int depth = 1; close < end; ++close) {
+            const std::string w = firstWord(text[close]);
+            if (w == "for") ++depth;
+            if (w == "end" && --depth == 0) break;
+        }
+        if (close >= end) {
+            out << line.where() << ": this for has no end" << std::endl;
+            return false;
+        }
+        for (std::size_t row = 0; row < values.size(); row += names.size()) {
+            std::map<std::string, std::string> inner = bindings;
+            std::string rowContext = context;
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                inner[names[k]] = values[row + k];
+                rowContext += (rowContext.empty() ? "" : " ") + names[k] + "=" + values[row + k];
+            }
+            if (!expand(out, text, i + 1, close, inner, rowContext, lines)) return false;
+        }
+        i = close;
+    }
+    return true;
+}
+
 bool ScriptRunner::parse(std::ostream& out, std::vector<ScriptLine>& lines) {
     std::ifstream in(file_);
     if (!in) {
         out << file_.string() << ": cannot read the script" << std::endl;
         return false;
     }
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        ScriptLine line{file_.string(), number, {}};
-        std::string error;
-        if (!tokenize(text, line.words, error)) {
-            out << line.where() << ": " << error << std::endl;
-            return false;
-        }
-        if (line.words.empty()) continue;
-        const std::string& name = line.words[0];
-        const bool isExpect = name == "expect";
-        if (isExpect && line.words.size() < 2) {
-            out << line.where() << ": expect what? (scene, store, active, text...)" << std::endl;
-            return false;
-        }
-        const auto& table = isExpect ? expects() : commands();
-        const std::string key = isExpect ? line.words[1] : name;
-        auto it = table.find(key);
-        if (it == table.end()) {
-            const auto& later = isExpect ? kLaterExpects : kLaterCommands;
-            const bool isLater = std::find(later.begin(), later.end(), key) != later.end();
-            out << line.where() << ": " << (isExpect ? "expect " : "") << key
-                << (isLater ? ": not available yet" : ": unknown command") << std::endl;
-            return false;
-        }
-        const ScriptCommand& command = it->second;
-        const int args = static_cast<int>(line.words.size()) - (isExpect ? 2 : 1);
-        if (args < command.minArgs || args > command.maxArgs) {
-            out << line.where() << ": usage: " << command.usage << std::endl;
-            return false;
-        }
-        if (command.check)
-            if (const std::string problem = command.check(line); !problem.empty()) {
-                out << line.where() << ": " << problem << " (usage: " << command.usage << ")" << std::endl;
-                return false;
-            }
-        lines.push_back(std::move(line));
-    }
-    return true;
+    std::vector<std::string> text;
+    for (std::string t; std::getline(in, t);) text.push_back(std::move(t));
+    return expand(out, text, 0, text.size(), {}, {}, lines);
 }
 
 int ScriptRunner::run(std::ostream& out) {
@@ -349,13 +480,14 @@ int ScriptRunner::run(std::ostream& out) {
     lastGeneration_ = engine_.sceneGeneration();
     for (const ScriptLine& line : lines) {
         const bool isExpect = line.words[0] == "expect";
+        // Once the app has quit nothing more happens in it; what it left can still be checked.
+        if (engine_.quitRequested() && !isExpect) continue;
         const auto& table = isExpect ? expects() : commands();
         table.find(isExpect ? line.words[1] : line.words[0])->second.run(*this, line);
         if (engine_.sceneGeneration() != lastGeneration_) {
             lastGeneration_ = engine_.sceneGeneration();
             notify("scene");
         }
-        if (engine_.quitRequested()) break;
     }
     out << passed_ << " passed, " << failed_ << " failed" << std::endl;
     return failed_ > 0 ? 1 : 0;
@@ -509,7 +641,95 @@ const ScriptCommandRegistration kSelect{false,
                                              *Registry::global().selection(arg(l, 0)) = static_cast<int>(v);
                                          }}};
 
+const ScriptCommandRegistration kTimescale{false,
+                                           "timescale",
+                                           {1, 1, "timescale NUMBER",
+                                            [](const ScriptLine& l) {
+                                                double v = 0;
+                                                return ScriptRunner::isNumber(arg(l, 0), &v) && v >= 0
+                                                           ? std::string()
+                                                           : "\"" + arg(l, 0) + "\" is not a time scale";
+                                            },
+                                            [](ScriptRunner& r, const ScriptLine& l) {
+                                                double v = 0;
+                                                ScriptRunner::isNumber(arg(l, 0), &v);
+                                                r.engine().setTimeScale(v);
+                                            }}};
+
+std::string needSleepTimeout(const std::string& word) {
+    return word == "never" || word == "default"
+               ? std::string()
+               : "the sleep timeout is never or default, not \"" + word + "\"";
+}
+
+const ScriptCommandRegistration kSleepTimeout{
+    false,
+    "sleeptimeout",
+    {1, 1, "sleeptimeout never|default", [](const ScriptLine& l) { return needSleepTimeout(arg(l, 0)); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.engine().setSleepTimeout(arg(l, 0) == "never" ? SleepTimeout::Never : SleepTimeout::SystemSetting);
+     }}};
+
 // ---------------------------------------------------------------- the core expects
+
+const ScriptCommandRegistration kExpectSleepTimeout{
+    true,
+    "sleeptimeout",
+    {1, 1, "expect sleeptimeout never|default",
+     [](const ScriptLine& l) { return needSleepTimeout(arg(l, 0, true)); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "sleep timeout", arg(l, 0, true),
+                       r.engine().sleepTimeout() == SleepTimeout::Never ? "never" : "default");
+     }}};
+
+const ScriptCommandRegistration kExpectQuit{
+    true,
+    "quit",
+    {1, 1, "expect quit true|false", [](const ScriptLine& l) { return needBool(l, 0, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         r.expectEqual(l, "quit", arg(l, 0, true), r.engine().quitRequested() ? "true" : "false");
+     }}};
+
+/// Words as one line, or "none".
+std::string joined(const std::vector<std::string>& words) {
+    if (words.empty()) return "none";
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+const ScriptCommandRegistration kExpectStoreWrites{
+    true,
+    "storewrites",
+    {1, 64, "expect storewrites KEY KEY ...|none", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
+         const std::vector<std::string> expected(l.words.begin() + 2, l.words.end());
+         const std::vector<std::string> writes = r.takeStoreWrites();
+         r.expectEqual(l, "store writes",
+                       expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
+                       joined(writes));
+     }}};
+
+const ScriptCommandRegistration kExpectAdCalls{
+    true,
+    "adcalls",
+    {1, 64, "expect adcalls OP OP ...|none",
+     [](const ScriptLine& l) -> std::string {
+         if (l.words.size() == 3 && l.words[2] == "none") return {};
+         const ClassInfo* ads = Registry::global().find("Ads");
+         for (std::size_t i = 2; i < l.words.size(); ++i) {
+             if (l.words[i] == "none") return "none stands alone";
+             if (ads == nullptr || ads->op(l.words[i]) == nullptr)
+                 return "the ad manager has no operation " + l.words[i];
+         }
+         return {};
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         const std::vector<std::string> expected(l.words.begin() + 2, l.words.end());
+         const std::vector<std::string> calls = r.takeAdCalls();
+         r.expectEqual(l, "ad calls",
+                       expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
+                       joined(calls));
+     }}};
 
 const ScriptCommandRegistration kExpectScene{
     true, "scene", {1, 1, "expect scene NAME", nullptr, [](ScriptRunner& r, const ScriptLine& l) {

@@ -25,11 +25,17 @@ class GameObject;
 
 namespace hr::app {
 
+/// The tag the scenes give the truck the player drives (scripts and the bot look it up).
+inline constexpr std::string_view kTruckTag = "Player";
+
 struct ScriptLine {
     std::string file;
     int line = 0;
     std::vector<std::string> words;  ///< the command and its arguments, quotes removed
-    std::string where() const { return file + ":" + std::to_string(line); }
+    std::string context;             ///< inside a for: its variables, "LEVEL=2"
+    std::string where() const {
+        return file + ":" + std::to_string(line) + (context.empty() ? "" : " (" + context + ")");
+    }
 };
 
 class ScriptRunner;
@@ -70,10 +76,15 @@ class ScriptRunner {
     Component* findOneActive(std::string_view className, std::string& error) const;
     /// Resolves a REF: "CLASS.field", "CLASS.field[I]" or "truck", each with "/K" children.
     GameObject* resolveRef(std::string_view ref, std::string& error) const;
-    /// The truck the player drives: the active object tagged "Player".
+    /// The truck the player drives: the active object tagged kTruckTag.
     GameObject* truck() const;
     /// Every log line written since the run began.
     std::vector<std::string> logLines() const;
+    /// The ad manager's operations called since the last call of this (or the run's start),
+    /// in order, by name.
+    std::vector<std::string> takeAdCalls();
+    /// The store keys written since the last call of this (or the run's start), in order.
+    std::vector<std::string> takeStoreWrites();
 
     /// Called after every press and call, and when a scene starts (screenshots).
     using Observer = std::function<void(ScriptRunner&, const std::string& event)>;
@@ -106,6 +117,13 @@ class ScriptRunner {
 
   private:
     bool parse(std::ostream& out, std::vector<ScriptLine>& lines);
+    /// Checks the lines text[begin, end) with `bindings` in force and appends them to
+    /// `lines`, each for block once per row of its values.
+    bool expand(std::ostream& out, const std::vector<std::string>& text, std::size_t begin, std::size_t end,
+                const std::map<std::string, std::string>& bindings, const std::string& context,
+                std::vector<ScriptLine>& lines);
+    /// The command's argument checks for one line.
+    bool checkLine(std::ostream& out, const ScriptLine& line);
 
     Engine& engine_;
     std::filesystem::path file_;
@@ -113,8 +131,11 @@ class ScriptRunner {
     int passed_ = 0;
     int failed_ = 0;
     int logListener_ = 0;
+    int traceListener_ = 0;
     mutable std::mutex logMutex_;
     std::vector<std::string> logLines_;
+    std::vector<std::string> adCalls_;      ///< under logMutex_
+    std::vector<std::string> storeWrites_;  ///< under logMutex_
     std::uint64_t lastGeneration_ = 0;
 };
 

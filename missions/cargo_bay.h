@@ -3,12 +3,14 @@
 // shows the cargo panel; the panel's two choices load animals or goods, show that cargo's
 // coins (and, in day and snow levels, the level's checkpoint2 object) and give the controls
 // back. The bay works beside the mission controller: nothing calls it but its buttons and
-// the truck leaving its volume. Load (day), SnowLoad and RainyLoad are this one bay.
+// the truck leaving its volume. Load (day), SnowLoad and RainyLoad are this one bay; each
+// names its cargo panel and checkpoint object, and lists its fields in its registration.
 
 #include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/registry.h"
+#include "shell/modes.h"
 
 namespace hr {
 
@@ -41,37 +43,48 @@ class CargoBay : public Behaviour {
     void props();
 
   protected:
-    virtual int selectedLevel() const = 0;
+    explicit CargoBay(const ModeRow& mode) : mode_(mode) {}
+
     /// The cargo panel at this level.
     virtual GameObject* cargoPanel() = 0;
     /// The level object shown by either choice; nullptr where the mode has none.
     virtual GameObject* checkpointObject() = 0;
 
     GameObject* atLevel(const std::vector<GameObject*>& table, const char* name) {
-        return entry(table, selectedLevel(), name);
+        return entry(table, mode_.level(), name);
     }
     GameObject* truck();
     void setDrag(float drag);
 
   private:
+    const ModeRow& mode_;
     struct CargoTables;
     /// Loads one cargo kind: shows its holder, helpers, loaded cargo and coins, hides the
     /// waiting cargo and the panel, and gives the controls back.
     void load(const CargoTables& tables);
 };
 
-/// Registers the fields and operations every bay shares.
+/// Registers the operations every bay shares.
 template <class T>
-void registerCargoBay(ClassBuilder<T>& b) {
-    b.field("UI", &T::UI)
-        .field("parentProp", &T::parentProp, IndexedBy::Vehicle)
-        .field("parentAnimal", &T::parentAnimal, IndexedBy::Vehicle)
-        .field("Animals1", &T::Animals1, IndexedBy::Level)
+void registerCargoBayOperations(ClassBuilder<T>& b) {
+    b.op("animals", &T::animals).op("props", &T::props);
+}
+
+/// Registers the fields of a bay from `Animals1` on (up to `players`, then after
+/// `checkpoint2` where the bay has one): the part that every bay lists alike.
+template <class T>
+void registerCargoFromAnimals(ClassBuilder<T>& b) {
+    b.field("Animals1", &T::Animals1, IndexedBy::Level)
         .field("AnimalsPlayer1", &T::AnimalsPlayer1, IndexedBy::Level)
         .field("AnimalsPlayer2", &T::AnimalsPlayer2, IndexedBy::Level)
         .field("AnimalsPlayer3", &T::AnimalsPlayer3, IndexedBy::Level)
-        .field("players", &T::players, IndexedBy::Vehicle)
-        .field("animalscoins", &T::animalscoins, IndexedBy::Level)
+        .field("players", &T::players, IndexedBy::Vehicle);
+}
+
+/// The fields after `players` (and `checkpoint2`) that every bay lists alike.
+template <class T>
+void registerCargoFromCoins(ClassBuilder<T>& b) {
+    b.field("animalscoins", &T::animalscoins, IndexedBy::Level)
         .field("Props1", &T::Props1, IndexedBy::Level)
         .field("PropsPlayer1", &T::PropsPlayer1, IndexedBy::Level)
         .field("PropsPlayer2", &T::PropsPlayer2, IndexedBy::Level)
@@ -82,9 +95,8 @@ void registerCargoBay(ClassBuilder<T>& b) {
         .field("Animalchild3", &T::Animalchild3, IndexedBy::Level)
         .field("Propchild1", &T::Propchild1, IndexedBy::Level)
         .field("Propchild2", &T::Propchild2, IndexedBy::Level)
-        .field("Propchild3", &T::Propchild3, IndexedBy::Level)
-        .op("animals", &T::animals)
-        .op("props", &T::props);
+        .field("Propchild3", &T::Propchild3, IndexedBy::Level);
+    registerCargoBayOperations(b);
 }
 
 }  // namespace hr

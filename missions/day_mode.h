@@ -3,23 +3,22 @@
 // the checkpoint scene it shows the level's `gateopen`, at the end of the arrival scene its
 // `doorcube`; the main camera is one object for every level.
 
-#include "missions/delivery_mission.h"
+#include "missions/delivery_road.h"
 
 namespace hr {
 
-class DayMode : public DeliveryMission {
+class DayMode final : public DeliveryRoad {
   public:
     GameObject* maincam = nullptr;
     std::vector<GameObject*> gateopen;
     std::vector<GameObject*> doorcube;
 
+    DayMode() : DeliveryRoad(kDayMode) {}
+
   protected:
-    int& selectedLevel() const override;
-    const char* progressPrefix() const override { return "DayLevel"; }
-    const char* levelSelectionScene() const override { return "DayLevel"; }
-    GameObject* mainCameraObject() override { return maincam; }
-    GameObject* checkpointEndObject() override { return atLevel(gateopen, "gateopen"); }
-    GameObject* arrivalEndObject() override { return atLevel(doorcube, "doorcube"); }
+    GameObject* mainCamera() override { return maincam; }
+    GameObject* checkpointEnd() override { return atLevel(gateopen, "gateopen"); }
+    GameObject* arrivalEnd() override { return atLevel(doorcube, "doorcube"); }
 };
 
 }  // namespace hr

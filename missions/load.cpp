@@ -1,18 +1,16 @@
 #include "missions/load.h"
 
-#include "shell/level_selection.h"
-
 namespace hr {
-
-int Load::selectedLevel() const {
-    return DayLevel::levelno;
-}
 
 HR_REGISTER_COMPONENT(Load) {
     auto b = registry.add<Load>("Load");
-    registerCargoBay(b);
-    b.field("loadpanel", &Load::loadpanel, IndexedBy::Level)
-        .field("checkpoint2", &Load::checkpoint2, IndexedBy::Level);
+    b.field("UI", &Load::UI)
+        .field("parentProp", &Load::parentProp, IndexedBy::Vehicle)
+        .field("parentAnimal", &Load::parentAnimal, IndexedBy::Vehicle)
+        .field("loadpanel", &Load::loadpanel, IndexedBy::Level);
+    registerCargoFromAnimals(b);
+    b.field("checkpoint2", &Load::checkpoint2, IndexedBy::Level);
+    registerCargoFromCoins(b);
 }
 
 }  // namespace hr

@@ -5,13 +5,14 @@
 
 namespace hr {
 
-class Load : public CargoBay {
+class Load final : public CargoBay {
   public:
     std::vector<GameObject*> loadpanel;
     std::vector<GameObject*> checkpoint2;
 
+    Load() : CargoBay(kDayMode) {}
+
   protected:
-    int selectedLevel() const override;
     GameObject* cargoPanel() override { return atLevel(loadpanel, "loadpanel"); }
     GameObject* checkpointObject() override { return atLevel(checkpoint2, "checkpoint2"); }
 };

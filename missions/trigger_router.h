@@ -1,81 +1,79 @@
 #pragma once
-// The trigger router on each truck: turns the truck's entry into a zone into the matching
-// action, by the zone's tag alone. The three delivery routers share one table and differ only
-// in its last rows:
+// The trigger router on each truck: turns the truck's entry into a zone into actions, by the
+// zone's tag alone. A router is a list of rows; the first row whose tag is the zone's acts,
+// in this order:
 //
-//   tag            Player (day)          SnowPlayer            RainyPlayer
-//   complete       start complete        same                  same
-//   fail           start fail            same                  same
-//   Load           start Load, remove    same                  same
-//   checkpoint1    start checkpoint, remove  same              same
-//   map            remove                same                  same
-//   choki          remove, start Choki   (ignored)             remove, start Choki
-//   lastchoki      start DriverReached, remove  same           same
-//   props          +500 TotalCash, remove   same               same
-//   animals        +300 TotalCash, remove   same               same
-//   weather        -                     snowoff/snowon: hide/show Snow   Rainoff/Rainon: hide/show Rain
+//   1. remove the zone, if the row says before;
+//   2. start the named phase of the router's `Manager`, with the router as the run's host
+//      (the run acts on the controller's objects but lives on the truck);
+//   3. add the row's cash to "TotalCash" (saturating), at the moment of contact;
+//   4. show or hide the router's weather object;
+//   5. remove the zone, if the row says after.
 //
-// Phases start with the router as their host: they act on the controller's objects but live
-// on the truck. Leaving a zone does nothing. "complete" and "fail" zones stay and act again.
+// Removing a zone destroys it, so the truck cannot enter it again; zones of rows that keep
+// them ("complete", "fail", weather) act on every entry. Leaving a zone does nothing, and a
+// tag without a row is ignored. The routers and their rows are in routers.h; the scene check
+// verifies each row's phase against the phases its manager's class registers.
 
-#include <string>
+#include <span>
+#include <string_view>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/store.h"
-#include "shell/progress.h"
 
 namespace hr {
 
-template <class Mission>
+struct RouterRow {
+    enum class Remove { Never, Before, After };
+    enum class Weather { Untouched, Show, Hide };
+
+    std::string_view tag;
+    /// The phase of the manager to start, by its registered name; empty for none.
+    std::string_view phase = {};
+    Remove remove = Remove::Never;
+    /// Added to "TotalCash" at contact.
+    int cash = 0;
+    Weather weather = Weather::Untouched;
+
+    bool operator==(const RouterRow&) const = default;
+};
+
+/// What the scene check and the tests know of a router class.
+struct RouterInfo {
+    const char* router;        ///< the router's class ("Player")
+    const char* managerClass;  ///< the class of its `Manager` ("DayMode")
+    const char* weatherField;  ///< the field of its weather object, or nullptr
+    std::span<const RouterRow> rows;
+};
+
 class TriggerRouter : public Behaviour {
   public:
-    Mission* Manager = nullptr;
+    void onTriggerEnter(GameObject& zone) override;
 
-    void onTriggerEnter(GameObject& zone) override {
-        const std::string& tag = zone.tag();
-        if (tag == "complete") startOnManager(&Mission::complete);
-        if (tag == "fail") startOnManager(&Mission::fail);
-        if (tag == "Load") {
-            startOnManager(&Mission::Load);
-            remove(zone);
-        }
-        if (tag == "checkpoint1") {
-            startOnManager(&Mission::checkpoint);
-            remove(zone);
-        }
-        if (tag == "map") remove(zone);
-        if (tag == "choki" && hasPolicePosts()) {
-            remove(zone);
-            startOnManager(&Mission::Choki);
-        }
-        if (tag == "lastchoki") {
-            startOnManager(&Mission::DriverReached);
-            remove(zone);
-        }
-        if (tag == "props") {
-            raiseCounter(engine().store(), "TotalCash", 500);
-            remove(zone);
-        }
-        if (tag == "animals") {
-            raiseCounter(engine().store(), "TotalCash", 300);
-            remove(zone);
-        }
-        weather(tag);
-    }
+    const RouterInfo& info() const { return info_; }
+    /// The controller whose phases the rows start (the `Manager` field), or nullptr.
+    virtual Component* manager() const = 0;
+    /// The weather object the rows switch, or nullptr.
+    virtual GameObject* weatherObject() const { return nullptr; }
 
   protected:
-    /// False for the snow router, whose levels have no working police posts.
-    virtual bool hasPolicePosts() const { return true; }
-    /// The weather zones of the snow and rain routers.
-    virtual void weather(const std::string& /*tag*/) {}
+    explicit TriggerRouter(const RouterInfo& info) : info_(info) {}
 
   private:
-    template <class PhaseFn>
-    void startOnManager(PhaseFn phase) {
-        if (Manager == nullptr) return warnMissing("Manager");
-        startPhase((Manager->*phase)());
-    }
-    void remove(GameObject& zone) { engine().destroy(zone); }
+    void act(const RouterRow& row, GameObject& zone);
+    void startManagerPhase(std::string_view phase);
+
+    const RouterInfo& info_;
+};
+
+/// A router whose `Manager` is a controller of class Mission.
+template <class Mission>
+class RouterOf : public TriggerRouter {
+  public:
+    Mission* Manager = nullptr;
+    Component* manager() const override { return Manager; }
+
+  protected:
+    using TriggerRouter::TriggerRouter;
 };
 
 }  // namespace hr

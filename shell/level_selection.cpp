@@ -3,6 +3,7 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
 #include "platform/ui/button.h"
+#include "shell/modes.h"
 #include "shell/progress.h"
 
 namespace hr {
@@ -17,28 +18,22 @@ namespace {
 
 constexpr double kLoadingSeconds = 1.5;
 
-const LevelScreenTraits kDay{"DayLevel", "DayMode", &DayLevel::levelno};
-const LevelScreenTraits kSnow{"SnowLevel", "SnowMode", &SnowLevel::levelno};
-const LevelScreenTraits kRainy{"RainyLevel", "RainyMode", &RainyLevel::levelno};
-const LevelScreenTraits kCity{"CityLevels", "CityMode", &CityLevels::levelno};
-// No operation writes parking progress, so the parking screen opens nothing by itself.
-const LevelScreenTraits kParking{nullptr, "ParkingMode", &ParkingLevel::levelno};
-
 }  // namespace
 
-DayLevel::DayLevel() : LevelSelection(kDay) {}
-SnowLevel::SnowLevel() : LevelSelection(kSnow) {}
-RainyLevel::RainyLevel() : LevelSelection(kRainy) {}
-CityLevels::CityLevels() : LevelSelection(kCity) {}
-ParkingLevel::ParkingLevel() : LevelSelection(kParking) {}
+DayLevel::DayLevel() : LevelSelection(kDayMode) {}
+SnowLevel::SnowLevel() : LevelSelection(kSnowMode) {}
+RainyLevel::RainyLevel() : LevelSelection(kRainMode) {}
+CityLevels::CityLevels() : LevelSelection(kCityMode) {}
+// No operation writes parking progress, so the parking screen opens nothing by itself.
+ParkingLevel::ParkingLevel() : LevelSelection(kParkingMode) {}
 
 void LevelSelection::start() {
     engine().setTimeScale(1);
     engine().setSleepTimeout(SleepTimeout::Never);
-    if (traits_.keyPrefix == nullptr) return;
+    if (mode_.progressPrefix == nullptr) return;
     Store& store = engine().store();
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
-        if (store.getInt(familyKey(traits_.keyPrefix, i)) != 1) continue;
+        if (store.getInt(familyKey(mode_.progressPrefix, i)) != 1) continue;
         GameObject* level = entry(levels, i, "levels");
         if (level == nullptr) continue;
         if (auto* button = level->getComponent<Button>())
@@ -50,14 +45,14 @@ void LevelSelection::start() {
 }
 
 void LevelSelection::levelselec(int level) {
-    *traits_.levelno = level;
+    mode_.level() = level;
     startPhase(loadingpanel());
 }
 
 Phase LevelSelection::loadingpanel() {
     show(loading, "loading");
     co_await wait(kLoadingSeconds);
-    engine().loadScene(traits_.missionScene);
+    engine().loadScene(mode_.missionScene);
 }
 
 void LevelSelection::levelback() {
@@ -80,11 +75,11 @@ void registerLevelScreen(Registry& registry, const char* name) {
 }  // namespace
 
 HR_REGISTER_COMPONENT(LevelSelection) {
-    registerLevelScreen<DayLevel>(registry, "DayLevel");
-    registerLevelScreen<SnowLevel>(registry, "SnowLevel");
-    registerLevelScreen<RainyLevel>(registry, "RainyLevel");
-    registerLevelScreen<CityLevels>(registry, "CityLevels");
-    registerLevelScreen<ParkingLevel>(registry, "ParkingLevel");
+    registerLevelScreen<DayLevel>(registry, kDayMode.levelScene);
+    registerLevelScreen<SnowLevel>(registry, kSnowMode.levelScene);
+    registerLevelScreen<RainyLevel>(registry, kRainMode.levelScene);
+    registerLevelScreen<CityLevels>(registry, kCityMode.levelScene);
+    registerLevelScreen<ParkingLevel>(registry, kParkingMode.levelScene);
 }
 
 }  // namespace hr

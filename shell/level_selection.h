@@ -4,14 +4,8 @@
 // pressed in the mode's class-wide `levelno` and, 1.5 s of scaled game time later, loads the
 // mode's mission scene. Its back button returns to "ModeSelections".
 //
-// The classes differ only by their row of the table in level_selection.cpp:
-//
-//   class          level keys read at start   mission scene
-//   DayLevel       "DayLevel" + i             "DayMode"
-//   SnowLevel      "SnowLevel" + i            "SnowMode"
-//   RainyLevel     "RainyLevel" + i           "RainyMode"
-//   CityLevels     "CityLevels" + i           "CityMode"
-//   ParkingLevel   none (no parking progress) "ParkingMode"
+// The classes differ only by their mode's row (shell/modes.h): the level keys read at start
+// (none for parking, which has no progress), the `levelno` set and the mission scene loaded.
 //
 // Entry i of `levels` opens when its key i holds exactly 1: its button becomes interactable and
 // its child at position 0 (the lock) is hidden. The screen never closes an entry, and reads no
@@ -24,15 +18,7 @@
 
 namespace hr {
 
-/// What tells one level selection screen from another.
-struct LevelScreenTraits {
-    /// Prefix of the level keys read at start; nullptr for a screen that opens no entry.
-    const char* keyPrefix;
-    /// The scene that levelselec loads.
-    const char* missionScene;
-    /// The mode's selected level, the class-wide `levelno` of the screen's class.
-    int* levelno;
-};
+struct ModeRow;
 
 class LevelSelection : public Behaviour {
   public:
@@ -52,10 +38,10 @@ class LevelSelection : public Behaviour {
     void levelback();
 
   protected:
-    explicit LevelSelection(const LevelScreenTraits& traits) : traits_(traits) {}
+    explicit LevelSelection(const ModeRow& mode) : mode_(mode) {}
 
   private:
-    const LevelScreenTraits& traits_;
+    const ModeRow& mode_;
 };
 
 class DayLevel final : public LevelSelection {

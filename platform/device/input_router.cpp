@@ -156,15 +156,23 @@ void InputRouter::pointer(Phase phase, int pointerId, Vec2 window) {
 }
 
 void InputRouter::key(bool down, int keycode, bool repeat) {
-    if (repeat) return;
     const std::string name = keyName(keycode);
     if (name.empty()) return;
+    // A repeat of a key the game already holds is dropped. A repeat of one it does not hold
+    // is a key held down while its press was lost (dropped under a full-screen ad, or a key
+    // release the window system sent in the middle of a long hold): it is pressed again, or
+    // the key would stay dead until it is let go and pressed anew.
+    if (down && repeat && keysDown_.contains(name)) return;
     if (ads_ != nullptr && ads_->fullScreen() && down) return;
+    if (down)
+        keysDown_.insert(name);
+    else
+        keysDown_.erase(name);
     InputEvent event;
     event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     event.key = name;
     engine_.input().queue(event);
-    if (down && name == "escape") pauseActiveMission(engine_);
+    if (down && !repeat && name == "escape") pauseActiveMission(engine_);
 }
 
 }  // namespace hr::device

@@ -7,7 +7,8 @@
 //   first accelerates. SDL also reports a touch as a mouse event (SDL_TOUCH_MOUSEID); those
 //   copies are dropped, so nothing is handled twice.
 // - Keys arrive as names: "up", "down", "left", "right", "space", "escape", "return" and
-//   the letters "a".."z" (WASD among them). Key repeats are dropped.
+//   the letters "a".."z" (WASD among them). Key repeats are dropped, except the repeat of a
+//   key whose press the game never saw (see key()).
 // - Escape also calls the pause of the running mission, when the scene has one.
 // - While a full-screen ad is up, no tap reaches the game: the ad's close button takes them
 //   and the rest are swallowed. A pointer the game saw go down is let go off-canvas, so that
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 
 #include "platform/engine/math.h"
 
@@ -63,6 +65,7 @@ class InputRouter {
     WindowGeometry geometry_;
     std::map<std::int64_t, int> fingers_;  // SDL finger id -> pointer number
     std::set<int> heldByGame_;             // pointers the game saw go down and not up
+    std::set<std::string> keysDown_;       // keys the game saw go down and not up
     bool mouseHeld_ = false;
     bool closeArmed_ = false;
 };

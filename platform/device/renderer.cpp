@@ -282,10 +282,7 @@ void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const
     view.target = rect;
     view.halfHeight = map->metresAcross * 0.5f * rect.h / std::max(1.0f, rect.w);
     view.centre = map->centre;
-    const GameObject* truck = nullptr;
-    engine.forEachObject([&](GameObject& o) {
-        if (truck == nullptr && o.activeInScene() && o.tag() == "Player") truck = &o;
-    });
+    const GameObject* truck = engine.findActiveTagged(map->followTag);
     if (map->followTruck && truck != nullptr) view.centre = truck->position();
     painter_.clip(rect);
     drawWorld(engine, view, false);

@@ -14,6 +14,17 @@ bool openUrl(const std::string& url) {
     return true;
 }
 
+std::string prefFolder() {
+    char* folder = SDL_GetPrefPath(HAULROAD_PREF_ORG, HAULROAD_PREF_APP);
+    if (folder == nullptr) {
+        log::warning(std::string("no folder for the saved progress: ") + SDL_GetError());
+        return {};
+    }
+    std::string path(folder);
+    SDL_free(folder);
+    return path;
+}
+
 void keepScreenAwake(bool awake) {
     if (awake == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) return;
     if (awake)

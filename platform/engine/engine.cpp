@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <stdexcept>
 
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
@@ -214,6 +215,14 @@ void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
     for (GameObject* o : objects) fn(*o);
 }
 
+GameObject* Engine::findActiveTagged(std::string_view tag) const {
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (found == nullptr && o.activeInScene() && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
 void Engine::setTimeScale(double scale) {
     if (!(scale >= 0.0)) {
         log::warning("a time scale below 0 is not possible; using 0");
@@ -299,8 +308,11 @@ void Engine::runFrame(double realSeconds) {
 Store& Engine::store() {
     if (store_ == nullptr) {
         std::string error;
-        store_ = Store::open(":memory:", error);
-        if (store_ == nullptr) log::error("cannot open an in-memory store: " + error);
+        std::unique_ptr<Store> memory = Store::open(":memory:", error);
+        // Nothing can be read or written without a store: stop with the reason rather than
+        // hand out a store that is not there.
+        if (memory == nullptr) throw std::runtime_error("the engine has no store: " + error);
+        setStore(std::move(memory));  // its writes are traced like those of a given store
     }
     return *store_;
 }

@@ -117,6 +117,9 @@ class Engine {
     void keepAcrossLoads(GameObject& object);
     /// Every object of the scene and the kept objects, depth first in file order.
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    /// The first object active in the scene that carries `tag`, in the order of
+    /// forEachObject (kept objects last), or nullptr.
+    GameObject* findActiveTagged(std::string_view tag) const;
 
     // ---- time
     /// Process-wide factor of game time: 1 in play, 0 while a panel freezes it.
@@ -147,7 +150,8 @@ class Engine {
     Input& input() { return input_; }
 
     // ---- store
-    /// The saved progress store. The engine makes an in-memory one if none was given.
+    /// The saved progress store. The engine makes an in-memory one if none was given; if even
+    /// that cannot be opened it throws std::runtime_error with the reason.
     Store& store();
     void setStore(std::unique_ptr<Store> store);
 

@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -8,13 +9,23 @@
 namespace hr::log {
 namespace {
 
+struct Entry {
+    int id = 0;
+    Listener listener;
+    bool removed = false;  ///< under detail::listenerCalls()
+};
+
 struct LogState {
-    std::mutex mutex;
+    std::mutex mutex;  ///< the file, the level and the list; never held while a listener runs
     std::FILE* file = nullptr;
     Level stderrLevel = Level::Info;
     int nextId = 1;
-    std::vector<std::pair<int, Listener>> listeners;
+    std::vector<std::shared_ptr<Entry>> listeners;
 };
+
+/// Set while this thread runs listeners: a line logged by a listener goes to stderr and the
+/// file but to no listener, so that it neither waits on itself nor loops.
+thread_local bool tInListener = false;
 
 LogState& state() {
     static LogState s;
@@ -22,6 +33,13 @@ LogState& state() {
 }
 
 }  // namespace
+
+namespace detail {
+std::recursive_mutex& listenerCalls() {
+    static std::recursive_mutex m;
+    return m;
+}
+}  // namespace detail
 
 std::string_view levelName(Level level) {
     switch (level) {
@@ -39,17 +57,29 @@ std::string_view levelName(Level level) {
 
 void write(Level level, std::string_view text) {
     LogState& s = state();
-    std::lock_guard lock(s.mutex);
-    if (level >= s.stderrLevel) {
-        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(levelName(level).size()),
-                     levelName(level).data(), static_cast<int>(text.size()), text.data());
+    std::vector<std::shared_ptr<Entry>> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        if (level >= s.stderrLevel) {
+            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(levelName(level).size()),
+                         levelName(level).data(), static_cast<int>(text.size()), text.data());
+        }
+        if (s.file != nullptr) {
+            std::fprintf(s.file, "[%.*s] %.*s\n", static_cast<int>(levelName(level).size()),
+                         levelName(level).data(), static_cast<int>(text.size()), text.data());
+            std::fflush(s.file);
+        }
+        if (tInListener) return;
+        listeners = s.listeners;
     }
-    if (s.file != nullptr) {
-        std::fprintf(s.file, "[%.*s] %.*s\n", static_cast<int>(levelName(level).size()),
-                     levelName(level).data(), static_cast<int>(text.size()), text.data());
-        std::fflush(s.file);
-    }
-    for (auto& [id, listener] : s.listeners) listener(level, text);
+    if (listeners.empty()) return;
+    std::lock_guard calling(detail::listenerCalls());
+    struct InListener {
+        InListener() { tInListener = true; }
+        ~InListener() { tInListener = false; }
+    } inListener;
+    for (const std::shared_ptr<Entry>& entry : listeners)
+        if (!entry->removed) entry->listener(level, text);
 }
 
 bool openFile(const std::string& path) {
@@ -78,15 +108,19 @@ void setStderrLevel(Level level) {
 int addListener(Listener listener) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    int id = s.nextId++;
-    s.listeners.emplace_back(id, std::move(listener));
+    const int id = s.nextId++;
+    s.listeners.push_back(std::make_shared<Entry>(Entry{id, std::move(listener)}));
     return id;
 }
 
 void removeListener(int id) {
     LogState& s = state();
+    // Once this returns the listener is never called again, on any thread.
+    std::lock_guard calling(detail::listenerCalls());
     std::lock_guard lock(s.mutex);
-    std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
+    for (const std::shared_ptr<Entry>& entry : s.listeners)
+        if (entry->id == id) entry->removed = true;
+    std::erase_if(s.listeners, [id](const auto& entry) { return entry->id == id; });
 }
 
 }  // namespace hr::log

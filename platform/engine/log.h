@@ -4,6 +4,7 @@
 // (the trace, and tests that read what was logged).
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,23 @@ void closeFile();
 void setStderrLevel(Level level);
 
 using Listener = std::function<void(Level, std::string_view)>;
-/// Adds a listener called for every line, under the log's lock; returns its id.
+/// Adds a listener called for every line, on the thread that wrote it; returns its id.
+/// Listeners run outside the log's lock: one may log (that line reaches stderr and the file,
+/// not the listeners) or remove a listener. Lines from two threads reach the listeners one
+/// at a time.
 int addListener(Listener listener);
+/// After this returns the listener is not called again; waits for a call under way on
+/// another thread.
 void removeListener(int id);
 
 std::string_view levelName(Level level);
+
+namespace detail {
+/// Held while the listeners of the log or of a trace run, so that they run one at a time
+/// and a removal waits for a call under way on another thread. One lock for both, because a
+/// log listener records in the trace and a trace listener may log. Recursive: a listener
+/// may record, log or remove a listener.
+std::recursive_mutex& listenerCalls();
+}  // namespace detail
 
 }  // namespace hr::log

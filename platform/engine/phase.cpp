@@ -54,10 +54,18 @@ void PhaseScheduler::start(Phase phase, GameObject& host) {
         log::warning("a phase cannot start on the hidden object " + host.path() + "; it is dropped");
         return;
     }
+    const Component* owner = phase.handle_.promise().owner;
+    GameObject* ownerObject = owner != nullptr ? &owner->gameObject() : nullptr;
+    if (ownerObject != nullptr && ownerObject->isDestroyed()) {
+        log::warning("a phase of a behaviour on the removed object " + ownerObject->path() +
+                     " cannot start; it is dropped");
+        return;
+    }
     auto run = std::make_unique<PhaseRun>();
     run->handle = phase.handle_;
     phase.handle_ = {};
     run->host = &host;
+    run->ownerObject = ownerObject;
     run->scheduler = this;
     run->handle.promise().run = run.get();
     PhaseRun& ref = *run;
@@ -114,11 +122,14 @@ void PhaseScheduler::resumeDue(double now, std::uint64_t frame) {
 
 void PhaseScheduler::drop(PhaseRun& run) {
     run.dropped = true;
+    anyDropped_ = true;
 }
 
 void PhaseScheduler::dropInactiveHosts() {
     for (auto& run : runs_)
-        if (!run->dropped && !run->host->activeInScene()) drop(*run);
+        if (!run->dropped &&
+            (!run->host->activeInScene() || (run->ownerObject != nullptr && run->ownerObject->isDestroyed())))
+            drop(*run);
     collect();
 }
 

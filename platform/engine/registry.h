@@ -45,6 +45,8 @@ struct OpInfo {
     Kind kind = Kind::Plain;
     /// Calls the operation (the int is ignored by plain ones; phases start on the object).
     std::function<void(Component&, int)> invoke;
+    /// For phases: a new, unstarted run, for a caller that starts it on another host.
+    std::function<Phase(Component&)> makePhase;
 };
 
 /// One button binding: "PATH.OP", "PATH.OP INT", "PATH.show" or "PATH.hide".
@@ -278,6 +280,11 @@ struct ClassInfo {
             if (o.name == n) return &o;
         return nullptr;
     }
+    /// The phase operation called `n`, or nullptr when the class has none of that name.
+    const OpInfo* phase(std::string_view n) const {
+        const OpInfo* o = op(n);
+        return o != nullptr && o->kind == OpInfo::Kind::Phase ? o : nullptr;
+    }
 };
 
 class Registry;
@@ -400,7 +407,8 @@ void startPhaseOn(Component& host, Phase phase);
 template <class T>
 ClassBuilder<T>& ClassBuilder<T>::phase(std::string name, Phase (T::*fn)()) {
     info_.ops.push_back({std::move(name), OpInfo::Kind::Phase,
-                         [fn](Component& c, int) { startPhaseOn(c, (static_cast<T&>(c).*fn)()); }});
+                         [fn](Component& c, int) { startPhaseOn(c, (static_cast<T&>(c).*fn)()); },
+                         [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
     return *this;
 }
 

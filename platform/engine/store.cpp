@@ -1,8 +1,5 @@
 #include "platform/engine/store.h"
 
-#include <SDL_error.h>
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
 #include <sqlite3.h>
 
 #include <unistd.h>
@@ -395,17 +392,6 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
         error = cannotOpen(path, e.what());
         return nullptr;
     }
-}
-
-std::string Store::defaultPath() {
-    char* folder = SDL_GetPrefPath(HAULROAD_PREF_ORG, HAULROAD_PREF_APP);
-    if (folder == nullptr) {
-        log::warning(std::string("store: SDL gives no folder for the save file: ") + SDL_GetError());
-        return {};
-    }
-    std::string path = std::string(folder) + "progress.db";
-    SDL_free(folder);
-    return path;
 }
 
 Store::Store(std::string path, std::unique_ptr<detail::StoreConnection> db)

@@ -51,11 +51,6 @@ class Store {
     /// when two copies start at once, one of them wins). Never throws.
     static std::unique_ptr<Store> open(const std::string& path, std::string& error);
 
-    /// The per-user save file: SDL's preference folder for this game + "progress.db". SDL
-    /// creates the folder. Returns an empty string (and logs SDL's reason) when SDL cannot
-    /// give one; the caller reports that to the player.
-    static std::string defaultPath();
-
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -92,27 +92,39 @@ void Trace::record(std::string_view event, std::initializer_list<TraceField> fie
     if (!enabled()) return;
     TraceEvent e{std::string(event), frame_.load(std::memory_order_relaxed),
                  time_.load(std::memory_order_relaxed), std::vector<TraceField>(fields)};
-    std::lock_guard lock(mutex_);
-    if (file_ != nullptr) {
-        const std::string text = e.json();
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+    std::vector<std::shared_ptr<Entry>> listeners;
+    {
+        std::lock_guard lock(mutex_);
+        if (file_ != nullptr) {
+            const std::string text = e.json();
+            std::fwrite(text.data(), 1, text.size(), file_);
+            std::fputc('\n', file_);
+            std::fflush(file_);
+        }
+        listeners = listeners_;
     }
-    for (auto& [id, listener] : listeners_) listener(e);
+    if (listeners.empty()) return;
+    // Outside the trace's lock: a listener may record, log or remove a listener.
+    std::lock_guard calling(log::detail::listenerCalls());
+    for (const std::shared_ptr<Entry>& entry : listeners)
+        if (!entry->removed) entry->listener(e);
 }
 
 int Trace::addListener(Listener listener) {
     std::lock_guard lock(mutex_);
     const int id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
+    listeners_.push_back(std::make_shared<Entry>(Entry{id, std::move(listener)}));
     updateEnabled();
     return id;
 }
 
 void Trace::removeListener(int id) {
+    // Once this returns the listener is never called again, on any thread.
+    std::lock_guard calling(log::detail::listenerCalls());
     std::lock_guard lock(mutex_);
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    for (const std::shared_ptr<Entry>& entry : listeners_)
+        if (entry->id == id) entry->removed = true;
+    std::erase_if(listeners_, [id](const auto& entry) { return entry->id == id; });
     updateEnabled();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The trace: one JSON object per line for every observable effect (scene load, object shown
 // or hidden, store write, time scale, drag, engine volume, listener volume, control scheme,
-// ad SDK call, camera and animator changes, log line). Scripts and tests read it.
+// ad SDK call, ad manager placement call ("adcall"), camera and animator changes, log line).
+// Scripts and tests read it.
 // Thread-safe: log lines and ad SDK calls may come from the ad network's thread.
 //
 //   engine.trace().record("drag", {{"object", path}, {"value", 20.0}});
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -86,8 +88,11 @@ class Trace {
     void record(std::string_view event, std::initializer_list<TraceField> fields = {});
 
     using Listener = std::function<void(const TraceEvent&)>;
-    /// Listeners run under the trace's lock, on the thread that recorded the event.
+    /// Listeners run on the thread that recorded the event, outside the trace's lock (one
+    /// may record, log or remove a listener), one event at a time.
     int addListener(Listener listener);
+    /// After this returns the listener is not called again; waits for a call under way on
+    /// another thread.
     void removeListener(int id);
 
     /// The frame and scaled time stamped on each event; the engine keeps them current.
@@ -97,10 +102,15 @@ class Trace {
     }
 
   private:
+    struct Entry {
+        int id = 0;
+        Listener listener;
+        bool removed = false;  ///< under log::detail::listenerCalls()
+    };
     void updateEnabled();
-    std::mutex mutex_;
+    std::mutex mutex_;  ///< the file and the list; never held while a listener runs
     std::FILE* file_ = nullptr;
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::shared_ptr<Entry>> listeners_;
     int nextId_ = 1;
     int logListener_ = 0;
     std::atomic<bool> enabled_{false};

@@ -13,7 +13,8 @@ HR_REGISTER_COMPONENT(Minimap) {
     registry.add<Minimap>("Minimap")
         .field("centre", &Minimap::centre)
         .field("metresAcross", &Minimap::metresAcross)
-        .field("followTruck", &Minimap::followTruck);
+        .field("followTruck", &Minimap::followTruck)
+        .field("followTag", &Minimap::followTag);
 }
 
 }  // namespace hr

@@ -15,8 +15,10 @@ class Minimap : public Component {
     Vec2 centre;
     /// Metres of world across the map's width.
     float metresAcross = 200.0f;
-    /// Keep the truck (the active object tagged "Player") in the middle.
+    /// Keep the truck (the active object tagged followTag) in the middle.
     bool followTruck = true;
+    /// The tag of the truck the map follows and marks.
+    std::string followTag = "Player";
 
     std::string validate() const override;
 };

@@ -130,14 +130,27 @@ void DrivingControls::lateUpdate() {
     trackWheels();
 }
 
+bool DrivingControls::controlsShown() const {
+    for (const DriveButton* b : buttons_)
+        if (b->gameObject().activeInScene()) return true;
+    for (const SteeringWheel* w : wheels_)
+        if (w->gameObject().activeInScene()) return true;
+    return false;
+}
+
 ControlsState DrivingControls::state() const {
     const Input& in = engine_.input();
     ControlsState s;
-    s.keyUp = in.keyHeld("up") || in.keyHeld("w");
-    s.keyDown = in.keyHeld("down") || in.keyHeld("s");
-    s.keyLeft = in.keyHeld("left") || in.keyHeld("a");
-    s.keyRight = in.keyHeld("right") || in.keyHeld("d");
-    s.keySpace = in.keyHeld("space");
+    // The keys are one more hand on the on-screen controls: while a phase hides them (the
+    // opening, the wait for the start button, a held step, a panel) the keys do nothing. A
+    // key still held when they come back drives again, as a finger left on a pedal does.
+    if (controlsShown()) {
+        s.keyUp = in.keyHeld("up") || in.keyHeld("w");
+        s.keyDown = in.keyHeld("down") || in.keyHeld("s");
+        s.keyLeft = in.keyHeld("left") || in.keyHeld("a");
+        s.keyRight = in.keyHeld("right") || in.keyHeld("d");
+        s.keySpace = in.keyHeld("space");
+    }
     std::vector<Rect> controlRects;
     for (const DriveButton* b : buttons_) {
         if (!b->gameObject().activeInScene()) continue;

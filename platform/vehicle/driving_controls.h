@@ -5,7 +5,8 @@
 //   SteeringWheel {maxAngle: degrees, returnSpeed: degrees/s} scheme 2
 //   ControlScheme {scheme: N}  on a group object: shown only while scheme N is current
 // They read every held pointer (multi-touch), so one thumb steers while the other
-// accelerates. A control counts only while it is shown. The front end draws them from
+// accelerates. A control counts only while it is shown, and so do the keys: they drive
+// only while some on-screen control is shown. The front end draws them from
 // pressed() and angle().
 
 #include <cstdint>
@@ -77,7 +78,11 @@ class DrivingControls final : public EngineModule {
     void fixedStep(double) override;
     void lateUpdate() override;
 
+    /// The controls' state this frame. The keys count only while some on-screen driving
+    /// control is shown.
     ControlsState state() const;
+    /// Some drive button, pedal or steering wheel is shown (active in the scene).
+    bool controlsShown() const;
 
     void add(DriveButton& b) { buttons_.push_back(&b); }
     void remove(DriveButton& b) { std::erase(buttons_, &b); }

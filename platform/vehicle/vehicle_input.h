@@ -16,7 +16,7 @@ struct VehicleInput {
 
 /// The state of every control this frame, whatever the scheme.
 struct ControlsState {
-    // keyboard: arrows or WASD, space
+    // keyboard: arrows or WASD, space; held while some on-screen control is shown
     bool keyUp = false;
     bool keyDown = false;
     bool keyLeft = false;

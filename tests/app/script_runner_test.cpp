@@ -160,8 +160,63 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"4294967296\" is not a 32-bit whole number"},
         BadLine{"tap_far_away", "tap 1e300 0", "\"1e300\" is out of range (at most 1e9 either way)"},
         BadLine{"ad_reward_huge", "ads reward 0 1e300",
-                "\"1e300\" is out of range (at most 1e9 either way)"}),
+                "\"1e300\" is out of range (at most 1e9 either way)"},
+        BadLine{"unknown_ad_operation", "expect adcalls ShowSmallBanner ShowBigBanner",
+                "the ad manager has no operation ShowBigBanner"},
+        BadLine{"none_among_ad_operations", "expect adcalls ShowSmallBanner none", "none stands alone"},
+        BadLine{"bad_sleep_timeout", "expect sleeptimeout sometimes",
+                "the sleep timeout is never or default, not \"sometimes\""},
+        BadLine{"negative_time_scale", "timescale -1", "\"-1\" is not a time scale"},
+        BadLine{"unclosed_for", "for LEVEL in 0 1\nexpect store A 0", "this for has no end"},
+        BadLine{"end_without_for", "end", "end without a for"},
+        BadLine{"for_without_in", "for LEVEL 0 1\nend", "a for needs names, in and values"},
+        BadLine{"lower_case_name", "for level in 0 1\nend", "\"level\" is not a variable name"},
+        BadLine{"incomplete_row", "for LEVEL X in 0 0 1\nend", "3 values do not make rows of 2"},
+        BadLine{"name_twice", "for A A in 0 0\nend", "$A is already a variable here"},
+        BadLine{"variable_outside_a_for", "expect store DayLevel$LEVEL 1", "$LEVEL is used outside a for"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Errors inside a for block name the line and the row they were found in.
+TEST_F(ScriptTest, ForBlockErrorsNameTheLineAndTheRow) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"for A in 1\nfor A in 2\nend\nend\n", ":2 (A=1): $A is already a variable here"},
+        {"for A in 1\nexpect store K$B 0\nend\n", ":2 (A=1): $B is not a variable of this for"},
+        {"for A in 1 2\nframes $A\nwait $A$A\nfor B in x\nend\nend\n", ""},
+        {"for A in 1\nfor B in 2\nend\n", ":1: this for has no end"},
+    };
+    for (const Case& c : cases) {
+        const Result r = runScript(c.script);
+        if (std::string(c.message).empty()) {
+            EXPECT_EQ(r.code, 0) << c.script << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.code, 2) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
+    }
+}
+
+TEST_F(ScriptTest, ForRunsItsBlockOncePerRowInOrderAndAFailureNamesTheRow) {
+    const Result r = runScript(
+        "for KEY VALUE LIST in  A 1 \"x y\"  B 2 \"\"\n"
+        "set $KEY $VALUE\n"
+        "expect store $KEY $VALUE\n"
+        "for ITEM in $LIST\n"
+        "set $KEY$ITEM $VALUE\n"
+        "end\n"
+        "expect store $KEY 1\n"
+        "end\n"
+        "expect storewrites A Ax Ay B\n"
+        "expect store Ay 1\n"
+        "expect haskey Bx false\n");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(":7 (KEY=B VALUE=2 LIST=): expected store B 1, got 2"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(":7 (KEY=A"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("6 passed, 1 failed"), std::string::npos) << r.out;
+}
 
 TEST(CheckScenesTest, ReportsEveryFaultWithFileAndLine) {
     std::ostringstream out;

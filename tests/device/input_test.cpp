@@ -147,6 +147,33 @@ TEST_F(TouchTest, KeysArriveByName) {
     }
 }
 
+// A key held through a long wait (a checkpoint scene) once stopped driving while the
+// on-screen pedal still worked: its press was lost while it stayed held, and every repeat
+// after that was dropped, so the game saw it released until it was pressed anew.
+TEST_F(TouchTest, AKeyHeldAfterItsPressWasLostComesBackWithItsRepeats) {
+    load("Menu");
+    device::InputRouter router(engine, nullptr);
+    auto repeat = [](SDL_Keycode code) {
+        SDL_Event e = keyEvent(true, code);
+        e.key.repeat = 1;
+        return e;
+    };
+    router.handle(keyEvent(true, SDLK_UP));
+    router.handle(repeat(SDLK_UP));
+    frames(1);
+    EXPECT_TRUE(engine.input().keyHeld("up"));
+    // The window system sends a release in the middle of the hold; the key stays down.
+    router.handle(keyEvent(false, SDLK_UP));
+    frames(1);
+    EXPECT_FALSE(engine.input().keyHeld("up"));
+    router.handle(repeat(SDLK_UP));
+    frames(1);
+    EXPECT_TRUE(engine.input().keyHeld("up")) << "the repeat of a key the game does not hold presses it";
+    router.handle(keyEvent(false, SDLK_UP));
+    frames(1);
+    EXPECT_FALSE(engine.input().keyHeld("up"));
+}
+
 /// A stand-in mission controller with a pause operation.
 class PausingMission : public Component {
   public:

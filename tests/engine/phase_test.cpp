@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/behaviour.h"
 #include "platform/engine/phase.h"
 #include "tests/support/engine_fixture.h"
 
@@ -22,6 +23,18 @@ Phase pausesTime(Steps* steps, Engine* engine, double seconds, std::string name)
     steps->push_back(name);
     engine->setTimeScale(0.0);
 }
+
+// A controller whose phase acts on its own members, as a mission controller's phases do.
+class Controller : public Behaviour {
+  public:
+    Steps* steps = nullptr;
+    std::string name = "controller";
+    Phase acts(double seconds) {
+        steps->push_back(name + " first");
+        co_await wait(seconds);
+        steps->push_back(name + " second");
+    }
+};
 
 class PhaseTest : public EngineFixture {
   protected:
@@ -147,6 +160,74 @@ TEST_F(PhaseTest, HidingAndShowingAgainDoesNotRevive) {
     host->setActive(true);
     frames(120);
     EXPECT_EQ(steps, Steps{"first"});
+}
+
+// A run hosted by the truck but acting on a controller elsewhere: removing the controller ends
+// the run, whatever becomes of the truck (before, the run resumed on the freed controller).
+struct OwnerCase {
+    const char* name;
+    void (*act)(Engine&, GameObject& controller);
+};
+
+class OwnerGoneTest : public PhaseTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnerGoneTest, RunIsDroppedWhileItsHostLives) {
+    GameObject& object = engine.createObject("Mission");
+    GameObject& holder = object.addChild("Holder");
+    auto& controller = holder.addComponent<Controller>();
+    controller.steps = &steps;
+    engine.keepAcrossLoads(*host);  // the truck outlives the scene in the unload case
+    engine.phases().start(controller.acts(1.0), *host);
+    frames(10);
+    GetParam().act(engine, holder);
+    frames(120);
+    EXPECT_EQ(steps, Steps{"controller first"});
+    EXPECT_EQ(engine.phases().runCount(), 0u);
+    EXPECT_FALSE(host->isDestroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, OwnerGoneTest,
+    ::testing::Values(
+        OwnerCase{"controller_destroyed", [](Engine& e, GameObject& c) { e.destroy(c); }},
+        OwnerCase{"controller_parent_destroyed", [](Engine& e, GameObject& c) { e.destroy(*c.parent()); }},
+        OwnerCase{"controller_scene_unloaded", [](Engine& e, GameObject&) { e.loadScene("Menu"); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhaseTest, HidingTheOwnerKeepsTheRun) {
+    GameObject& object = engine.createObject("Mission");
+    auto& controller = object.addComponent<Controller>();
+    controller.steps = &steps;
+    engine.phases().start(controller.acts(1.0), *host);
+    object.setActive(false);
+    frames(60);
+    EXPECT_EQ(steps, (Steps{"controller first", "controller second"}));
+}
+
+TEST_F(PhaseTest, RemovedControllerCannotStartARun) {
+    GameObject& object = engine.createObject("Mission");
+    auto& controller = object.addComponent<Controller>();
+    controller.steps = &steps;
+    engine.destroy(object);  // freed at the end of the frame
+    engine.phases().start(controller.acts(1.0), *host);
+    EXPECT_TRUE(steps.empty());
+}
+
+// Finished and dropped runs are freed, not kept until the engine goes (a whole day level
+// used to leave a dozen dead runs behind).
+TEST_F(PhaseTest, NoFinishedOrDroppedRunIsKept) {
+    engine.phases().start(twoSteps(&steps, 0.0), *host);
+    engine.phases().start(twoSteps(&steps, 0.5), *host);
+    engine.phases().start(twoSteps(&steps, 5.0), *host);
+    GameObject* cab = host->child(0);
+    engine.phases().start(twoSteps(&steps, 5.0), *cab);
+    frames(40);
+    cab->setActive(false);
+    frames(1);
+    EXPECT_EQ(engine.phases().heldRuns(), 1u);
+    frames(300);
+    EXPECT_EQ(engine.phases().heldRuns(), 0u);
+    EXPECT_EQ(steps.size(), 7u);
 }
 
 TEST_F(PhaseTest, HiddenHostCannotStartARun) {

@@ -639,23 +639,5 @@ TEST_F(StoreFileTest, OfTwoCopiesStartedAtOnceExactlyOneWins) {
     EXPECT_EQ(failures, 0);
 }
 
-TEST_F(StoreFileTest, DefaultPathIsInTheUsersDataFolder) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    const std::string p = Store::defaultPath();
-    if (saved) {
-        setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-
-    ASSERT_FALSE(p.empty());
-    EXPECT_EQ(p.rfind(dir_.string(), 0), 0u) << p;
-    EXPECT_EQ(fs::path(p).filename(), "progress.db");
-    EXPECT_TRUE(fs::is_directory(fs::path(p).parent_path())) << p;
-    EXPECT_NE(openOrFail(p), nullptr);
-}
-
 }  // namespace
 }  // namespace hr

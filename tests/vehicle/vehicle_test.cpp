@@ -143,5 +143,45 @@ TEST_F(VehicleTest, TiltStandsInWithThePointerAwayFromTheControls) {
     EXPECT_NEAR(controller().lastInput().steer, -0.5f, 1e-4f);
 }
 
+/// A mission hides its controls while a phase holds the truck; the keys must not drive then.
+struct HiddenControlsCase {
+    const char* key;
+    int scheme;
+};
+
+class KeysWithHiddenControlsTest : public VehicleTest,
+                                   public ::testing::WithParamInterface<HiddenControlsCase> {};
+
+TEST_P(KeysWithHiddenControlsTest, KeysDoNothingWhileTheControlsAreHiddenAndDriveOnceShown) {
+    selector().setScheme(GetParam().scheme);
+    truckBody().setVelocity({5.0f, 0.0f});
+    object("Controls").setActive(false);
+    engine.input().queue({InputEvent::Type::KeyDown, {}, 0, GetParam().key});
+    frames(30);
+    EXPECT_EQ(controller().lastInput(), VehicleInput{}) << "the controls are hidden";
+    // Still held when the controls come back: it drives, like a finger left on a pedal.
+    object("Controls").setActive(true);
+    frames(2);
+    EXPECT_NE(controller().lastInput(), VehicleInput{});
+    engine.input().queue({InputEvent::Type::KeyUp, {}, 0, GetParam().key});
+    frames(2);
+    EXPECT_EQ(controller().lastInput(), VehicleInput{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeyAndScheme, KeysWithHiddenControlsTest,
+                         ::testing::Values(HiddenControlsCase{"up", 0}, HiddenControlsCase{"w", 1},
+                                           HiddenControlsCase{"down", 2}, HiddenControlsCase{"s", 0},
+                                           HiddenControlsCase{"left", 0}, HiddenControlsCase{"d", 1},
+                                           HiddenControlsCase{"right", 2}, HiddenControlsCase{"space", 0}));
+
+TEST_F(VehicleTest, HiddenControlsStopTheKeysBeforeTheTruckMoves) {
+    // The opening of a mission: three seconds of "up" with the controls hidden.
+    object("Controls").setActive(false);
+    hold("up", 180);
+    frames(1);
+    EXPECT_NEAR(truck().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(truckBody().speed(), 0.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace hr::test

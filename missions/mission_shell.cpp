@@ -1,0 +1,162 @@
+#include "missions/mission_shell.h"
+
+#include "ads/ads.h"
+#include "garage/garage.h"
+#include "missions/truck.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/store.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "shell/progress.h"
+
+namespace hr {
+
+GameObject* MissionShell::truck() {
+    return entry(players, Garage::_index, "players");
+}
+
+GameObject* MissionShell::atLevel(const std::vector<GameObject*>& table, const char* name) {
+    return entry(table, levelIndex(), name);
+}
+
+void MissionShell::keepAwake() {
+    engine().setSleepTimeout(SleepTimeout::Never);
+    engine().setTimeScale(1.0);
+}
+
+void MissionShell::placeTruck() {
+    GameObject* t = truck();
+    if (t == nullptr) return;
+    if (GameObject* pose = atLevel(positions, "positions")) {
+        t->setPosition(pose->position());
+        t->setRotation(pose->rotation());
+    }
+    t->setActive(true);
+}
+
+void MissionShell::showSmallBanner() {
+    Ads::Instance().HideAdaptiveBanner();
+    Ads::Instance().ShowSmallBanner();
+}
+
+void MissionShell::setDrag(float drag) {
+    if (!setTruckDrag(truck(), drag)) warnMissing("the truck's Rigidbody");
+}
+
+void MissionShell::setEngineVolume(float volume) {
+    GameObject* t = truck();
+    if (t == nullptr) return;
+    if (auto* vehicle = t->getComponent<VehicleController>())
+        vehicle->setMaxEngineVolume(volume);
+    else
+        warnMissing("the truck's VehicleController");
+}
+
+void MissionShell::enableAnimator(GameObject* object, const char* what) {
+    if (object == nullptr) return warnMissing(what);
+    if (auto* animator = object->getComponent<Animator>())
+        animator->setEnabled(true);
+    else
+        warnMissing(std::string("the Animator of ") + what);
+}
+
+void MissionShell::setCamera(GameObject* carrier, const char* what, bool enabled) {
+    if (carrier == nullptr) return warnMissing(what);
+    if (auto* camera = carrier->getComponent<Camera>())
+        camera->setEnabled(enabled);
+    else
+        warnMissing(std::string("the Camera of ") + what);
+}
+
+void MissionShell::setTruckCutCamera(bool shown) {
+    GameObject* t = truck();
+    if (t == nullptr) return;
+    GameObject* child = childAt(t, 0, "the truck's first child");
+    if (shown)
+        show(child, "the truck's first child");
+    else
+        hide(child, "the truck's first child");
+}
+
+void MissionShell::showStopAds() {
+    Ads::Instance().HideSmallBanner();
+    Ads::Instance().ShowRectangleBanner();
+    Ads::Instance().ShowInterstitial();
+}
+
+void MissionShell::markLevelCompleted() {
+    if (mode_.progressPrefix == nullptr) return;
+    engine().store().setInt(familyKey(mode_.progressPrefix, levelIndex()), 1);
+}
+
+Phase MissionShell::fail() {
+    setDrag(20);
+    setEngineVolume(0);
+    hide(UI, "UI");
+    co_await wait(2.0);
+    show(failpanel, "failpanel");
+    engine().setTimeScale(0.0);
+    showStopAds();
+}
+
+void MissionShell::pause() {
+    setEngineVolume(0);
+    show(pausepanel, "pausepanel");
+    hide(UI, "UI");
+    engine().setTimeScale(0.0);
+    showStopAds();
+}
+
+void MissionShell::resume() {
+    setEngineVolume(1);
+    hide(pausepanel, "pausepanel");
+    show(UI, "UI");
+    engine().setTimeScale(1.0);
+    Ads::Instance().ShowSmallBanner();
+    Ads::Instance().HideRectangleBanner();
+}
+
+void MissionShell::nextLevel() {
+    Ads::Instance().ShowSmallBanner();
+    Ads::Instance().HideRectangleBanner();
+    const int n = levelIndex();
+    if (n >= static_cast<int>(levels.size()) - 1) {
+        engine().loadScene(mode_.levelScene);
+        return;
+    }
+    mode_.level() = n + 1;
+    engine().reloadActiveScene();
+}
+
+void MissionShell::retry() {
+    Ads::Instance().ShowSmallBanner();
+    Ads::Instance().HideRectangleBanner();
+    engine().reloadActiveScene();
+}
+
+void MissionShell::menu() {
+    Ads::Instance().HideRectangleBanner();
+    engine().loadScene("MainMenu");
+}
+
+void MissionShell::Horn() {
+    if (horn == nullptr) return warnMissing("horn");
+    horn->play();
+}
+
+void MissionShell::steering() {
+    if (controls == nullptr) return warnMissing("controls");
+    controls->setScheme(2);
+}
+
+void MissionShell::Tilt() {
+    if (controls == nullptr) return warnMissing("controls");
+    controls->setScheme(1);
+}
+
+void MissionShell::buttons() {
+    if (controls == nullptr) return warnMissing("controls");
+    controls->setScheme(0);
+}
+
+}  // namespace hr

@@ -1,0 +1,113 @@
+#pragma once
+// What every mission controller shares: the truck of the selected vehicle and what is done to
+// it (start pose, drag, engine volume), the panels of the stops, the `fail` phase, the
+// buttons `pause`, `resume`, `retry`, `menu`, `Horn` and the three control schemes, the
+// banner pairs around a stop and the time scale.
+//
+//   MissionShell                 CityMode (no opening: its own Load, checkpoint, complete)
+//     OpeningMission             ParkingMode (the opening, then free driving)
+//       DeliveryRoad             DayMode, SnowMode, RainyMod
+//
+// Each layer holds only the fields that every class above it has, under the names the
+// scenes use; a mission class adds the rest. Which fields a class has, and in what order the
+// scene editor lists them, is written once, in that class's registration: the layers
+// register their operations only (registerShellOperations and the like).
+//
+// A controller keeps no state: how far the player has come shows only in which objects are
+// shown, the truck's drag and the time scale.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/phase.h"
+#include "platform/engine/registry.h"
+#include "platform/vehicle/control_selector.h"
+#include "shell/modes.h"
+
+namespace hr {
+
+class MissionShell : public Behaviour {
+  public:
+    GameObject* failpanel = nullptr;
+    GameObject* pausepanel = nullptr;
+    /// The in-game interface (on-screen driving controls and buttons).
+    GameObject* UI = nullptr;
+    /// Per level: the level's root object; its length is the mode's number of levels.
+    std::vector<GameObject*> levels;
+    /// Per level: the truck's start pose.
+    std::vector<GameObject*> positions;
+    /// Per vehicle: the trucks.
+    std::vector<GameObject*> players;
+    ControlSelector* controls = nullptr;
+    AudioSource* horn = nullptr;
+
+    /// Timed phase: hold the truck, and 2 s later the fail panel.
+    Phase fail();
+    void pause();
+    void resume();
+    void retry();
+    void menu();
+    void Horn();
+    void steering();
+    void Tilt();
+    void buttons();
+
+    /// The truck of the selected vehicle, or nullptr (with one warning).
+    GameObject* truck();
+    /// The mode this controller plays.
+    const ModeRow& mode() const { return mode_; }
+
+  protected:
+    explicit MissionShell(const ModeRow& mode) : mode_(mode) {}
+
+    /// The mode's selected level n.
+    int levelIndex() const { return mode_.level(); }
+    /// Entry n of a per-level table, or nullptr with one warning.
+    GameObject* atLevel(const std::vector<GameObject*>& table, const char* name);
+
+    // ---- scene start
+    /// The screen kept awake and the time scale at 1.
+    void keepAwake();
+    /// The truck moved to the level's start pose, then shown.
+    void placeTruck();
+    /// The small banner replaces the adaptive one.
+    void showSmallBanner();
+
+    // ---- the truck and the scene objects
+    void setDrag(float drag);
+    void setEngineVolume(float volume);
+    void enableAnimator(GameObject* object, const char* what);
+    /// Enables or disables the camera carried by `carrier` (the main camera).
+    void setCamera(GameObject* carrier, const char* what, bool enabled);
+    /// Shows or hides the truck's first child (the camera of a cut scene).
+    void setTruckCutCamera(bool shown);
+
+    // ---- stops and ends
+    /// After a stop panel: the small banner gives way to the rectangle and an interstitial.
+    void showStopAds();
+    /// Stores 1 under the mode's level key of n.
+    void markLevelCompleted();
+    /// `next`: level n + 1 from its start, or the level selection after the last level.
+    void nextLevel();
+
+  private:
+    const ModeRow& mode_;
+};
+
+/// Registers the operations of the shell.
+template <class T>
+void registerShellOperations(ClassBuilder<T>& b) {
+    b.phase("fail", &T::fail)
+        .op("pause", &T::pause)
+        .op("resume", &T::resume)
+        .op("retry", &T::retry)
+        .op("menu", &T::menu)
+        .op("Horn", &T::Horn)
+        .op("steering", &T::steering)
+        .op("Tilt", &T::Tilt)
+        .op("buttons", &T::buttons);
+}
+
+}  // namespace hr

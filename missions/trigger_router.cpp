@@ -1,0 +1,40 @@
+#include "missions/trigger_router.h"
+
+#include <string>
+
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+#include "shell/progress.h"
+
+namespace hr {
+
+void TriggerRouter::onTriggerEnter(GameObject& zone) {
+    const std::string& tag = zone.tag();
+    for (const RouterRow& row : info_.rows)
+        if (row.tag == tag) return act(row, zone);
+}
+
+void TriggerRouter::act(const RouterRow& row, GameObject& zone) {
+    if (row.remove == RouterRow::Remove::Before) engine().destroy(zone);
+    if (!row.phase.empty()) startManagerPhase(row.phase);
+    if (row.cash != 0) raiseCounter(engine().store(), "TotalCash", row.cash);
+    if (row.weather != RouterRow::Weather::Untouched) {
+        const char* field = info_.weatherField != nullptr ? info_.weatherField : "the weather object";
+        if (row.weather == RouterRow::Weather::Show)
+            show(weatherObject(), field);
+        else
+            hide(weatherObject(), field);
+    }
+    if (row.remove == RouterRow::Remove::After) engine().destroy(zone);
+}
+
+void TriggerRouter::startManagerPhase(std::string_view phase) {
+    Component* target = manager();
+    if (target == nullptr) return warnMissing("Manager");
+    const ClassInfo* info = Registry::global().classOf(*target);
+    const OpInfo* op = info != nullptr ? info->phase(phase) : nullptr;
+    if (op == nullptr) return warnMissing("the phase " + std::string(phase) + " of Manager");
+    startPhase(op->makePhase(*target));
+}
+
+}  // namespace hr

@@ -1,0 +1,52 @@
+// Each mission class and bay lists its fields in its own order, the order the scene editor
+// shows, and has exactly the fields of its kind: no field of another mode leaks in through a
+// shared layer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/registry.h"
+
+namespace hr::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct FieldsCase {
+    const char* className;
+    Names fields;
+};
+
+class FieldOrderTest : public ::testing::TestWithParam<FieldsCase> {};
+
+TEST_P(FieldOrderTest, FieldsAreRegisteredInDeclarationOrder) {
+    const ClassInfo* info = Registry::global().find(GetParam().className);
+    ASSERT_NE(info, nullptr);
+    Names names;
+    for (const FieldInfo& f : info->fields) names.push_back(f.name);
+    EXPECT_EQ(names, GetParam().fields);
+}
+
+const Names kDayFields = {
+    "failpanel",  "completepanel", "pausepanel",     "UI",         "loadpanel", "startbutton",
+    "maincam",    "police1",       "police2",        "police3",    "police4",   "police1parent",
+    "blackimage", "reporting",     "cargopanel",     "lastcam",    "lastroom",  "StartRoom",
+    "levels",     "positions",     "players",        "gateopen",   "doorcube",  "DriverAnimations",
+    "minimap",    "drivercoming",  "driverstanding", "driverback", "controls",  "horn"};
+
+const Names kLoadFields = {"UI",           "parentProp",     "parentAnimal",   "loadpanel",
+                           "Animals1",     "AnimalsPlayer1", "AnimalsPlayer2", "AnimalsPlayer3",
+                           "players",      "checkpoint2",    "animalscoins",   "Props1",
+                           "PropsPlayer1", "PropsPlayer2",   "PropsPlayer3",   "propscoins",
+                           "Animalchild1", "Animalchild2",   "Animalchild3",   "Propchild1",
+                           "Propchild2",   "Propchild3"};
+
+INSTANTIATE_TEST_SUITE_P(Classes, FieldOrderTest,
+                         ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
+                                           FieldsCase{"Player", {"Manager"}}),
+                         [](const auto& p) { return std::string(p.param.className); });
+
+}  // namespace
+}  // namespace hr::test
