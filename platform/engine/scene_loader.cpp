@@ -23,7 +23,7 @@ std::string SceneFault::text() const {
 namespace {
 
 void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string message) {
-    faults.push_back({at.file, at.line, std::move(message)});
+    faults.push_back({at.file(), at.line, std::move(message)});
 }
 
 // ---------------------------------------------------------------- prefabs
@@ -425,7 +425,8 @@ namespace {
 // aliases cannot grow into gigabytes.
 class YamlReader {
   public:
-    YamlReader(const std::string& text, std::string file) : text_(text), file_(std::move(file)) {
+    YamlReader(const std::string& text, std::string file)
+        : text_(text), file_(std::move(file)), source_(std::make_shared<const std::string>(file_)) {
         yaml_parser_initialize(&parser_);
         yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
                                      text.size());
@@ -441,7 +442,7 @@ class YamlReader {
     bool read(SceneValue& out, std::vector<SceneFault>& faults) {
         faults_ = &faults;
         out = SceneValue{};
-        out.file = file_;
+        out.source = source_;
         out.line = 1;
         if (!next() || !expect(YAML_STREAM_START_EVENT)) return false;
         if (!next()) return false;
@@ -499,7 +500,7 @@ class YamlReader {
     // Reads the node that starts with the current event; on return the current event is its
     // last one.
     bool node(SceneValue& out, int depth) {
-        out.file = file_;
+        out.source = source_;
         out.line = static_cast<int>(event_.start_mark.line) + 1;
         if (depth > kMaxSceneFileDepth) {
             failAt(event_.start_mark,
@@ -578,6 +579,7 @@ class YamlReader {
     bool haveEvent_ = false;
     std::string_view text_;
     std::string file_;
+    std::shared_ptr<const std::string> source_;
     std::vector<SceneFault>* faults_ = nullptr;
     std::map<std::string, SceneValue> anchors_;
     std::size_t nodes_ = 0;

@@ -2,6 +2,7 @@
 // A value read from a scene file, with where it came from. The scene loader turns YAML
 // into these so that no header outside the loader sees the YAML library.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,8 +25,14 @@ struct SceneValue {
     std::string scalar;
     std::vector<SceneValue> items;                            ///< a sequence
     std::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
-    std::string file;
+    /// The file the value was read from: one shared copy of its path for every value of the file.
+    std::shared_ptr<const std::string> source;
     int line = 0;
+
+    const std::string& file() const {
+        static const std::string none;
+        return source != nullptr ? *source : none;
+    }
 
     bool isNull() const { return kind == Kind::Null; }
     bool isScalar() const { return kind == Kind::Scalar; }
@@ -35,7 +42,7 @@ struct SceneValue {
     const SceneValue* get(std::string_view key) const;
     SceneValue* get(std::string_view key);
     /// "file:line" for messages.
-    std::string where() const { return file + ":" + std::to_string(line); }
+    std::string where() const { return file() + ":" + std::to_string(line); }
     /// A short description of the value for messages ("a list", "\"abc\"").
     std::string describe() const;
 };
