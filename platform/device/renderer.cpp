@@ -10,6 +10,7 @@
 #include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/route.h"
 #include "platform/engine/shape.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -58,13 +59,13 @@ float boundingRadius(const Shape& shape, Vec2 scale) {
     float r = 0.0f;
     if (shape.kind == "circle") {
         r = shape.radius;
-    } else if (shape.kind == "rect") {
+    } else if (shape.kind == "rect" || shape.kind == "ellipse") {
         r = Vec2{shape.size.x, shape.size.y}.length() * 0.5f;
     } else {
         for (Vec2 p : shape.points) r = std::max(r, p.length());
         if (shape.kind == "polyline") r += shape.width * 0.5f;
     }
-    return (r + shape.outlineWidth) * s;
+    return (r + shape.outlineWidth + shape.shadow * 1.9f) * s;
 }
 
 std::vector<Vec2> star(Vec2 c, float outer, float inner, int points) {
@@ -85,7 +86,9 @@ Rect fullScreenAdCloseButton() {
 
 Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (minimap_.texture != nullptr) SDL_DestroyTexture(minimap_.texture);
+}
 
 void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_Renderer* sdl = painter_.sdl();
@@ -105,7 +108,6 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     if (hasWorld) drawWorld(engine, activeView(engine), true);
     drawUi(engine);
-    drawTiltHint(engine);
     if (ads != nullptr) drawAds(*ads);
     painter_.clearClip();
     text_.endFrame();
@@ -113,45 +115,173 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
 
 // ------------------------------------------------------------------ world
 
+namespace {
+
+constexpr Color kShadow{10, 20, 10, 72};
+
+Color mix(Color a, Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto m = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+/// A whole number from a cell of a pattern, the same every frame.
+std::uint32_t cellHash(int i, int j, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^
+                      static_cast<std::uint32_t>(j) * 0xd8163841u ^ salt * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+float unit(std::uint32_t h, int shift) {
+    return static_cast<float>((h >> shift) & 0xffu) / 255.0f;
+}
+
+/// Points of a circle or ellipse of half-axes `rx`, `ry`, `n` of them.
+std::vector<Vec2> ellipsePoints(float rx, float ry, int n) {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back({rx * std::cos(a), ry * std::sin(a)});
+    }
+    return out;
+}
+
+/// A polygon with each corner replaced by an arc of `radius` (less where an edge is short).
+std::vector<Vec2> roundCorners(const std::vector<Vec2>& p, float radius, int steps) {
+    if (radius <= 0.0f || p.size() < 3) return p;
+    std::vector<Vec2> out;
+    const std::size_t n = p.size();
+    out.reserve(n * static_cast<std::size_t>(steps + 1));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = p[(i + n - 1) % n], at = p[i], next = p[(i + 1) % n];
+        const Vec2 a = prev - at, b = next - at;
+        const float la = a.length(), lb = b.length();
+        if (la < 1e-5f || lb < 1e-5f) {
+            out.push_back(at);
+            continue;
+        }
+        const float r = std::min({radius, la * 0.5f, lb * 0.5f});
+        const Vec2 from = at + a * (r / la), to = at + b * (r / lb);
+        // A quadratic curve with the corner as its control point: round enough at this size.
+        for (int k = 0; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            out.push_back(from * ((1 - t) * (1 - t)) + at * (2 * (1 - t) * t) + to * (t * t));
+        }
+    }
+    return out;
+}
+
+bool insidePolygon(Vec2 q, const std::vector<Vec2>& p) {
+    bool in = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
+    return in;
+}
+
+/// Quads (two triangles each) of a band along local points, cut into dashes: dash k covers
+/// [k * (on + off), k * (on + off) + on] metres along the line.
+void dashQuads(const std::vector<Vec2>& pts, float width, float on, float off, std::vector<Vec2>& out) {
+    const float h = width * 0.5f;
+    const float period = on + off;
+    if (on <= 0.0f || period <= 0.0f) return;
+    float c0 = 0.0f;  // metres along the line where this segment starts
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec2 a = pts[i], b = pts[i + 1];
+        const float len = (b - a).length();
+        if (len < 1e-5f) continue;
+        const float c1 = c0 + len;
+        const Vec2 d = (b - a) * (1.0f / len);
+        const Vec2 nrm{-d.y * h, d.x * h};
+        const auto first = static_cast<long long>(std::floor(c0 / period));
+        const auto last = static_cast<long long>(std::ceil(c1 / period));
+        for (long long k = first; k <= last && k - first < 100000; ++k) {
+            const float d0 = std::max(c0, static_cast<float>(k) * period);
+            const float d1 = std::min(c1, static_cast<float>(k) * period + on);
+            if (d1 <= d0) continue;
+            const Vec2 p0 = a + d * (d0 - c0), p1 = a + d * (d1 - c0);
+            out.insert(out.end(), {p0 + nrm, p1 + nrm, p1 - nrm, p0 + nrm, p1 - nrm, p0 - nrm});
+        }
+        c0 = c1;
+    }
+}
+
+}  // namespace
+
 void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool labels) {
-    std::vector<const GameObject*> shapes;
+    struct Item {
+        const GameObject* object;
+        float z;
+    };
+    std::vector<Item> shown;
+    shown.reserve(256);
+    // Cull first: only what may touch the view is sorted and drawn.
     engine.forEachObject([&](GameObject& o) {
-        if (o.activeInScene() && o.getComponent<Shape>() != nullptr &&
-            o.getComponent<RectTransform>() == nullptr)
-            shapes.push_back(&o);
+        if (!o.activeInScene() || o.getComponent<RectTransform>() != nullptr) return;
+        const auto* shape = o.getComponent<Shape>();
+        if (shape == nullptr) return;
+        if (!labels && shape->detail) return;
+        const float r = boundingRadius(*shape, o.scale());
+        if (!view.mayShow(o.position(), r)) return;
+        // Things smaller than a pixel or two are left out of an overview.
+        if (!labels && r * view.pixelsPerMetre() < 0.75f) return;
+        shown.push_back({&o, o.z()});
     });
     // Scene order breaks ties, so that a later object of the same z draws on top.
-    std::stable_sort(shapes.begin(), shapes.end(),
-                     [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
-    for (const GameObject* o : shapes) drawShape(*o, view, labels);
+    std::stable_sort(shown.begin(), shown.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    for (const Item& item : shown) drawShape(*item.object, view, labels);
+}
+
+std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const {
+    const float s = std::max(std::abs(scale.x), std::abs(scale.y));
+    auto steps = [&](float metres) {
+        return std::clamp(static_cast<int>(metres * s * pixelsPerMetre * 0.35f), 2, 8);
+    };
+    if (shape.kind == "circle" || shape.kind == "ellipse") {
+        const float rx = shape.kind == "circle" ? shape.radius : shape.size.x * 0.5f;
+        const float ry = shape.kind == "circle" ? shape.radius : shape.size.y * 0.5f;
+        const int n = std::clamp(static_cast<int>(std::max(rx, ry) * s * pixelsPerMetre * 0.6f), 10, 48);
+        return ellipsePoints(rx, ry, n);
+    }
+    std::vector<Vec2> local = shape.points;
+    if (shape.kind == "rect") {
+        const float hx = shape.size.x * 0.5f, hy = shape.size.y * 0.5f;
+        local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    }
+    if (shape.corner > 0.0f) local = roundCorners(local, shape.corner, steps(shape.corner));
+    return local;
 }
 
 void Renderer::drawShape(const GameObject& object, const WorldView& view, bool labels) {
+    const float k = view.pixelsPerMetre();
     for (const auto& component : object.components()) {
         const auto* shape = dynamic_cast<const Shape*>(component.get());
         if (shape == nullptr) continue;
+        if (!labels && shape->detail) continue;
         if (!view.mayShow(object.position(), boundingRadius(*shape, object.scale()))) continue;
-        const float k = view.pixelsPerMetre();
         const float outline = shape->outlineWidth * k;
         const bool outlined = outline > 0.0f && shape->outline.a > 0;
-        if (shape->kind == "circle") {
-            const float r =
-                shape->radius * std::max(std::abs(object.scale().x), std::abs(object.scale().y)) * k;
-            const Vec2 c = view.toCanvas(object.position());
-            painter_.fillCircle(c, r, shape->color);
-            if (outlined) painter_.strokeCircle(c, r, outline, shape->outline);
-        } else if (shape->kind == "polyline") {
-            const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape->points));
-            if (outlined) painter_.strokePolyline(pts, shape->width * k + 2 * outline, shape->outline);
-            painter_.strokePolyline(pts, shape->width * k, shape->color);
+        if (shape->kind == "polyline") {
+            drawBand(object, *shape, view, labels);
         } else {
-            std::vector<Vec2> local = shape->points;
-            if (shape->kind == "rect") {
-                const float hx = shape->size.x * 0.5f, hy = shape->size.y * 0.5f;
-                local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-            }
+            const std::vector<Vec2> local = outlineOf(*shape, object.scale(), k);
             const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, local));
-            painter_.fillPolygon(pts, shape->color);
+            if (labels && shape->shadow > 0.0f) {
+                // The shadow falls south-east: right and down on the canvas.
+                const float d = shape->shadow * k;
+                std::vector<Vec2> cast = pts;
+                for (Vec2& p : cast) p += Vec2{d * 0.75f, d * 0.75f};
+                painter_.fillSoftPolygon(cast, std::max(1.0f, d * 0.6f), kShadow);
+            }
+            fillShape(object, *shape, local, pts, view);
+            if (labels && !shape->pattern.empty()) drawPattern(object, *shape, local, view);
             if (outlined) painter_.strokePolyline(pts, outline, shape->outline, true);
         }
         if (labels && !shape->label.empty()) {
@@ -163,6 +293,159 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             text_.draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
         }
     }
+}
+
+void Renderer::fillShape(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                         const std::vector<Vec2>& canvas, const WorldView& view) {
+    if (shape.color2.a == 0 || shape.color2 == shape.color) {
+        // An upright rectangle on the canvas is a rect fill, far cheaper than triangles.
+        if (canvas.size() == 4) {
+            const Vec2 a = canvas[0], b = canvas[1], c = canvas[2], d = canvas[3];
+            const bool upright = (std::abs(a.y - b.y) < 0.01f && std::abs(b.x - c.x) < 0.01f &&
+                                  std::abs(c.y - d.y) < 0.01f && std::abs(d.x - a.x) < 0.01f) ||
+                                 (std::abs(a.x - b.x) < 0.01f && std::abs(b.y - c.y) < 0.01f &&
+                                  std::abs(c.x - d.x) < 0.01f && std::abs(d.y - a.y) < 0.01f);
+            if (upright) {
+                const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+                const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+                const Rect clip = view.target;
+                const float cx0 = std::max(x0, clip.x - 2), cy0 = std::max(y0, clip.y - 2);
+                const float cx1 = std::min(x1, clip.x + clip.w + 2), cy1 = std::min(y1, clip.y + clip.h + 2);
+                if (cx1 > cx0 && cy1 > cy0) painter_.fillRect({cx0, cy0, cx1 - cx0, cy1 - cy0}, shape.color);
+                return;
+            }
+        }
+        painter_.fillPolygon(canvas, shape.color);
+        return;
+    }
+    // A gradient, as bands of flat colour (a few pixels each): cheap in pixel rows and the
+    // same on every renderer. The bands are cut in the shape's own metres and turned with it.
+    const float k = view.pixelsPerMetre() * std::max(std::abs(object.scale().x), std::abs(object.scale().y));
+    if (shape.gradient == "radial") {
+        // Rings from the rim in: each a smaller copy of the outline drawn over the last.
+        float reach = 0.0f;
+        for (Vec2 p : local) reach = std::max(reach, p.length());
+        const int rings = std::clamp(static_cast<int>(reach * k / 6.0f), 2, 5);
+        std::vector<Vec2> ring(local.size());
+        for (int i = 0; i < rings; ++i) {
+            const float f = 1.0f - static_cast<float>(i) / static_cast<float>(rings);
+            for (std::size_t j = 0; j < local.size(); ++j) ring[j] = local[j] * f;
+            painter_.fillPolygon(toCanvas(view, worldPoints(object, ring)),
+                                 mix(shape.color, shape.color2, f * f * 0.85f + f * 0.15f));
+        }
+        return;
+    }
+    const bool alongX = shape.gradient == "x";
+    float lo = 1e30f, hi = -1e30f;
+    for (Vec2 p : local) {
+        lo = std::min(lo, alongX ? p.x : p.y);
+        hi = std::max(hi, alongX ? p.x : p.y);
+    }
+    const int bands = std::clamp(static_cast<int>((hi - lo) * k / 4.0f), 2, 10);
+    for (int i = 0; i < bands; ++i) {
+        const float b0 = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(bands);
+        const float b1 = lo + (hi - lo) * static_cast<float>(i + 1) / static_cast<float>(bands);
+        // The slice of the outline between b0 and b1 along the gradient's axis.
+        const Rect slab = alongX ? Rect{b0, -1e6f, b1 - b0, 2e6f} : Rect{-1e6f, b0, 2e6f, b1 - b0};
+        const std::vector<Vec2> part = Painter::clipToRect(local, slab);
+        if (part.size() < 3) continue;
+        // "y" runs from the top (+y) down, "x" from the left.
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+        painter_.fillPolygon(toCanvas(view, worldPoints(object, part)),
+                             mix(shape.color, shape.color2, alongX ? t : 1.0f - t));
+    }
+}
+
+void Renderer::drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                           const WorldView& view) {
+    const float k = view.pixelsPerMetre();
+    const Vec2 scale = object.scale();
+    const float cell = shape.patternScale;
+    const float cellPixels = cell * std::max(std::abs(scale.x), std::abs(scale.y)) * k;
+    if (cellPixels < 5.0f || shape.patternColor.a == 0) return;  // finer than the eye sees here
+    // The view's corners in the shape's own metres bound the cells worth visiting.
+    const Vec2 at = object.position();
+    const float turn = object.rotation();
+    const float halfW = view.target.w * 0.5f / k, halfH = view.target.h * 0.5f / k;
+    float lx0 = 1e30f, ly0 = 1e30f, lx1 = -1e30f, ly1 = -1e30f;
+    for (Vec2 c : {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {
+        const Vec2 w = (view.centre + c - at).rotated(-turn);
+        const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f),
+                     w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
+        lx0 = std::min(lx0, l.x), ly0 = std::min(ly0, l.y), lx1 = std::max(lx1, l.x),
+        ly1 = std::max(ly1, l.y);
+    }
+    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+    for (Vec2 p : local)
+        bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x),
+        by1 = std::max(by1, p.y);
+    lx0 = std::max(lx0, bx0), ly0 = std::max(ly0, by0), lx1 = std::min(lx1, bx1), ly1 = std::min(ly1, by1);
+    if (lx1 <= lx0 || ly1 <= ly0) return;
+    const int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
+    const int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
+    if (static_cast<long long>(i1 - i0) * (j1 - j0) > 6000) return;
+    const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
+    if (shape.pattern == "stripes") {
+        // Furrows, zebra bars or sheen along local x, one every cell, 0.4 of it wide.
+        std::vector<std::vector<Vec2>> bars;
+        for (int j = j0; j <= j1; ++j) {
+            const float y = (static_cast<float>(j) + 0.5f) * cell;
+            if (y < by0 || y > by1) continue;
+            const float h = cell * 0.2f;
+            std::vector<Vec2> bar = {{lx0, y - h}, {lx1, y - h}, {lx1, y + h}, {lx0, y + h}};
+            if (!rect) bar = Painter::clipToRect(bar, {bx0, by0, bx1 - bx0, by1 - by0});
+            if (bar.size() >= 3) bars.push_back(toCanvas(view, worldPoints(object, bar)));
+        }
+        painter_.fillPolygons(bars, shape.patternColor);
+        return;
+    }
+    // Dots and ripples: marks at a place in each cell that the cell's number decides.
+    std::vector<Vec2> centres;
+    const std::uint32_t salt = static_cast<std::uint32_t>(shape.pattern.size()) * 7u + 3u;
+    const bool ripples = shape.pattern == "ripples";
+    const float mark = cell * 0.16f;
+    for (int i = i0; i <= i1; ++i)
+        for (int j = j0; j <= j1; ++j) {
+            const std::uint32_t h = cellHash(i, j, salt);
+            const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell,
+                         (static_cast<float>(j) + unit(h, 8)) * cell};
+            if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
+            if (!rect && !insidePolygon(c, local)) continue;
+            if (ripples) {
+                // A shallow arc of five marks, open to the south.
+                for (float u : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+                    centres.push_back(c + Vec2{u * mark * 2.2f, (1.0f - u * u) * mark * 0.9f});
+            } else {
+                centres.push_back(c);
+                if ((h >> 20) & 1u) centres.push_back(c + Vec2{mark * 0.8f, mark * 0.5f});  // a clump
+            }
+        }
+    if (centres.empty()) return;
+    const float size = (ripples ? mark * 0.9f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
+    painter_.fillMarks(toCanvas(view, worldPoints(object, centres)), size, shape.patternColor);
+}
+
+void Renderer::drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels) {
+    const float k = view.pixelsPerMetre();
+    const float outline = shape.outlineWidth * k;
+    const bool outlined = outline > 0.0f && shape.outline.a > 0;
+    if (!shape.dash.empty()) {
+        if (!labels) return;  // markings are detail
+        std::vector<Vec2> quads;
+        dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
+                  quads);
+        const std::vector<Vec2> corners = toCanvas(view, worldPoints(object, quads));
+        std::vector<std::vector<Vec2>> dashes;
+        dashes.reserve(corners.size() / 6);
+        // Each dash came as two triangles (a, b, c) (a, c, d): its outline is a, b, c, d.
+        for (std::size_t i = 0; i + 5 < corners.size(); i += 6)
+            dashes.push_back({corners[i], corners[i + 1], corners[i + 2], corners[i + 5]});
+        painter_.fillPolygons(dashes, shape.color);
+        return;
+    }
+    const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape.points));
+    if (outlined) painter_.strokePolyline(pts, shape.width * k + 2 * outline, shape.outline);
+    painter_.strokePolyline(pts, shape.width * k, shape.color);
 }
 
 // ------------------------------------------------------------------ UI
@@ -185,7 +468,7 @@ void Renderer::drawUi(const Engine& engine) {
         }
         if (o.getComponent<Minimap>() != nullptr) drawMinimap(engine, o, rect);
         if (const auto* image = o.getComponent<Image>(); image != nullptr && !image->icon.empty())
-            drawIcon(image->icon, rect, look(image->iconColor));
+            drawIcon(image->icon, rect, look(image->iconColor), o.rotation());
         drawDrivingControl(engine, o, rect);
         if (const auto* text = o.getComponent<Text>()) {
             // A text on (or inside) a disabled button greys with it.
@@ -249,52 +532,174 @@ void Renderer::drawDrivingControl(const Engine& engine, const GameObject& object
     (void)engine;
 }
 
-void Renderer::drawTiltHint(const Engine& engine) {
-    if (ControlSelector::scheme() != 1) return;
-    // Only where the scene shows its tilt controls (a mission), never on the menus.
-    bool tiltShown = false;
+namespace {
+
+/// True for what the minimap's picture leaves out: the trucks and their loads, and the tagged
+/// zones and coins that come and go as the mission runs (fail zones, the lie of the land, stay).
+bool changesDuringPlay(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent())
+        if (o->tag() == "Player") return true;
+    const std::string& tag = object.tag();
+    return !tag.empty() && tag != "Untagged" && tag != "fail";
+}
+
+// The largest side of the minimap's picture, pixels; the level is scaled down to fit it.
+constexpr int kMinimapPictureMax = 2048;
+// The most pixels per metre the picture keeps (the map shows far fewer).
+constexpr float kMinimapPictureDetail = 2.0f;
+
+}  // namespace
+
+void Renderer::updateMinimapPicture(const Engine& engine, const Minimap& map) {
+    SDL_Renderer* sdl = painter_.sdl();
+    std::vector<const GameObject*> shapes;
+    const GameObject* level = nullptr;
+    const Route* route = nullptr;
     engine.forEachObject([&](GameObject& o) {
-        if (tiltShown || !o.activeInScene()) return;
-        if (const auto* group = o.getComponent<ControlScheme>()) tiltShown = group->scheme == 1;
+        if (!o.activeInScene()) return;
+        if (route == nullptr)
+            if (const auto* r = o.getComponent<Route>(); r != nullptr && r->points.size() >= 2) {
+                route = r;
+                level = &o;
+            }
+        if (o.getComponent<Shape>() != nullptr && o.getComponent<RectTransform>() == nullptr &&
+            !changesDuringPlay(o))
+            shapes.push_back(&o);
     });
-    if (!tiltShown) return;
-    const Input& input = const_cast<Engine&>(engine).input();
-    const bool sensor = input.hasAccelerometer();
-    const Rect pill{kCanvasWidth * 0.5f - 300.0f, kCanvasHeight - 64.0f, 600.0f, 44.0f};
-    painter_.fillRoundedRect(pill, 22.0f, {0, 0, 0, 140});
-    drawIcon("tilt", {pill.x + 8, pill.y + 4, 36, 36}, {255, 255, 255, 230});
-    const std::string hint =
-        sensor ? "Tilt the device to steer" : "Tilt: hold left or right of the screen, or A / D";
-    text_.draw(painter_, hint, {pill.x + 48, pill.y, pill.w - 56, pill.h}, 20, {255, 255, 255, 255},
-               Align::Center, false);
-    // Where the tilt stands: a mark on a bar above the hint.
-    float tilt = sensor ? input.tilt() : 0.0f;
-    if (!sensor && input.pointerHeld())
-        tilt = std::clamp(input.pointerPosition().x / kCanvasWidth * 2.0f - 1.0f, -1.0f, 1.0f);
-    const Rect bar{pill.x + 100, pill.y - 14, pill.w - 200, 6};
-    painter_.fillRoundedRect(bar, 3, {255, 255, 255, 90});
-    painter_.fillCircle({bar.centre().x + tilt * bar.w * 0.5f, bar.centre().y}, 8, {255, 210, 60, 255});
+    if (minimap_.texture != nullptr && minimap_.sceneGeneration == engine.sceneGeneration() &&
+        minimap_.level == level)
+        return;
+    // What the picture covers: the road with a margin of half a map around it; without a road,
+    // the shapes there are (backgrounds the size of the world left out).
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    auto take = [&](Vec2 p, float r) {
+        lo = {std::min(lo.x, p.x - r), std::min(lo.y, p.y - r)};
+        hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r)};
+    };
+    if (route != nullptr) {
+        for (Vec2 p : route->points) take(p, 0.0f);
+    } else {
+        for (const GameObject* o : shapes)
+            for (const auto& c : o->components())
+                if (const auto* shape = dynamic_cast<const Shape*>(c.get())) {
+                    const float r = boundingRadius(*shape, o->scale());
+                    if (r < 500.0f) take(o->position(), r);
+                }
+        take(map.centre, 0.0f);
+    }
+    const float margin = map.metresAcross * 0.6f;
+    lo = lo - Vec2{margin, margin};
+    hi = hi + Vec2{margin, margin};
+    const float across = std::max(hi.x - lo.x, hi.y - lo.y);
+    const float ppm = std::min(kMinimapPictureDetail, static_cast<float>(kMinimapPictureMax) / across);
+    const int w = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) * ppm)));
+    const int h = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) * ppm)));
+
+    if (minimap_.texture != nullptr && (minimap_.width != w || minimap_.height != h)) {
+        SDL_DestroyTexture(minimap_.texture);
+        minimap_.texture = nullptr;
+    }
+    if (minimap_.texture == nullptr)
+        minimap_.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    minimap_.sceneGeneration = engine.sceneGeneration();
+    minimap_.level = level;
+    minimap_.topLeft = {lo.x, hi.y};
+    minimap_.pixelsPerMetre = ppm;
+    minimap_.width = w;
+    minimap_.height = h;
+    if (minimap_.texture == nullptr) return;
+
+    // Draw in the picture's own pixels: no letterbox, no clip, the world's z order.
+    const Letterbox saved = painter_.letterbox();
+    SDL_Texture* before = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, minimap_.texture);
+    painter_.setLetterbox(Letterbox{});
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, kGround.r, kGround.g, kGround.b, 255);
+    SDL_RenderClear(sdl);
+    WorldView view;
+    view.target = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+    view.halfHeight = static_cast<float>(h) * 0.5f / ppm;
+    view.centre = {lo.x + static_cast<float>(w) * 0.5f / ppm, hi.y - static_cast<float>(h) * 0.5f / ppm};
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
+    for (const GameObject* o : shapes) drawShape(*o, view, false);
+    SDL_SetRenderTarget(sdl, before);
+    painter_.setLetterbox(saved);
+    SDL_SetTextureBlendMode(minimap_.texture, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect) {
     const auto* map = object.getComponent<Minimap>();
+    updateMinimapPicture(engine, *map);
+    const GameObject* truck = engine.findActiveTagged(map->followTag);
     WorldView view;
     view.target = rect;
     view.halfHeight = map->metresAcross * 0.5f * rect.h / std::max(1.0f, rect.w);
-    view.centre = map->centre;
-    const GameObject* truck = engine.findActiveTagged(map->followTag);
-    if (map->followTruck && truck != nullptr) view.centre = truck->position();
-    painter_.clip(rect);
-    drawWorld(engine, view, false);
+    view.centre = map->followTruck && truck != nullptr ? truck->position() : map->centre;
+
+    // The part of the picture under the map, clipped to the picture, and where it lands.
+    SDL_Renderer* sdl = painter_.sdl();
+    if (minimap_.texture != nullptr) {
+        const float ppm = minimap_.pixelsPerMetre;
+        const float k = view.pixelsPerMetre();  // canvas pixels per metre in the map
+        const Vec2 worldTopLeft{view.centre.x - rect.w * 0.5f / k, view.centre.y + rect.h * 0.5f / k};
+        float sx0 = (worldTopLeft.x - minimap_.topLeft.x) * ppm;
+        float sy0 = (minimap_.topLeft.y - worldTopLeft.y) * ppm;
+        float sx1 = sx0 + rect.w / k * ppm;
+        float sy1 = sy0 + rect.h / k * ppm;
+        const float cx0 = std::max(0.0f, sx0), cy0 = std::max(0.0f, sy0);
+        const float cx1 = std::min(static_cast<float>(minimap_.width), sx1);
+        const float cy1 = std::min(static_cast<float>(minimap_.height), sy1);
+        if (cx1 > cx0 && cy1 > cy0) {
+            const float toCanvas = k / ppm;
+            const Vec2 a = painter_.letterbox().toOutput(
+                {rect.x + (cx0 - sx0) * toCanvas, rect.y + (cy0 - sy0) * toCanvas});
+            const Vec2 b = painter_.letterbox().toOutput(
+                {rect.x + (cx1 - sx0) * toCanvas, rect.y + (cy1 - sy0) * toCanvas});
+            const SDL_Rect src{static_cast<int>(cx0), static_cast<int>(cy0),
+                               std::max(1, static_cast<int>(cx1 - cx0)),
+                               std::max(1, static_cast<int>(cy1 - cy0))};
+            const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+            // The map lets the road under it show through a little.
+            const auto* image = object.getComponent<Image>();
+            SDL_SetTextureAlphaMod(minimap_.texture,
+                                   image != nullptr ? std::max<std::uint8_t>(image->color.a, 120) : 255);
+            painter_.clip(rect);
+            SDL_RenderCopyF(sdl, minimap_.texture, &src, &dst);
+            painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
+        }
+    }
+    // The next stop, held at the map's edge when it lies beyond it.
+    if (map->mark()) {
+        Vec2 at = view.toCanvas(*map->mark());
+        const float inset = 9.0f;
+        at = {std::clamp(at.x, rect.x + inset, rect.x + rect.w - inset),
+              std::clamp(at.y, rect.y + inset, rect.y + rect.h - inset)};
+        painter_.fillCircle(at, 8.0f, {20, 20, 20, 200});
+        painter_.fillCircle(at, 6.0f, {255, 200, 40, 255});
+        painter_.fillCircle(at, 2.5f, {20, 20, 20, 255});
+    }
+    // The truck: an arrow pointing the way it faces.
     if (truck != nullptr) {
         const Vec2 at = view.toCanvas(truck->position());
-        painter_.fillCircle(at, 6.0f, {255, 255, 255, 255});
-        painter_.fillCircle(at, 4.0f, {230, 40, 40, 255});
+        auto turn = [&](Vec2 p) {
+            const Vec2 r = p.rotated(truck->rotation());
+            return at + Vec2{r.x, -r.y};
+        };
+        const std::vector<Vec2> outer{turn({9.5f, 0}), turn({-6.5f, 6.5f}), turn({-3.5f, 0}),
+                                      turn({-6.5f, -6.5f})};
+        const std::vector<Vec2> inner{turn({7.0f, 0}), turn({-4.8f, 4.6f}), turn({-2.6f, 0}),
+                                      turn({-4.8f, -4.6f})};
+        painter_.fillPolygon(outer, {255, 255, 255, 255});
+        painter_.fillPolygon(inner, {230, 40, 40, 255});
     }
-    painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
+    // The frame over the picture's square edge.
+    if (const auto* image = object.getComponent<Image>(); image != nullptr && image->outlineWidth > 0.0f)
+        painter_.strokeRoundedRect(rect, image->radius, image->outlineWidth, image->outline);
 }
 
-void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color) {
+void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float turn) {
     // Icons are drawn in a square of 80% of the rect's shorter side, centred.
     const float s = std::min(rect.w, rect.h) * 0.8f;
     const Vec2 c = rect.centre();
@@ -305,7 +710,21 @@ void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color) 
     };
     const Color shade = darker(color, 0.45f);
 
-    if (icon == "lock") {
+    if (icon == "pointer") {
+        // An arrow head pointing `turn` degrees counter-clockwise from the screen's right.
+        auto turned = [&](float x, float y) {
+            const Vec2 r = Vec2{x, y}.rotated(turn);
+            return Vec2{c.x + r.x * u, c.y - r.y * u};
+        };
+        painter_.fillPolygon({turned(5.6f, 0), turned(-4.2f, 5.0f), turned(-1.8f, 0), turned(-4.2f, -5.0f)},
+                             {0, 0, 0, 110});
+        painter_.fillPolygon({turned(4.6f, 0), turned(-3.4f, 4.0f), turned(-1.2f, 0), turned(-3.4f, -4.0f)},
+                             color);
+    } else if (icon == "tick") {
+        painter_.fillCircle(c, 4.9f * u, color);
+        painter_.strokePolyline({at(-2.4f, 0.2f), at(-0.6f, 2.0f), at(2.6f, -1.8f)}, 1.2f * u,
+                                {255, 255, 255, 255});
+    } else if (icon == "lock") {
         painter_.strokeCircle(at(0, -1.5f), 2.6f * u, 1.0f * u, color);
         painter_.fillRoundedRect(box(-3.6f, -1.5f, 7.2f, 6.0f), 0.8f * u, color);
         painter_.fillCircle(at(0, 1.0f), 0.8f * u, shade);
