@@ -8,10 +8,11 @@
 //     OpeningMission             ParkingMode (the opening, then free driving)
 //       DeliveryRoad             DayMode, SnowMode, RainyMod
 //
-// Each layer holds only the fields that every class above it has, under the names the
-// scenes use; a mission class adds the rest. Which fields a class has, and in what order the
-// scene editor lists them, is written once, in that class's registration: the layers
-// register their operations only (registerShellOperations and the like).
+// Each layer declares only the fields that every class built on it has, under the names the
+// scenes use; a mission class declares the rest. Which fields a class has, and in what order
+// the scene editor lists them, is written in that class's registration, from runs of fields
+// that the layers offer (registerLevelTables, registerControlsAndHorn, ...); the layers
+// register their operations (registerShellOperations and the like).
 //
 // A controller keeps no state: how far the player has come shows only in which objects are
 // shown, the truck's drag and the time scale.
@@ -56,8 +57,6 @@ class MissionShell : public Behaviour {
 
     /// The truck of the selected vehicle, or nullptr (with one warning).
     GameObject* truck();
-    /// The mode this controller plays.
-    const ModeRow& mode() const { return mode_; }
 
   protected:
     explicit MissionShell(const ModeRow& mode) : mode_(mode) {}
@@ -91,10 +90,27 @@ class MissionShell : public Behaviour {
     void markLevelCompleted();
     /// `next`: level n + 1 from its start, or the level selection after the last level.
     void nextLevel();
+    /// `level`: the mode's level selection, and nothing else (no ad call, the time scale as
+    /// it is: the level screen sets it when it starts).
+    void loadLevelSelection();
 
   private:
     const ModeRow& mode_;
 };
+
+/// Registers `levels`, `positions` and `players`, which every mission lists together.
+template <class T>
+void registerLevelTables(ClassBuilder<T>& b) {
+    b.field("levels", &T::levels, IndexedBy::Level)
+        .field("positions", &T::positions, IndexedBy::Level)
+        .field("players", &T::players, IndexedBy::Vehicle);
+}
+
+/// Registers `controls` and `horn`, the last fields of every mission.
+template <class T>
+void registerControlsAndHorn(ClassBuilder<T>& b) {
+    b.field("controls", &T::controls).field("horn", &T::horn);
+}
 
 /// Registers the operations of the shell.
 template <class T>

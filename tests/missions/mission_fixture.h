@@ -1,7 +1,8 @@
 #pragma once
 // A fresh engine on the small mission scenes of tests/fixtures/missions, with every selection
 // back at 0, and the trace of what the mission does, one short line per effect:
-// "hide HUD", "drag 10", "destroy LoadZone", "store TotalCash 500", "camera MainCamera off".
+// "hide HUD", "drag 10", "destroy LoadZone", "store TotalCash 500", "camera MainCamera off",
+// "ad ShowSmallBanner".
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "garage/garage.h"
 #include "missions/trigger_router.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
 #include "shell/modes.h"
@@ -65,6 +67,19 @@ class MissionFixture : public ::testing::Test {
         effects.clear();
         component<TriggerRouter>(truck).onTriggerEnter(object(zone));
     }
+    /// Runs operation `op` of the behaviour of class `className` on `path`, as a button would.
+    void call(const std::string& path, const std::string& className, const std::string& op) {
+        for (const auto& c : object(path).components()) {
+            const ClassInfo* info = Registry::global().classOf(*c);
+            if (info == nullptr || info->name != className) continue;
+            const OpInfo* found = info->op(op);
+            ASSERT_NE(found, nullptr) << className << " has no " << op;
+            effects.clear();
+            engine.dispatch([&] { found->invoke(*c, 0); });
+            return;
+        }
+        ADD_FAILURE() << "no " << className << " on " << path;
+    }
     std::string scene() const { return engine.activeScene()->name(); }
     int stored(const std::string& key) { return engine.store().getInt(key); }
     bool hasKey(const std::string& key) { return engine.store().hasKey(key); }
@@ -87,6 +102,8 @@ class MissionFixture : public ::testing::Test {
             effects.push_back(e.event + " " + object + (e.flag("enabled") ? " on" : " off"));
         else if (e.event == "scene")
             effects.push_back("scene " + e.text("name"));
+        else if (e.event == "adcall")
+            effects.push_back("ad " + e.text("op"));
     }
     int listener_ = 0;
 };
