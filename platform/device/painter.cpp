@@ -527,7 +527,15 @@ void Painter::fillMarks(const std::vector<Vec2>& centres, float size, Color colo
         if (x + side <= std::max(clipX0_, 0) || y + side <= std::max(clipY0_, 0) ||
             x >= std::min(clipX1_, w) || y >= std::min(clipY1_, h))
             continue;
-        spans_.push_back({x, y, side, side});
+        if (side < 4) {
+            spans_.push_back({x, y, side, side});
+        } else {
+            // A rounded blob: a wide bar and a tall bar across each other.
+            const int q = side / 4;
+            spans_.push_back({x, y + q, side, side - 2 * q});
+            spans_.push_back({x + q, y, side - 2 * q, q});
+            spans_.push_back({x + q, y + side - q, side - 2 * q, q});
+        }
     }
     flushSpans(color);
 }
