@@ -37,14 +37,57 @@ Align alignOf(const std::string& align) {
 }
 
 /// A shape's corners in world metres: local points scaled, turned and moved by the object.
+/// The world is seen from above, looking down the z axis. An object turned only about z (and
+/// under ancestors turned only about z) is turned on screen by its rotation. An object whose
+/// 3D local rotation, or an ancestor's, tips it about x or y has its shape's points turned by
+/// its whole world rotation in 3D and then seen from above: each point keeps its x and y and
+/// loses its height (projectFromAbove). A blade spinning about x thus shortens and lengthens
+/// along its y axis, a jib turning about y along its x axis, and children follow their
+/// parent's tip.
 std::vector<Vec2> worldPoints(const GameObject& object, const std::vector<Vec2>& local) {
     const Vec2 at = object.position();
-    const float turn = object.rotation();
     const Vec2 scale = object.scale();
     std::vector<Vec2> out;
     out.reserve(local.size());
-    for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+    if (!object.turnedOutOfPlane()) {
+        const float turn = object.rotation();
+        for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+        return out;
+    }
+    const Quat turn = object.worldTurn();
+    for (Vec2 p : local) out.push_back(at + projectFromAbove(turn, {p.x * scale.x, p.y * scale.y}));
     return out;
+}
+
+/// The canvas faces the viewer as the ground does, so a UI object turned about x or y (a
+/// show stand) is seen the same way: its rect is squeezed about the centre of the turned
+/// ancestor, its size by how much of its own axes the turn leaves on screen.
+Rect turnedRect(const GameObject& object, Rect rect) {
+    if (!object.turnedOutOfPlane()) return rect;
+    const GameObject* stand = &object;
+    for (const GameObject* p = object.parent(); p != nullptr && p->turnedOutOfPlane(); p = p->parent())
+        stand = p;
+    const Quat turn = object.worldTurn();
+    const float across = std::abs(projectFromAbove(turn, {1, 0}).x);
+    const float down = std::abs(projectFromAbove(turn, {0, 1}).y);
+    Vec2 centre = rect.centre();
+    if (stand != &object) {
+        const auto* standRect = stand->getComponent<RectTransform>();
+        if (standRect != nullptr) {
+            // Canvas y runs down; the turn is reckoned with y up.
+            const Vec2 pivot = standRect->canvasRect().centre();
+            const Vec2 seen = projectFromAbove(stand->worldTurn(), {centre.x - pivot.x, pivot.y - centre.y});
+            centre = {pivot.x + seen.x, pivot.y - seen.y};
+        }
+    }
+    const float w = rect.w * across, h = rect.h * down;
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
+
+/// How much an icon on a turned UI object is squeezed across (negative: seen from behind).
+float turnedAcross(const GameObject& object) {
+    if (!object.turnedOutOfPlane()) return 1.0f;
+    return projectFromAbove(object.worldTurn(), {1, 0}).x;
 }
 
 std::vector<Vec2> toCanvas(const WorldView& view, const std::vector<Vec2>& world) {
@@ -106,7 +149,11 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
     // Nothing is drawn on the bars: the canvas is the clip of every pass.
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
-    if (hasWorld) drawWorld(engine, activeView(engine), true);
+    if (hasWorld) {
+        const WorldView view = activeView(engine);
+        drawWorld(engine, view, true);
+        weather_.draw(painter_, engine, view);
+    }
     drawUi(engine);
     if (ads != nullptr) drawAds(*ads);
     painter_.clearClip();
@@ -455,7 +502,8 @@ void Renderer::drawUi(const Engine& engine) {
         if (!o.activeInScene()) return;
         const auto* rectTransform = o.getComponent<RectTransform>();
         if (rectTransform == nullptr) return;
-        const Rect rect = rectTransform->canvasRect();
+        const Rect plain = rectTransform->canvasRect();
+        const Rect rect = turnedRect(o, plain);
         const auto* button = o.getComponent<Button>();
         const bool disabled = button != nullptr && !button->interactable();
         const bool pressed = button != nullptr && button->pressed() && !disabled;
@@ -468,7 +516,10 @@ void Renderer::drawUi(const Engine& engine) {
         }
         if (o.getComponent<Minimap>() != nullptr) drawMinimap(engine, o, rect);
         if (const auto* image = o.getComponent<Image>(); image != nullptr && !image->icon.empty())
-            drawIcon(image->icon, rect, look(image->iconColor), o.rotation());
+            // A turned icon keeps its size and is squeezed as it is drawn.
+            drawIcon(image->icon,
+                     {rect.centre().x - plain.w * 0.5f, rect.centre().y - plain.h * 0.5f, plain.w, plain.h},
+                     look(image->iconColor), o.rotation(), turnedAcross(o));
         drawDrivingControl(engine, o, rect);
         if (const auto* text = o.getComponent<Text>()) {
             // A text on (or inside) a disabled button greys with it.
@@ -699,14 +750,25 @@ void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const
         painter_.strokeRoundedRect(rect, image->radius, image->outlineWidth, image->outline);
 }
 
-void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float turn) {
-    // Icons are drawn in a square of 80% of the rect's shorter side, centred.
+void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float turn, float across) {
+    // Icons are drawn in a square of 80% of the rect's shorter side, centred. An icon on a
+    // turning stand is squeezed across by `across` (mirrored when it is negative).
     const float s = std::min(rect.w, rect.h) * 0.8f;
     const Vec2 c = rect.centre();
     const float u = s / 10.0f;  // one tenth of the square
-    auto at = [&](float x, float y) { return Vec2{c.x + x * u, c.y + y * u}; };
+    auto at = [&](float x, float y) { return Vec2{c.x + x * u * across, c.y + y * u}; };
     auto box = [&](float x, float y, float w, float h) {
-        return Rect{c.x + x * u, c.y + y * u, w * u, h * u};
+        const float x0 = c.x + x * u * across, x1 = c.x + (x + w) * u * across;
+        return Rect{std::min(x0, x1), c.y + y * u, std::abs(x1 - x0), h * u};
+    };
+    auto disc = [&](Vec2 centre, float radius, Color col) {
+        if (across == 1.0f) return painter_.fillCircle(centre, radius, col);
+        std::vector<Vec2> pts = ellipsePoints(radius * std::abs(across), radius, 24);
+        for (Vec2& p : pts) p += centre;
+        painter_.fillPolygon(pts, col);
+    };
+    auto rounded = [&](const Rect& r, float radius, Color col) {
+        painter_.fillRoundedRect(r, std::min({radius, r.w * 0.5f, r.h * 0.5f}), col);
     };
     const Color shade = darker(color, 0.45f);
 
@@ -734,17 +796,17 @@ void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, 
         painter_.strokeCircle(c, 3.8f * u, 0.6f * u, shade);
         painter_.fillPolygon(star(c, 2.4f * u, 1.0f * u, 5), shade);
     } else if (icon == "truck") {
-        painter_.fillRoundedRect(box(-5.0f, -3.0f, 6.0f, 4.6f), 0.4f * u, color);
+        rounded(box(-5.0f, -3.0f, 6.0f, 4.6f), 0.4f * u, color);
         painter_.fillPolygon(
             {at(1.4f, -1.6f), at(3.4f, -1.6f), at(5.0f, 0.0f), at(5.0f, 1.6f), at(1.4f, 1.6f)}, color);
         painter_.fillPolygon({at(2.0f, -1.0f), at(3.1f, -1.0f), at(4.1f, 0.0f), at(2.0f, 0.0f)}, shade);
-        painter_.fillCircle(at(-3.0f, 2.2f), 1.3f * u, color);
-        painter_.fillCircle(at(3.0f, 2.2f), 1.3f * u, color);
-        painter_.fillCircle(at(-3.0f, 2.2f), 0.5f * u, shade);
-        painter_.fillCircle(at(3.0f, 2.2f), 0.5f * u, shade);
+        disc(at(-3.0f, 2.2f), 1.3f * u, color);
+        disc(at(3.0f, 2.2f), 1.3f * u, color);
+        disc(at(-3.0f, 2.2f), 0.5f * u, shade);
+        disc(at(3.0f, 2.2f), 0.5f * u, shade);
     } else if (icon == "driver") {
-        painter_.fillCircle(at(0, -2.4f), 2.2f * u, color);
-        painter_.fillRoundedRect(box(-4.0f, 0.6f, 8.0f, 4.4f), 2.0f * u, color);
+        disc(at(0, -2.4f), 2.2f * u, color);
+        rounded(box(-4.0f, 0.6f, 8.0f, 4.4f), 2.0f * u, color);
     } else if (icon == "police") {
         painter_.fillPolygon(
             {at(0, -4.8f), at(4.0f, -3.2f), at(3.4f, 1.6f), at(0, 4.8f), at(-3.4f, 1.6f), at(-4.0f, -3.2f)},
