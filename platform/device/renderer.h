@@ -39,6 +39,8 @@ class Renderer {
     /// present it.
     void drawFrame(const Engine& engine, const adsdk::Network* ads);
 
+    Painter& painter() { return painter_; }
+
     /// The fit of the canvas in the output, as of the last frame drawn.
     const Letterbox& letterbox() const { return painter_.letterbox(); }
 
