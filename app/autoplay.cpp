@@ -328,8 +328,8 @@ struct Autoplay::State {
 
     /// The way in, from where the truck stands: the bay's mouth is the end of its length nearer
     /// the truck. A bay the truck may stand in nose first is driven into along its axis from
-    /// 10 m out; a dock, whose heading wants the tail first, is passed, the truck turns away
-    /// from it 14 m out and backs in along the axis.
+    /// 10 m out; for a dock, whose heading wants the tail first, the truck meets the axis 6 m
+    /// out, turns away from the dock along it to 14 m out and backs in.
     void planParking(const GameObject& t, const ParkingBay& bay) {
         const Vec2 centre = bay.gameObject().position();
         const Vec2 axis = Vec2{1.0f, 0.0f}.rotated(bay.gameObject().rotation());
