@@ -12,13 +12,18 @@
 namespace hr {
 
 void CashCounter::start() {
-    shown_ = engine().store().getInt("TotalCash");
+    const Store& store = engine().store();
+    readAt_ = store.revision();
+    shown_ = store.getInt("TotalCash");
     showBalance(shown_);
     if (popup != nullptr && popup->gameObject().activeSelf()) popup->gameObject().setActive(false);
 }
 
 void CashCounter::update() {
-    const int cash = engine().store().getInt("TotalCash");
+    // The balance is read again only after a write to the store (or on a new store).
+    const Store& store = engine().store();
+    const int cash = store.revision() == readAt_ ? shown_ : store.getInt("TotalCash");
+    readAt_ = store.revision();
     if (cash != shown_) {
         if (cash > shown_) startPopup(cash - shown_);
         shown_ = cash;

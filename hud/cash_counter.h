@@ -6,6 +6,8 @@
 // amount, saved hidden; its rect is moved to the truck and slid up), popupSeconds (how long a
 // rise lasts, scaled game time), rise (canvas pixels it climbs).
 
+#include <cstdint>
+
 #include "platform/engine/behaviour.h"
 
 namespace hr {
@@ -29,8 +31,9 @@ class CashCounter : public Behaviour {
     void movePopup();
 
     int shown_ = 0;
-    double popupAge_ = -1.0;  ///< seconds since the rise began; below 0 when none runs
-    Vec2 popupFrom_;          ///< where the rise starts, canvas pixels
+    std::uint64_t readAt_ = 0;  ///< the store revision `shown_` was read at (0: never)
+    double popupAge_ = -1.0;    ///< seconds since the rise began; below 0 when none runs
+    Vec2 popupFrom_;            ///< where the rise starts, canvas pixels
 };
 
 }  // namespace hr

@@ -21,7 +21,11 @@ int LevelEarnings::earned() const {
 
 void LevelEarnings::update() {
     if (text == nullptr) return warnMissing("text");
-    // The text is written only when the figure changes (and once at the start).
+    // The balance is read again only after a write to the store (or on a new store), and the
+    // text is written only when the figure changes (and once at the start).
+    const std::uint64_t revision = engine().store().revision();
+    if (shown_ >= 0 && revision == readAt_) return;
+    readAt_ = revision;
     const int now = earned();
     if (now == shown_) return;
     shown_ = now;

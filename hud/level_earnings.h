@@ -5,6 +5,7 @@
 //
 // Scene fields: text (a Text of the complete panel), prefix (default "Cash earned: +").
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/behaviour.h"
@@ -26,7 +27,8 @@ class LevelEarnings : public Behaviour {
 
   private:
     int atStart_ = 0;
-    int shown_ = -1;  ///< the figure the text shows; -1 before the first
+    int shown_ = -1;            ///< the figure the text shows; -1 before the first
+    std::uint64_t readAt_ = 0;  ///< the store revision `shown_` was read at (0: never)
 };
 
 }  // namespace hr

@@ -31,13 +31,13 @@ int Objective::rowOf(const GameObject& stop) const {
     return it == tags.end() ? -1 : static_cast<int>(it - tags.begin());
 }
 
-GameObject* Objective::nextStop() const {
+std::vector<GameObject*> Objective::findCandidates() const {
     Engine& e = engine();
     const Scene* scene = e.activeScene();
-    if (scene == nullptr) return nullptr;
     // The first row with a shown stop of the scene, found through the engine's tag index;
     // its stops in scene order.
     std::vector<GameObject*> candidates;
+    if (scene == nullptr) return candidates;
     for (const std::string& tag : tags) {
         if (tag.empty() || tag == "Untagged") continue;
         for (GameObject* o : e.taggedObjects(tag)) {
@@ -50,23 +50,53 @@ GameObject* Objective::nextStop() const {
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const GameObject* a, const GameObject* b) { return e.comesBefore(*a, *b); });
-    if (candidates.empty()) return nullptr;
-    GameObject* best = nullptr;
+    return candidates;
+}
+
+GameObject* Objective::nextStop() const {
+    Engine& e = engine();
+    if (e.activeScene() == nullptr) return nullptr;
+    // The stops are looked for again only when the tree changed.
+    if (e.treeRevision() != candidatesAt_ || tags != candidatesFor_) {
+        candidates_ = findCandidates();
+        candidatesAt_ = e.treeRevision();
+        candidatesFor_ = tags;
+        chosen_ = false;
+    }
+    if (candidates_.empty()) return nullptr;
+    if (candidates_.size() == 1) return candidates_.front();
     const Route* route = shownRoute(e);
-    const GameObject* truck = shownTruck(e);
+    const bool onRoad = route != nullptr && route->points.size() >= 2;
+    const GameObject* truck = onRoad ? nullptr : shownTruck(e);
+    std::vector<Vec2> stops;
+    stops.reserve(candidates_.size());
+    for (const GameObject* c : candidates_) stops.push_back(c->position());
+    // The choice is made again only when what it depends on moved.
+    if (chosen_ && stops == choiceStops_ && route == choiceRoute_ &&
+        (onRoad ? route->points == choicePoints_
+                : truck == choiceTruck_ && (truck == nullptr || truck->position() == choiceTruckAt_)))
+        return choice_;
     // The first along the road; without a road, the nearest to the truck; else scene order.
+    GameObject* best = nullptr;
     float bestKey = std::numeric_limits<float>::max();
-    for (GameObject* c : candidates) {
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
         float key = 0.0f;
-        if (route != nullptr && route->points.size() >= 2)
-            key = route->progressOf(c->position(), 0.0f, route->length() + 1.0f);
+        if (onRoad)
+            key = route->progressOf(stops[i], 0.0f, route->length() + 1.0f);
         else if (truck != nullptr)
-            key = (c->position() - truck->position()).length();
+            key = (stops[i] - truck->position()).length();
         if (best == nullptr || key < bestKey) {
-            best = c;
+            best = candidates_[i];
             bestKey = key;
         }
     }
+    chosen_ = true;
+    choice_ = best;
+    choiceStops_ = std::move(stops);
+    choiceRoute_ = route;
+    choicePoints_ = onRoad ? route->points : std::vector<Vec2>{};
+    choiceTruck_ = truck;
+    choiceTruckAt_ = truck != nullptr ? truck->position() : Vec2{};
     return best;
 }
 

@@ -11,10 +11,12 @@
 // minimap (marked with the stop), hideWhile (objects: while any is shown, line and arrow are
 // hidden, as under a panel or a fade).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/math.h"
 
 namespace hr {
 
@@ -41,6 +43,22 @@ class Objective : public Behaviour {
   private:
     void setShown(GameObject* object, bool shown);
     void pointArrow(const GameObject& stop);
+    /// The shown stops of the first row that has any, in scene order.
+    std::vector<GameObject*> findCandidates() const;
+
+    // What nextStop found, kept while the tree (and the tags) stay as they were; and the
+    // choice among several, kept while the stops, the road and (without a road) the truck
+    // stay where they were.
+    mutable std::uint64_t candidatesAt_ = 0;
+    mutable std::vector<std::string> candidatesFor_;
+    mutable std::vector<GameObject*> candidates_;
+    mutable bool chosen_ = false;
+    mutable GameObject* choice_ = nullptr;
+    mutable std::vector<Vec2> choiceStops_;
+    mutable const void* choiceRoute_ = nullptr;
+    mutable std::vector<Vec2> choicePoints_;
+    mutable const GameObject* choiceTruck_ = nullptr;
+    mutable Vec2 choiceTruckAt_;
 };
 
 }  // namespace hr

@@ -1,5 +1,7 @@
 #include "hud/screen.h"
 
+#include <cstdint>
+
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -23,9 +25,15 @@ const Route* firstRouteUnder(const GameObject& parent) {
 }  // namespace
 
 const Route* shownRoute(Engine& engine) {
-    // The walk stops at the first road: the levels' roads come early in their branches.
+    // The road found is kept until the tree changes (no two engines share a revision); the
+    // walk stops at the first road: the levels' roads come early in their branches.
+    thread_local std::uint64_t foundAt = 0;
+    thread_local const Route* found = nullptr;
+    if (engine.treeRevision() == foundAt) return found;
     const Scene* scene = engine.activeScene();
-    return scene != nullptr ? firstRouteUnder(scene->root()) : nullptr;
+    found = scene != nullptr ? firstRouteUnder(scene->root()) : nullptr;
+    foundAt = engine.treeRevision();
+    return found;
 }
 
 Camera* shownCamera(Engine& engine) {

@@ -156,6 +156,7 @@ bool Engine::performLoad(const std::string& name) {
     teardownScene();
     scene_ = std::move(next);
     ++generation_;
+    bumpTreeRevision();
     warned_.clear();
     trace_->record("scene", {{"name", name}, {"index", index}});
     for (EngineModule* m : moduleOrder_) m->onSceneLoaded(*scene_);
@@ -196,6 +197,7 @@ void Engine::teardownScene() {
     for (GameObject* o : objects)
         for (const auto& c : o->components()) c->onDestroy();
     scene_.reset();
+    bumpTreeRevision();
     stepsStale_ = true;
     steps_.clear();
 }
@@ -286,6 +288,7 @@ bool Engine::comesBefore(const GameObject& a, const GameObject& b) const {
 }
 
 void Engine::retag(GameObject& object, std::string_view from, std::string_view to) {
+    bumpTreeRevision();
     if (from != kUntagged) {
         auto it = tagged_.find(from);
         if (it != tagged_.end()) {

@@ -14,6 +14,7 @@
 // that call returns; nothing else of the old scene runs afterwards. Objects kept across
 // loads (the ad manager, the music) go on running.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -119,6 +120,11 @@ class Engine {
     Scene* activeScene() const { return scene_.get(); }
     /// Counts scene loads; a call into the scene that sees it change must stop.
     std::uint64_t sceneGeneration() const { return generation_; }
+    /// Changes whenever an object is added, removed, shown, hidden, destroyed or retagged, a
+    /// component is attached, or a scene is loaded: what is kept from a look over the tree (a
+    /// search by tag, the shown road) holds for as long as this stays the same. Poses are
+    /// not part of it. No two engines of the process ever share a revision.
+    std::uint64_t treeRevision() const { return treeRevision_; }
     /// Invisible root of the objects kept across loads.
     GameObject& persistentRoot() const { return *persistent_; }
 
@@ -243,10 +249,12 @@ class Engine {
     /// Objects were added, removed, shown (`shown`) or hidden: the frame's lists are redone.
     void onTreeChanged(bool shown) {
         stepsStale_ = true;
+        bumpTreeRevision();
         if (shown) startsPending_ = true;
     }
     void onComponentAttached() {
         stepsStale_ = true;
+        bumpTreeRevision();
         startsPending_ = true;
     }
     void onObjectMoved(GameObject& object);
@@ -285,6 +293,10 @@ class Engine {
     std::vector<Component*> steps_;
     std::vector<Component*> stepsRunning_;
     bool stepsStale_ = true;
+    void bumpTreeRevision() { treeRevision_ = treeRevisions_.fetch_add(1, std::memory_order_relaxed); }
+    /// Revisions are drawn from one count for every engine.
+    static inline std::atomic<std::uint64_t> treeRevisions_{1};
+    std::uint64_t treeRevision_ = treeRevisions_.fetch_add(1, std::memory_order_relaxed);
     /// Something was attached or shown since the last look for components to start.
     bool startsPending_ = true;
 

@@ -141,6 +141,7 @@ void GameObject::setActive(bool active) {
     const bool nowInScene = active && !destroyed_ && (parent_ == nullptr || parent_->inScene_);
     if (nowInScene == wasInScene) {  // under a hidden parent: nothing is shown or hidden
         activeSelf_ = active;
+        engine_->bumpTreeRevision();  // but a walk by own flags sees it
         return;
     }
     std::vector<std::pair<GameObject*, bool>> before;

@@ -98,10 +98,22 @@ void mergeInto(SceneValue& base, const SceneValue& over) {
     }
 }
 
+// A prefab read and expanded once in a load, for its other uses in the same load.
+struct ExpandedPrefab {
+    SceneValue object;               ///< its object with the prefabs under it expanded
+    std::size_t objects = 0;         ///< objects its expansion visited
+    std::size_t depth = 0;           ///< prefab levels it spans, itself included
+    std::vector<std::string> names;  ///< the prefabs it is made of, itself included
+};
+
 // What expanding the prefabs of one scene has used so far.
 struct Expansion {
     std::vector<std::string> stack;  ///< the prefabs being expanded, outermost first
     std::size_t objects = 0;         ///< objects visited, prefab copies included
+    std::size_t deepest = 0;         ///< the longest stack seen
+    std::vector<std::string> used;   ///< every prefab expanded, in order
+    std::map<std::string, ExpandedPrefab, std::less<>> done;
+    std::map<std::string, int, std::less<>> uses;  ///< expansions from the file, by prefab
 };
 
 std::string prefabChain(const std::vector<std::string>& stack, const std::string& last) {
@@ -109,6 +121,9 @@ std::string prefabChain(const std::vector<std::string>& stack, const std::string
     for (const std::string& name : stack) out += name + " -> ";
     return out + last;
 }
+
+bool expandChildren(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
+                    std::vector<SceneFault>& faults);
 
 bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
                    std::vector<SceneFault>& faults) {
@@ -134,6 +149,27 @@ bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir, E
                       " levels: " + prefabChain(state.stack, name));
             return false;
         }
+        // A prefab used again in the same load is copied from its first expansion, when that
+        // copy meets the same limits the expansion would (else it is expanded again, for the
+        // fault).
+        if (auto it = state.done.find(name); it != state.done.end()) {
+            const ExpandedPrefab& known = it->second;
+            const bool fits =
+                state.stack.size() + known.depth <= static_cast<std::size_t>(kMaxPrefabDepth) &&
+                state.objects + known.objects <= kMaxSceneObjects &&
+                std::none_of(known.names.begin(), known.names.end(), [&](const std::string& n) {
+                    return std::find(state.stack.begin(), state.stack.end(), n) != state.stack.end();
+                });
+            if (fits) {
+                state.objects += known.objects;
+                state.deepest = std::max(state.deepest, state.stack.size() + known.depth);
+                state.used.insert(state.used.end(), known.names.begin(), known.names.end());
+                SceneValue expanded = known.object;
+                mergeInto(expanded, object);
+                object = std::move(expanded);
+                return expandChildren(object, prefabDir, state, faults);
+            }
+        }
         const std::filesystem::path file = prefabDir / (name + ".yaml");
         SceneValue doc;
         std::vector<SceneFault> readFaults;
@@ -151,14 +187,35 @@ bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir, E
                       (root != nullptr ? root->describe() : doc.describe()));
             return false;
         }
-        SceneValue expanded = *root;
+        SceneValue expanded = std::move(*doc.get("object"));  // the document is not used again
+        const std::size_t objectsBefore = state.objects;
+        const std::size_t deepestBefore = state.deepest;
+        const std::size_t usedBefore = state.used.size();
         state.stack.push_back(name);
+        state.used.push_back(name);
+        state.deepest = state.stack.size();
         const bool ok = expandPrefabs(expanded, prefabDir, state, faults);
+        const std::size_t depth = state.deepest - (state.stack.size() - 1);
         state.stack.pop_back();
+        state.deepest = std::max(state.deepest, deepestBefore);
         if (!ok) return false;
+        // Kept from its second use on: most prefabs used once are a whole level.
+        if (++state.uses[name] >= 2 && !state.done.contains(name)) {
+            ExpandedPrefab known{expanded, state.objects - objectsBefore, depth, {}};
+            known.names.assign(state.used.begin() + static_cast<std::ptrdiff_t>(usedBefore),
+                               state.used.end());
+            std::sort(known.names.begin(), known.names.end());
+            known.names.erase(std::unique(known.names.begin(), known.names.end()), known.names.end());
+            state.done.emplace(name, std::move(known));
+        }
         mergeInto(expanded, object);
         object = std::move(expanded);
     }
+    return expandChildren(object, prefabDir, state, faults);
+}
+
+bool expandChildren(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
+                    std::vector<SceneFault>& faults) {
     if (SceneValue* children = object.get("children"); children != nullptr && children->isSequence())
         for (SceneValue& child : children->items)
             if (!expandPrefabs(child, prefabDir, state, faults)) return false;

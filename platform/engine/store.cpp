@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <climits>
@@ -394,8 +395,16 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
     }
 }
 
+namespace {
+// Revisions are drawn from one count for every store, so that no two stores share one.
+std::atomic<std::uint64_t> nextRevision{1};
+}  // namespace
+
 Store::Store(std::string path, std::unique_ptr<detail::StoreConnection> db)
-    : path_(std::move(path)), db_(std::move(db)), owner_(std::this_thread::get_id()) {}
+    : path_(std::move(path)),
+      db_(std::move(db)),
+      owner_(std::this_thread::get_id()),
+      revision_(nextRevision.fetch_add(1)) {}
 
 Store::~Store() = default;
 
@@ -454,6 +463,8 @@ bool Store::upsert(std::string_view key, int value) {
 }
 
 void Store::notify(std::string_view key, int value) {
+    // Before the observer runs: it may read the store and keep what it read.
+    revision_ = nextRevision.fetch_add(1);
     if (observer_) {
         // A copy, so that an observer may replace itself while it runs.
         const WriteObserver observer = observer_;

@@ -13,6 +13,7 @@
 // threads (the ad network's reward events) must hand their work to the main loop first.
 // Debug builds assert this.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -100,6 +101,11 @@ class Store {
     /// reads each key when it needs it).
     std::vector<std::pair<std::string, int>> entries() const;
 
+    /// A number that changes whenever a write to this store is committed, and that no two
+    /// stores ever share: a caller that keeps a value it read may keep it for as long as the
+    /// revision (of the same store or any other) is the one it saw when it read.
+    std::uint64_t revision() const { return revision_; }
+
     /// The path the store was opened with (":memory:" included).
     const std::string& path() const { return path_; }
 
@@ -120,6 +126,7 @@ class Store {
     std::unique_ptr<detail::StoreConnection> db_;
     WriteObserver observer_;
     std::thread::id owner_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace hr

@@ -217,6 +217,70 @@ TEST_F(LoaderTest, PrefabIsReusedWithOverrides) {
     EXPECT_EQ(scene->find("Right")->getComponent<Text>()->text(), "Hello");
 }
 
+TEST_F(LoaderTest, APrefabUsedManyTimesGivesEachUseItsOwnCopy) {
+    // A prefab used again in a load is copied from its first expansion: each use still gets
+    // the prefab as written with only its own overrides, nested prefabs included.
+    write("prefabs/post.yaml", "object:\n  name: Post\n  tag: Pole\n  position: [0, -1]\n");
+    write("prefabs/sign.yaml",
+          "object:\n  name: Sign\n  components:\n    - {type: Text, text: Hello}\n"
+          "  children:\n    - name: Post\n      prefab: post\n");
+    std::string text = "objects:\n";
+    for (int i = 0; i < 4; ++i)
+        text +=
+            "  - name: S" + std::to_string(i) + "\n    prefab: sign\n    position: [" + std::to_string(i) +
+            ", 0]\n" +
+            (i % 2 == 1 ? "    components:\n      - {type: Text, text: Stop}\n    children:\n      - name: "
+                          "Post\n        position: [0, -5]\n      - name: Lamp\n"
+                        : "");
+    std::vector<SceneFault> faults;
+    auto scene = build(text, faults);
+    ASSERT_NE(scene, nullptr) << (faults.empty() ? "" : faults[0].text());
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        GameObject* sign = scene->find(name);
+        ASSERT_NE(sign, nullptr) << name;
+        const bool overridden = i % 2 == 1;
+        EXPECT_FLOAT_EQ(sign->localPosition().x, static_cast<float>(i)) << name;
+        EXPECT_EQ(sign->getComponent<Text>()->text(), overridden ? "Stop" : "Hello") << name;
+        EXPECT_EQ(sign->childCount(), overridden ? 2u : 1u) << name;
+        EXPECT_EQ(sign->find("Post")->tag(), "Pole") << name;
+        EXPECT_FLOAT_EQ(sign->find("Post")->localPosition().y, overridden ? -5.0f : -1.0f) << name;
+    }
+}
+
+TEST_F(LoaderTest, APrefabUsedAgainDeeperDownStillMeetsTheNestingLimit) {
+    // "leaf" is used (and kept) at the top first; its later use at the bottom of a chain of
+    // eight prefabs makes nine levels, one too many.
+    write("prefabs/leaf.yaml", "object:\n  name: Leaf\n");
+    for (int i = 0; i < 8; ++i)
+        write("prefabs/c" + std::to_string(i) + ".yaml",
+              "object:\n  name: C\n  children:\n    - name: N\n      prefab: " +
+                  (i < 7 ? "c" + std::to_string(i + 1) : std::string("leaf")) + "\n");
+    struct Case {
+        const char* what;
+        const char* top;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"seven levels and the leaf: eight", "c1", true},
+        {"eight levels and the leaf: nine", "c0", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<SceneFault> faults;
+        const std::string text =
+            "objects:\n  - {name: L0, prefab: leaf}\n  - {name: L1, prefab: leaf}\n"
+            "  - {name: L2, prefab: leaf}\n  - name: Top\n    prefab: " +
+            std::string(c.top) + "\n";
+        auto scene = build(text, faults);
+        EXPECT_EQ(scene != nullptr, c.ok) << c.what;
+        if (!c.ok) {
+            ASSERT_FALSE(faults.empty()) << c.what;
+            EXPECT_NE(faults[0].text().find("prefabs nest deeper than 8 levels"), std::string::npos)
+                << faults[0].text();
+        }
+    }
+}
+
 TEST_F(LoaderTest, PrefabThatContainsItselfIsRefused) {
     write("prefabs/loop.yaml", "object:\n  name: Loop\n  children:\n    - name: Inner\n      prefab: loop\n");
     std::vector<SceneFault> faults;

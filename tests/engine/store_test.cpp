@@ -140,6 +140,43 @@ TEST_F(StoreTest, ObserverSeesEachCommittedWrite) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(StoreTest, RevisionMovesOnEachCommittedWriteAndOnlyThen) {
+    // What keeps a value it read by the revision (the driving screen's balance) relies on it.
+    struct Step {
+        const char* what;
+        std::function<void(Store&)> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a read", [](Store& s) { (void)s.getInt("TotalCash"); }, false},
+        {"a key check and a dump", [](Store& s) { (void)s.hasKey("TotalCash"), (void)s.entries(); }, false},
+        {"setInt", [](Store& s) { s.setInt("TotalCash", 5); }, true},
+        {"setInt of the same value", [](Store& s) { s.setInt("TotalCash", 5); }, true},
+        {"addSaturating", [](Store& s) { s.addSaturating("TotalCash", 300); }, true},
+        {"setInts",
+         [](Store& s) {
+             s.setInts({{"Bus2", 1}, {"Bus3", 1}});
+         },
+         true},
+        {"an empty batch", [](Store& s) { s.setInts({}); }, false},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = store_->revision();
+        step.act(*store_);
+        EXPECT_EQ(store_->revision() != before, step.moves) << step.what;
+    }
+    // An observer reading the store sees the revision of the write it is told of.
+    std::uint64_t seenByObserver = 0;
+    store_->setWriteObserver([&](std::string_view, int) { seenByObserver = store_->revision(); });
+    store_->setInt("TotalCash", 9);
+    EXPECT_EQ(seenByObserver, store_->revision());
+    // Two stores never share a revision, written or not.
+    const std::unique_ptr<Store> other = openOrFail(":memory:");
+    EXPECT_NE(other->revision(), store_->revision());
+    other->setInt("TotalCash", 1);
+    EXPECT_NE(other->revision(), store_->revision());
+}
+
 // ---- the file on disk ---------------------------------------------------------------------------
 
 class StoreFileTest : public testing::Test {
@@ -379,6 +416,7 @@ TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
     store->setInt("TotalCash", 1000);
     int observed = 0;
     store->setWriteObserver([&](std::string_view, int) { ++observed; });
+    const std::uint64_t revisionBefore = store->revision();
     {
         const FileSizeLimit full(1);
         store->setInt("TotalCash", 2000);
@@ -386,6 +424,7 @@ TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
     }
     EXPECT_EQ(observed, 0);
     EXPECT_EQ(store->getInt("TotalCash"), 1000);
+    EXPECT_EQ(store->revision(), revisionBefore);
     const std::vector<std::string> errors = linesAt(log::Level::Error);
     ASSERT_EQ(errors.size(), 2u);
     for (const std::string& line : errors) EXPECT_NE(line.find("TotalCash"), std::string::npos) << line;

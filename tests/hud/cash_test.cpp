@@ -55,6 +55,27 @@ TEST_F(CashTest, SpendingLowersTheCounterWithoutARise) {
     EXPECT_FALSE(shown("Canvas/Popup"));
 }
 
+TEST_F(CashTest, CounterAndEarningsFollowAStoreGivenToTheEngineMidScene) {
+    // Both keep the balance they read until the store is written: a store swapped in under
+    // them (loading a save) is a new store, and must be read afresh, with no rise for it.
+    engine.store().setInt("TotalCash", 800);
+    load();
+    frames(2);
+    std::string error;
+    std::unique_ptr<Store> other = Store::open(":memory:", error);
+    ASSERT_NE(other, nullptr) << error;
+    other->setInt("TotalCash", 500);
+    engine.setStore(std::move(other));
+    frames(1);
+    EXPECT_EQ(text("Canvas/Cash"), "500");
+    EXPECT_FALSE(shown("Canvas/Popup"));
+    EXPECT_EQ(text("Canvas/Panel/Earned"), "Cash earned: +0");
+    engine.store().setInt("TotalCash", 1900);
+    frames(1);
+    EXPECT_EQ(text("Canvas/Cash"), "1900");
+    EXPECT_EQ(text("Canvas/Panel/Earned"), "Cash earned: +1100");
+}
+
 TEST_F(CashTest, EarningsCountOnlyWhatCameInSinceTheSceneStarted) {
     struct Case {
         const char* what;

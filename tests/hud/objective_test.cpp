@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "hud/objective.h"
+#include "platform/engine/route.h"
 #include "platform/ui/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/hud/hud_fixture.h"
@@ -82,6 +83,55 @@ TEST_F(ObjectiveTest, OfSeveralZonesOfOneTagTheFirstAlongTheRoadIsNext) {
     EXPECT_EQ(objective(*this, engine).nextStop(), &object("Stretch2/EarlyPost"));
     pass("Stretch2/EarlyPost");
     EXPECT_EQ(objective(*this, engine).nextStop(), &object("Stretch2/LatePost"));
+}
+
+TEST_F(ObjectiveTest, NextStopFollowsStopsRoadAndTruckThatMoveWithNothingShownOrHidden) {
+    // What the choice among several stops depends on can change while the scene's objects
+    // stay as they are: each change here comes with no show, hide or destroy.
+    load();
+    pass("LoadZone");
+    object("Stretch2").setActive(true);
+    frames(1);
+    Objective& o = objective(*this, engine);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* next;
+    };
+    const Step steps[] = {
+        {"the early post comes first along the road", [] {}, "Stretch2/EarlyPost"},
+        {"the early post is moved past the late one",
+         [&] {
+             object("Stretch2/EarlyPost").setPosition({100, 90});
+         },
+         "Stretch2/LatePost"},
+        {"the road is laid the other way round",
+         [&] {
+             object("Road").getComponent<Route>()->points = {{100, 100}, {100, 0}, {0, 0}};
+         },
+         "Stretch2/EarlyPost"},
+        {"without a road, the nearest to the truck",
+         [&] {
+             object("Road").setActive(false);
+             object("Truck").setPosition({100, 75});
+         },
+         "Stretch2/LatePost"},
+        {"the truck drives on",
+         [&] {
+             object("Truck").setPosition({100, 95});
+         },
+         "Stretch2/EarlyPost"},
+        {"the road is shown again", [&] { object("Road").setActive(true); }, "Stretch2/EarlyPost"},
+        {"the objective is given other stops",
+         [&] {
+             o.tags = {"Load", "checkpoint1", "fail"};
+         },
+         "Water"},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(o.nextStop(), &object(s.next)) << s.what;
+    }
 }
 
 TEST_F(ObjectiveTest, MinimapMarksTheNextStopAndNothingWhenNoneIsShown) {
