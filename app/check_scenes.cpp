@@ -134,15 +134,8 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
 
     // The routers: every row's phase is a phase of the manager's class; every router in a
     // scene has its manager, and its weather object where a row switches it.
-    for (const RouterInfo* router : routerInfos()) {
-        const ClassInfo* manager = Registry::global().find(router->managerClass);
-        for (const RouterRow& row : router->rows) {
-            if (row.phase.empty()) continue;
-            if (manager == nullptr || manager->phase(row.phase) == nullptr)
-                report(std::string(router->router) + ": the row of \"" + std::string(row.tag) + "\" starts " +
-                       std::string(row.phase) + ", which is not a phase of " + router->managerClass);
-        }
-    }
+    for (const RouterInfo* router : routerInfos())
+        for (const std::string& fault : rowFaults(*router)) report(fault);
     for (const Built& b : scenes)
         forEachComponent(*b.scene, [&](const Component& c) {
             const auto* router = dynamic_cast<const TriggerRouter*>(&c);

@@ -58,6 +58,47 @@ class DeliveryRoad : public OpeningMission {
     virtual GameObject* arrivalEnd() = 0;
 };
 
+/// Registers the fields that open every delivery mission's list: failpanel, completepanel,
+/// pausepanel, UI, loadpanel, startbutton.
+template <class T>
+void registerRoadPanels(ClassBuilder<T>& b) {
+    b.field("failpanel", &T::failpanel)
+        .field("completepanel", &T::completepanel)
+        .field("pausepanel", &T::pausepanel)
+        .field("UI", &T::UI)
+        .field("loadpanel", &T::loadpanel)
+        .field("startbutton", &T::startbutton);
+}
+
+/// Registers the objects of the police posts and the cut scenes: police1 to police4,
+/// police1parent, blackimage, reporting, cargopanel, lastcam, lastroom, StartRoom.
+template <class T>
+void registerRoadScenes(ClassBuilder<T>& b) {
+    b.field("police1", &T::police1)
+        .field("police2", &T::police2)
+        .field("police3", &T::police3)
+        .field("police4", &T::police4)
+        .field("police1parent", &T::police1parent)
+        .field("blackimage", &T::blackimage)
+        .field("reporting", &T::reporting)
+        .field("cargopanel", &T::cargopanel)
+        .field("lastcam", &T::lastcam, IndexedBy::Level)
+        .field("lastroom", &T::lastroom, IndexedBy::Level)
+        .field("StartRoom", &T::StartRoom, IndexedBy::Level);
+}
+
+/// Registers the fields that close every delivery mission's list: DriverAnimations, minimap,
+/// drivercoming, driverstanding, driverback, controls, horn.
+template <class T>
+void registerRoadTail(ClassBuilder<T>& b) {
+    b.field("DriverAnimations", &T::DriverAnimations, IndexedBy::Level)
+        .field("minimap", &T::minimap, IndexedBy::Level)
+        .field("drivercoming", &T::drivercoming, IndexedBy::Level)
+        .field("driverstanding", &T::driverstanding, IndexedBy::Level)
+        .field("driverback", &T::driverback, IndexedBy::Level);
+    registerControlsAndHorn(b);
+}
+
 /// Registers the operations of the delivery road (with those of the opening and the shell).
 template <class T>
 void registerDeliveryRoadOperations(ClassBuilder<T>& b) {

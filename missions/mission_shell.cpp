@@ -128,6 +128,10 @@ void MissionShell::nextLevel() {
     engine().reloadActiveScene();
 }
 
+void MissionShell::loadLevelSelection() {
+    engine().loadScene(mode_.levelScene);
+}
+
 void MissionShell::retry() {
     Ads::Instance().ShowSmallBanner();
     Ads::Instance().HideRectangleBanner();

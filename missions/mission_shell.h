@@ -56,8 +56,6 @@ class MissionShell : public Behaviour {
 
     /// The truck of the selected vehicle, or nullptr (with one warning).
     GameObject* truck();
-    /// The mode this controller plays.
-    const ModeRow& mode() const { return mode_; }
 
   protected:
     explicit MissionShell(const ModeRow& mode) : mode_(mode) {}
@@ -91,10 +89,27 @@ class MissionShell : public Behaviour {
     void markLevelCompleted();
     /// `next`: level n + 1 from its start, or the level selection after the last level.
     void nextLevel();
+    /// `level`: the mode's level selection, and nothing else (no ad call, the time scale as
+    /// it is: the level screen sets it when it starts).
+    void loadLevelSelection();
 
   private:
     const ModeRow& mode_;
 };
+
+/// Registers `levels`, `positions` and `players`, which every mission lists together.
+template <class T>
+void registerLevelTables(ClassBuilder<T>& b) {
+    b.field("levels", &T::levels, IndexedBy::Level)
+        .field("positions", &T::positions, IndexedBy::Level)
+        .field("players", &T::players, IndexedBy::Vehicle);
+}
+
+/// Registers `controls` and `horn`, the last fields of every mission.
+template <class T>
+void registerControlsAndHorn(ClassBuilder<T>& b) {
+    b.field("controls", &T::controls).field("horn", &T::horn);
+}
 
 /// Registers the operations of the shell.
 template <class T>

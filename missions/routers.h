@@ -14,15 +14,27 @@
 //   animals       +300 TotalCash, remove       same                  same
 //   weather       -                            snowoff/snowon:       Rainoff/Rainon:
 //                                              hide/show Snow        hide/show Rain
+//
+// The city router (CityPlayer) tests "complete" and "fail" (start the phase), "checkpoint1"
+// (start checkpoint, remove), "map" (remove) and "Load" (remove, then start Load). The
+// parking router (FreePlayer) knows "fail" only, and removes nothing.
 
 #include <span>
 
+#include "missions/city_mode.h"
 #include "missions/day_mode.h"
+#include "missions/parking_mode.h"
+#include "missions/rainy_mod.h"
+#include "missions/snow_mode.h"
 #include "missions/trigger_router.h"
 
 namespace hr {
 
 extern const RouterInfo kPlayerRouter;
+extern const RouterInfo kSnowPlayerRouter;
+extern const RouterInfo kRainyPlayerRouter;
+extern const RouterInfo kCityPlayerRouter;
+extern const RouterInfo kFreePlayerRouter;
 
 /// Every router class, for the scene check.
 std::span<const RouterInfo* const> routerInfos();
@@ -30,6 +42,32 @@ std::span<const RouterInfo* const> routerInfos();
 class Player final : public RouterOf<DayMode> {
   public:
     Player() : RouterOf(kPlayerRouter) {}
+};
+
+class SnowPlayer final : public RouterOf<SnowMode> {
+  public:
+    /// The snow weather object, switched by the zones "snowoff" and "snowon".
+    GameObject* Snow = nullptr;
+    SnowPlayer() : RouterOf(kSnowPlayerRouter) {}
+    GameObject* weatherObject() const override { return Snow; }
+};
+
+class RainyPlayer final : public RouterOf<RainyMod> {
+  public:
+    /// The rain weather object, switched by the zones "Rainoff" and "Rainon".
+    GameObject* Rain = nullptr;
+    RainyPlayer() : RouterOf(kRainyPlayerRouter) {}
+    GameObject* weatherObject() const override { return Rain; }
+};
+
+class CityPlayer final : public RouterOf<CityMode> {
+  public:
+    CityPlayer() : RouterOf(kCityPlayerRouter) {}
+};
+
+class FreePlayer final : public RouterOf<ParkingMode> {
+  public:
+    FreePlayer() : RouterOf(kFreePlayerRouter) {}
 };
 
 }  // namespace hr

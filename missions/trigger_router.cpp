@@ -8,6 +8,22 @@
 
 namespace hr {
 
+std::vector<std::string> rowFaults(const RouterInfo& router) {
+    std::vector<std::string> faults;
+    const ClassInfo* manager = Registry::global().find(router.managerClass);
+    if (manager == nullptr)
+        faults.push_back(std::string(router.router) + ": no class " + router.managerClass);
+    for (const RouterRow& row : router.rows) {
+        const std::string what = std::string(router.router) + ": the row of \"" + std::string(row.tag) + "\"";
+        if (!row.phase.empty() && manager != nullptr && manager->phase(row.phase) == nullptr)
+            faults.push_back(what + " starts " + std::string(row.phase) + ", which is not a phase of " +
+                             router.managerClass);
+        if (row.weather != RouterRow::Weather::Untouched && router.weatherField == nullptr)
+            faults.push_back(what + " switches the weather, but the router has no weather object");
+    }
+    return faults;
+}
+
 void TriggerRouter::onTriggerEnter(GameObject& zone) {
     const std::string& tag = zone.tag();
     for (const RouterRow& row : info_.rows)

@@ -16,7 +16,9 @@
 // verifies each row's phase against the phases its manager's class registers.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 
@@ -44,6 +46,11 @@ struct RouterInfo {
     const char* weatherField;  ///< the field of its weather object, or nullptr
     std::span<const RouterRow> rows;
 };
+
+/// What is wrong with a router's rows: each row that starts a phase its manager's class does
+/// not register as a phase, and a weather row on a router without a weather field. Empty when
+/// every row can act.
+std::vector<std::string> rowFaults(const RouterInfo& router);
 
 class TriggerRouter : public Behaviour {
   public:

@@ -12,6 +12,7 @@
 #include "garage/garage.h"
 #include "missions/trigger_router.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
 #include "shell/modes.h"
@@ -64,6 +65,19 @@ class MissionFixture : public ::testing::Test {
     void enter(const std::string& truck, const std::string& zone) {
         effects.clear();
         component<TriggerRouter>(truck).onTriggerEnter(object(zone));
+    }
+    /// Runs operation `op` of the behaviour of class `className` on `path`, as a button would.
+    void call(const std::string& path, const std::string& className, const std::string& op) {
+        for (const auto& c : object(path).components()) {
+            const ClassInfo* info = Registry::global().classOf(*c);
+            if (info == nullptr || info->name != className) continue;
+            const OpInfo* found = info->op(op);
+            ASSERT_NE(found, nullptr) << className << " has no " << op;
+            effects.clear();
+            engine.dispatch([&] { found->invoke(*c, 0); });
+            return;
+        }
+        ADD_FAILURE() << "no " << className << " on " << path;
     }
     std::string scene() const { return engine.activeScene()->name(); }
     int stored(const std::string& key) { return engine.store().getInt(key); }

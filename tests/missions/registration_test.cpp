@@ -43,10 +43,52 @@ const Names kLoadFields = {"UI",           "parentProp",     "parentAnimal",   "
                            "Animalchild1", "Animalchild2",   "Animalchild3",   "Propchild1",
                            "Propchild2",   "Propchild3"};
 
-INSTANTIATE_TEST_SUITE_P(Classes, FieldOrderTest,
-                         ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
-                                           FieldsCase{"Player", {"Manager"}}),
-                         [](const auto& p) { return std::string(p.param.className); });
+const Names kSnowFields = {
+    "failpanel",  "completepanel", "pausepanel",     "UI",         "loadpanel", "startbutton",
+    "maincam",    "police1",       "police2",        "police3",    "police4",   "police1parent",
+    "blackimage", "reporting",     "cargopanel",     "lastcam",    "lastroom",  "StartRoom",
+    "levels",     "positions",     "players",        "StartGate",  "EndGate",   "DriverAnimations",
+    "minimap",    "drivercoming",  "driverstanding", "driverback", "controls",  "horn"};
+
+const Names kRainyFields = {"failpanel",        "completepanel", "pausepanel",    "UI",
+                            "loadpanel",        "startbutton",   "police1",       "police2",
+                            "police3",          "police4",       "police1parent", "blackimage",
+                            "reporting",        "cargopanel",    "lastcam",       "lastroom",
+                            "StartRoom",        "maincam",       "levels",        "positions",
+                            "players",          "checkpoint2",   "StartGate",     "EndGate",
+                            "DriverAnimations", "minimap",       "drivercoming",  "driverstanding",
+                            "driverback",       "controls",      "horn"};
+
+const Names kSnowLoadFields = {"UI",           "loadpanel",      "parentProp",     "parentAnimal",
+                               "Animals1",     "AnimalsPlayer1", "AnimalsPlayer2", "AnimalsPlayer3",
+                               "players",      "checkpoint2",    "animalscoins",   "Props1",
+                               "PropsPlayer1", "PropsPlayer2",   "PropsPlayer3",   "propscoins",
+                               "Animalchild1", "Animalchild2",   "Animalchild3",   "Propchild1",
+                               "Propchild2",   "Propchild3"};
+
+const Names kRainyLoadFields = {"UI",           "parentProp",     "parentAnimal",   "loadpanel",
+                                "Animals1",     "AnimalsPlayer1", "AnimalsPlayer2", "AnimalsPlayer3",
+                                "players",      "animalscoins",   "Props1",         "PropsPlayer1",
+                                "PropsPlayer2", "PropsPlayer3",   "propscoins",     "Animalchild1",
+                                "Animalchild2", "Animalchild3",   "Propchild1",     "Propchild2",
+                                "Propchild3"};
+
+const Names kCityFields = {"failpanel",  "completepanel", "pausepanel",   "UI",           "maincam",
+                           "blackimage", "Guard",         "cargopanel",   "levels",       "positions",
+                           "players",    "StartGateCube", "minimap",      "Checkpoint",   "parentProp",
+                           "Props1",     "PropsPlayer1",  "PropsPlayer2", "PropsPlayer3", "controls",
+                           "horn"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, FieldOrderTest,
+    ::testing::Values(FieldsCase{"DayMode", kDayFields}, FieldsCase{"Load", kLoadFields},
+                      FieldsCase{"Player", {"Manager"}}, FieldsCase{"SnowMode", kSnowFields},
+                      FieldsCase{"RainyMod", kRainyFields}, FieldsCase{"SnowLoad", kSnowLoadFields},
+                      FieldsCase{"RainyLoad", kRainyLoadFields},
+                      FieldsCase{"SnowPlayer", {"Manager", "Snow"}},
+                      FieldsCase{"RainyPlayer", {"Manager", "Rain"}}, FieldsCase{"CityMode", kCityFields},
+                      FieldsCase{"CityPlayer", {"Manager"}}),
+    [](const auto& p) { return std::string(p.param.className); });
 
 }  // namespace
 }  // namespace hr::test

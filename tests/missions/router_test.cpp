@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Routers, RouterRowsTest,
 TEST(RouterInfosTest, EveryRouterIsListedForTheSceneCheck) {
     std::vector<std::string> names;
     for (const RouterInfo* r : routerInfos()) names.push_back(r->router);
-    EXPECT_NE(std::find(names.begin(), names.end(), "Player"), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Player", "SnowPlayer", "RainyPlayer", "CityPlayer", "FreePlayer"}));
 }
 
 // ---- rows at work, on the day fixture
@@ -166,6 +167,29 @@ TEST_F(DayRouterTest, ControllerRemovedUnderARunningPostPhase) {
     EXPECT_FALSE(active("UI/Post/Police2"));
     EXPECT_EQ(engine.phases().runCount(), 0u);
     EXPECT_TRUE(active("Trucks/Truck0"));
+}
+
+TEST(RouterRowFaultsTest, EveryRouterRowCanAct) {
+    for (const RouterInfo* r : routerInfos())
+        EXPECT_EQ(rowFaults(*r), std::vector<std::string>{}) << r->router;
+}
+
+TEST(RouterRowFaultsTest, RowsThatCannotActAreNamed) {
+    constexpr RouterRow rows[] = {
+        {"complete", "complete"},                         // a phase: fine
+        {"pause", "pause"},                               // an operation, not a phase
+        {"checkpoint1", "Checkpoint"},                    // letter case counts
+        {"snowon", {}, Remove::Never, 0, Weather::Show},  // no weather object on this router
+    };
+    const RouterInfo bad{"BadPlayer", "DayMode", nullptr, rows};
+    EXPECT_EQ(
+        rowFaults(bad),
+        (std::vector<std::string>{
+            "BadPlayer: the row of \"pause\" starts pause, which is not a phase of DayMode",
+            "BadPlayer: the row of \"checkpoint1\" starts Checkpoint, which is not a phase of DayMode",
+            "BadPlayer: the row of \"snowon\" switches the weather, but the router has no weather object"}));
+    const RouterInfo unknown{"LostPlayer", "NoSuchMode", nullptr, {}};
+    EXPECT_EQ(rowFaults(unknown), std::vector<std::string>{"LostPlayer: no class NoSuchMode"});
 }
 
 TEST(RouterSceneCheckTest, RouterWithoutManagerIsReported) {
