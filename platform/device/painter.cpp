@@ -50,30 +50,168 @@ int Painter::arcSegments(float radiusCanvas) const {
     return std::clamp(static_cast<int>(pixels * 0.4f), 3, 24);
 }
 
-void Painter::fillTriangles(const std::vector<Vec2>& corners, Color color) {
-    if (corners.size() < 3 || color.a == 0) return;
+std::vector<Vec2> Painter::clipToRect(const std::vector<Vec2>& polygon, const Rect& rect) {
+    std::vector<Vec2> out = polygon;
+    // One edge of the rect at a time: keep what lies on its inner side.
+    for (int edge = 0; edge < 4 && !out.empty(); ++edge) {
+        auto inside = [&](Vec2 p) {
+            switch (edge) {
+                case 0: return p.x >= rect.x;
+                case 1: return p.x <= rect.x + rect.w;
+                case 2: return p.y >= rect.y;
+                default: return p.y <= rect.y + rect.h;
+            }
+        };
+        auto cut = [&](Vec2 a, Vec2 b) {
+            float t = 0.0f;
+            switch (edge) {
+                case 0: t = (rect.x - a.x) / (b.x - a.x); break;
+                case 1: t = (rect.x + rect.w - a.x) / (b.x - a.x); break;
+                case 2: t = (rect.y - a.y) / (b.y - a.y); break;
+                default: t = (rect.y + rect.h - a.y) / (b.y - a.y); break;
+            }
+            return a + (b - a) * t;
+        };
+        std::vector<Vec2> in = std::move(out);
+        out.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Vec2 a = in[i], b = in[(i + 1) % in.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(cut(a, b));
+        }
+    }
+    return out;
+}
+
+static_assert(sizeof(SDL_Color) == 4 && offsetof(SDL_Color, a) == 3);
+
+void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>* colors, Color color) {
     scratchXY_.clear();
+    scratchColors_.clear();
     scratchXY_.reserve(corners.size() * 2);
-    for (Vec2 c : corners) {
-        const Vec2 o = box_.toOutput(c);
+    if (colors != nullptr) scratchColors_.reserve(corners.size());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Corners within this reach of the output are drawn as they are.
+    const float reach = 2048.0f;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Rect output{-1.0f, -1.0f, fw + 2.0f, fh + 2.0f};
+    bool anyBlend = colors == nullptr && color.a < 255;
+    auto put = [&](Vec2 o, Color c) {
         scratchXY_.push_back(o.x);
         scratchXY_.push_back(o.y);
+        if (colors != nullptr) {
+            scratchColors_.push_back(Rgba{c.r, c.g, c.b, c.a});
+            if (c.a < 255) anyBlend = true;
+        }
+    };
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const Vec2 o[3] = {box_.toOutput(corners[i]), box_.toOutput(corners[i + 1]),
+                           box_.toOutput(corners[i + 2])};
+        const Color c[3] = {colors ? (*colors)[i] : color, colors ? (*colors)[i + 1] : color,
+                            colors ? (*colors)[i + 2] : color};
+        bool near = true;
+        for (const Vec2& p : o)
+            near = near && p.x >= -reach && p.x <= fw + reach && p.y >= -reach && p.y <= fh + reach;
+        if (near) {
+            for (int k = 0; k < 3; ++k) put(o[k], c[k]);
+            continue;
+        }
+        const std::vector<Vec2> cut = clipToRect({o[0], o[1], o[2]}, output);
+        if (cut.size() < 3) continue;
+        // The colour of a cut corner from its place in the triangle.
+        auto colourAt = [&](Vec2 p) {
+            if (colors == nullptr) return color;
+            const float d = cross(o[0], o[1], o[2]);
+            if (std::abs(d) < 1e-6f) return c[0];
+            const float u = std::clamp(cross(p, o[1], o[2]) / d, 0.0f, 1.0f);
+            const float v = std::clamp(cross(o[0], p, o[2]) / d, 0.0f, 1.0f);
+            const float wgt = std::max(0.0f, 1.0f - u - v);
+            auto ch = [&](std::uint8_t Color::*m) {
+                return static_cast<std::uint8_t>(std::clamp(
+                    std::lround(u * static_cast<float>(c[0].*m) + v * static_cast<float>(c[1].*m) +
+                                wgt * static_cast<float>(c[2].*m)),
+                    0L, 255L));
+            };
+            return Color{ch(&Color::r), ch(&Color::g), ch(&Color::b), ch(&Color::a)};
+        };
+        for (std::size_t k = 1; k + 1 < cut.size(); ++k) {
+            put(cut[0], colourAt(cut[0]));
+            put(cut[k], colourAt(cut[k]));
+            put(cut[k + 1], colourAt(cut[k + 1]));
+        }
     }
-    const SDL_Color col{color.r, color.g, color.b, color.a};
+    const int count = static_cast<int>(scratchXY_.size() / 2);
+    if (count < 3) return;
     // Opaque colours skip blending, which costs the software renderer most of its time.
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float), &col, 0, nullptr, 0,
-                          static_cast<int>(corners.size()), nullptr, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, anyBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Color flat{color.r, color.g, color.b, color.a};
+    if (colors != nullptr)
+        SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(scratchColors_.data()),
+                              sizeof(Rgba), nullptr, 0, count, nullptr, 0, 0);
+    else
+        SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float), &flat, 0, nullptr, 0,
+                              count, nullptr, 0, 0);
+}
+
+void Painter::fillTriangles(const std::vector<Vec2>& corners, Color color) {
+    if (corners.size() < 3 || color.a == 0) return;
+    submit(corners, nullptr, color);
+}
+
+void Painter::fillTriangles(const std::vector<Vec2>& corners, const std::vector<Color>& colors) {
+    if (corners.size() < 3 || colors.size() != corners.size()) return;
+    submit(corners, &colors, {});
+}
+
+void Painter::fillFeather(const std::vector<Vec2>& polygon, float width, Color color) {
+    if (polygon.size() < 3 || width <= 0.0f || color.a == 0) return;
+    std::vector<Vec2> p = polygon;
+    if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
+    const std::size_t n = p.size();
+    // With a positive area (x right, y down), an edge's outward normal is (d.y, -d.x).
+    auto outward = [&](std::size_t i) {
+        const Vec2 d = p[(i + 1) % n] - p[i];
+        const float len = d.length();
+        return len > 1e-6f ? Vec2{d.y / len, -d.x / len} : Vec2{0.0f, 0.0f};
+    };
+    std::vector<Vec2> outer(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = outward((i + n - 1) % n), b = outward(i);
+        Vec2 m = a + b;
+        const float len = m.length();
+        m = len < 1e-4f ? b : m * (1.0f / len);
+        // The mitre keeps the band's width along both edges, up to twice it at a spike.
+        const float cosHalf = std::max(0.5f, m.dot(b));
+        outer[i] = p[i] + m * (width / cosHalf);
+    }
+    const Color clear{color.r, color.g, color.b, 0};
+    std::vector<Vec2> tris;
+    std::vector<Color> cols;
+    tris.reserve(n * 6);
+    cols.reserve(n * 6);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        tris.insert(tris.end(), {p[i], p[j], outer[j], p[i], outer[j], outer[i]});
+        cols.insert(cols.end(), {color, color, clear, color, clear, clear});
+    }
+    fillTriangles(tris, cols);
 }
 
 void Painter::fillRect(const Rect& rect, Color color) {
     if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
+    // Whole output pixels whose centres lie inside: rects that share an edge leave neither
+    // seam nor overlap, and every renderer fills the same pixels.
     const Vec2 a = box_.toOutput({rect.x, rect.y});
     const Vec2 b = box_.toOutput({rect.x + rect.w, rect.y + rect.h});
-    const SDL_FRect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &r);
+    SDL_RenderFillRect(renderer_, &r);
 }
 
 std::vector<Vec2> Painter::roundedRectOutline(const Rect& rect, float radius, int segments) {
@@ -101,33 +239,36 @@ std::vector<Vec2> Painter::roundedRectOutline(const Rect& rect, float radius, in
 }
 
 void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
-    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
-    if (r * box_.scale < 1.0f) return fillRect(rect, color);
     if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
-    // Three rects that do not overlap (a see-through colour must not blend twice) and four
-    // quarter discs: rect fills are far cheaper than triangles in the software renderer.
-    fillRect({rect.x + r, rect.y, rect.w - 2 * r, rect.h}, color);
-    fillRect({rect.x, rect.y + r, r, rect.h - 2 * r}, color);
-    fillRect({rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}, color);
-    const int segments = arcSegments(r) / 2 + 2;
-    const Vec2 centres[4] = {{rect.x + r, rect.y + r},
-                             {rect.x + rect.w - r, rect.y + r},
-                             {rect.x + rect.w - r, rect.y + rect.h - r},
-                             {rect.x + r, rect.y + rect.h - r}};
-    std::vector<Vec2> tris;
-    tris.reserve(static_cast<std::size_t>(12 * segments));
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = kPi + static_cast<float>(corner) * kPi * 0.5f;
-        const Vec2 c = centres[corner];
-        Vec2 prev{c.x + r * std::cos(start), c.y + r * std::sin(start)};
-        for (int i = 1; i <= segments; ++i) {
-            const float a = start + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(segments);
-            const Vec2 next{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-            tris.insert(tris.end(), {c, prev, next});
-            prev = next;
-        }
+    const float rc = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+    if (rc * box_.scale < 1.0f) return fillRect(rect, color);
+    // Row spans in whole output pixels, batched in one call: every renderer fills exactly
+    // these pixels, the rows neither overlap nor leave seams, and rect fills are far cheaper
+    // than triangles in the software renderer.
+    const Vec2 a = box_.toOutput({rect.x, rect.y});
+    const Vec2 b = box_.toOutput({rect.x + rect.w, rect.y + rect.h});
+    const float r = rc * box_.scale;
+    const int y0 = static_cast<int>(std::lround(a.y)), y1 = static_cast<int>(std::lround(b.y));
+    std::vector<SDL_Rect> spans;
+    spans.reserve(static_cast<std::size_t>(2.0f * r + 3.0f));
+    for (int y = y0; y < y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        // How far the row is into a corner's band, and the arc's inset there.
+        const float dy = std::max({0.0f, a.y + r - cy, cy - (b.y - r)});
+        const float inset = dy > 0.0f ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0.0f;
+        const int x0 = static_cast<int>(std::lround(a.x + inset));
+        const int x1 = static_cast<int>(std::lround(b.x - inset));
+        if (x1 <= x0) continue;
+        if (!spans.empty() && spans.back().x == x0 && spans.back().w == x1 - x0 &&
+            spans.back().y + spans.back().h == y)
+            ++spans.back().h;  // rows of the straight middle merge into one rect
+        else
+            spans.push_back({x0, y, x1 - x0, 1});
     }
-    fillTriangles(tris, color);
+    if (spans.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRects(renderer_, spans.data(), static_cast<int>(spans.size()));
 }
 
 void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Color color) {
@@ -154,17 +295,8 @@ void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Col
 
 void Painter::fillCircle(Vec2 centre, float radius, Color color) {
     if (radius <= 0.0f || color.a == 0) return;
-    const int n = arcSegments(radius) * 2;
-    std::vector<Vec2> tris;
-    tris.reserve(static_cast<std::size_t>(n) * 3);
-    Vec2 prev{centre.x + radius, centre.y};
-    for (int i = 1; i <= n; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const Vec2 p{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-        tris.insert(tris.end(), {centre, prev, p});
-        prev = p;
-    }
-    fillTriangles(tris, color);
+    // A rounded square whose corners meet is a disc, drawn in pixel rows like any.
+    fillRoundedRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, radius, color);
 }
 
 void Painter::strokeCircle(Vec2 centre, float radius, float width, Color color) {

@@ -3,6 +3,7 @@
 // output pixels through the letterbox. Everything is triangles (SDL_RenderGeometry), so
 // shapes turn, scale and blend the same way on the GPU and in the software renderer.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/device/letterbox.h"
@@ -33,6 +34,11 @@ class Painter {
     void strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed = false);
     /// Triangles as a flat list of corners, three per triangle.
     void fillTriangles(const std::vector<Vec2>& corners, Color color);
+    /// Triangles with a colour per corner, blended across each triangle (gradients).
+    void fillTriangles(const std::vector<Vec2>& corners, const std::vector<Color>& colors);
+    /// A band `width` wide around the outside of a simple polygon, from `color` at the edge
+    /// to clear at its outer rim: the soft edge of a shadow or a glow.
+    void fillFeather(const std::vector<Vec2>& polygon, float width, Color color);
 
     /// Limits drawing to `rect` (canvas pixels) until clearClip.
     void clip(const Rect& rect);
@@ -42,13 +48,23 @@ class Painter {
     static std::vector<Vec2> roundedRectOutline(const Rect& rect, float radius, int segments);
     /// Splits a simple polygon into triangles (ear clipping); three corners per triangle.
     static std::vector<Vec2> triangulate(const std::vector<Vec2>& polygon);
+    /// The part of a convex polygon inside `rect` (Sutherland-Hodgman); empty when none.
+    static std::vector<Vec2> clipToRect(const std::vector<Vec2>& polygon, const Rect& rect);
 
   private:
     int arcSegments(float radiusCanvas) const;
+    /// Sends triangles in output pixels; triangles reaching far outside the output are cut
+    /// to it first (the software renderer's fixed-point rasteriser overflows on them).
+    void submit(const std::vector<Vec2>& corners, const std::vector<Color>* colors, Color color);
 
     SDL_Renderer* renderer_;
     Letterbox box_;
     std::vector<float> scratchXY_;
+    /// Corner colours as SDL takes them: r, g, b, a bytes.
+    struct Rgba {
+        std::uint8_t r, g, b, a;
+    };
+    std::vector<Rgba> scratchColors_;
 };
 
 /// The colour `factor` of the way to black (factor 0.25: a quarter darker).

@@ -58,13 +58,13 @@ float boundingRadius(const Shape& shape, Vec2 scale) {
     float r = 0.0f;
     if (shape.kind == "circle") {
         r = shape.radius;
-    } else if (shape.kind == "rect") {
+    } else if (shape.kind == "rect" || shape.kind == "ellipse") {
         r = Vec2{shape.size.x, shape.size.y}.length() * 0.5f;
     } else {
         for (Vec2 p : shape.points) r = std::max(r, p.length());
         if (shape.kind == "polyline") r += shape.width * 0.5f;
     }
-    return (r + shape.outlineWidth) * s;
+    return (r + shape.outlineWidth + shape.shadow * 1.9f) * s;
 }
 
 std::vector<Vec2> star(Vec2 c, float outer, float inner, int points) {
@@ -113,45 +113,176 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
 
 // ------------------------------------------------------------------ world
 
+namespace {
+
+constexpr Color kShadow{10, 20, 10, 72};
+
+Color mix(Color a, Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto m = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+/// A whole number from a cell of a pattern, the same every frame.
+std::uint32_t cellHash(int i, int j, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^ static_cast<std::uint32_t>(j) * 0xd8163841u ^
+                      salt * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+float unit(std::uint32_t h, int shift) {
+    return static_cast<float>((h >> shift) & 0xffu) / 255.0f;
+}
+
+/// Points of a circle or ellipse of half-axes `rx`, `ry`, `n` of them.
+std::vector<Vec2> ellipsePoints(float rx, float ry, int n) {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back({rx * std::cos(a), ry * std::sin(a)});
+    }
+    return out;
+}
+
+/// A polygon with each corner replaced by an arc of `radius` (less where an edge is short).
+std::vector<Vec2> roundCorners(const std::vector<Vec2>& p, float radius, int steps) {
+    if (radius <= 0.0f || p.size() < 3) return p;
+    std::vector<Vec2> out;
+    const std::size_t n = p.size();
+    out.reserve(n * static_cast<std::size_t>(steps + 1));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = p[(i + n - 1) % n], at = p[i], next = p[(i + 1) % n];
+        const Vec2 a = prev - at, b = next - at;
+        const float la = a.length(), lb = b.length();
+        if (la < 1e-5f || lb < 1e-5f) {
+            out.push_back(at);
+            continue;
+        }
+        const float r = std::min({radius, la * 0.5f, lb * 0.5f});
+        const Vec2 from = at + a * (r / la), to = at + b * (r / lb);
+        // A quadratic curve with the corner as its control point: round enough at this size.
+        for (int k = 0; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            out.push_back(from * ((1 - t) * (1 - t)) + at * (2 * (1 - t) * t) + to * (t * t));
+        }
+    }
+    return out;
+}
+
+bool insidePolygon(Vec2 q, const std::vector<Vec2>& p) {
+    bool in = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
+    return in;
+}
+
+/// Quads (two triangles each) of a band along local points, cut into dashes.
+void dashQuads(const std::vector<Vec2>& pts, float width, float on, float off, std::vector<Vec2>& out) {
+    const float h = width * 0.5f;
+    float phase = 0.0f;  // metres into the current dash-and-gap period
+    const float period = on + off;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec2 a = pts[i], b = pts[i + 1];
+        const float len = (b - a).length();
+        if (len < 1e-5f) continue;
+        const Vec2 d = (b - a) * (1.0f / len);
+        const Vec2 nrm{-d.y * h, d.x * h};
+        float s = 0.0f;
+        while (s < len) {
+            if (phase < on) {
+                const float e = std::min(len, s + (on - phase));
+                const Vec2 p0 = a + d * s, p1 = a + d * e;
+                out.insert(out.end(), {p0 + nrm, p1 + nrm, p1 - nrm, p0 + nrm, p1 - nrm, p0 - nrm});
+                phase += e - s;
+                s = e;
+            } else {
+                const float e = std::min(len, s + (period - phase));
+                phase += e - s;
+                s = e;
+            }
+            if (phase >= period - 1e-5f) phase = 0.0f;
+        }
+    }
+}
+
+}  // namespace
+
 void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool labels) {
-    std::vector<const GameObject*> shapes;
+    struct Item {
+        const GameObject* object;
+        float z;
+    };
+    std::vector<Item> shown;
+    shown.reserve(256);
+    // Cull first: only what may touch the view is sorted and drawn.
     engine.forEachObject([&](GameObject& o) {
-        if (o.activeInScene() && o.getComponent<Shape>() != nullptr &&
-            o.getComponent<RectTransform>() == nullptr)
-            shapes.push_back(&o);
+        if (!o.activeInScene() || o.getComponent<RectTransform>() != nullptr) return;
+        const auto* shape = o.getComponent<Shape>();
+        if (shape == nullptr) return;
+        if (!labels && shape->detail) return;
+        const float r = boundingRadius(*shape, o.scale());
+        if (!view.mayShow(o.position(), r)) return;
+        // Things smaller than a pixel or two are left out of an overview.
+        if (!labels && r * view.pixelsPerMetre() < 0.75f) return;
+        shown.push_back({&o, o.z()});
     });
     // Scene order breaks ties, so that a later object of the same z draws on top.
-    std::stable_sort(shapes.begin(), shapes.end(),
-                     [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
-    for (const GameObject* o : shapes) drawShape(*o, view, labels);
+    std::stable_sort(shown.begin(), shown.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    for (const Item& item : shown) drawShape(*item.object, view, labels);
+}
+
+std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const {
+    const float s = std::max(std::abs(scale.x), std::abs(scale.y));
+    auto steps = [&](float metres) {
+        return std::clamp(static_cast<int>(metres * s * pixelsPerMetre * 0.35f), 2, 8);
+    };
+    if (shape.kind == "circle" || shape.kind == "ellipse") {
+        const float rx = shape.kind == "circle" ? shape.radius : shape.size.x * 0.5f;
+        const float ry = shape.kind == "circle" ? shape.radius : shape.size.y * 0.5f;
+        const int n = std::clamp(static_cast<int>(std::max(rx, ry) * s * pixelsPerMetre * 0.6f), 10, 48);
+        return ellipsePoints(rx, ry, n);
+    }
+    std::vector<Vec2> local = shape.points;
+    if (shape.kind == "rect") {
+        const float hx = shape.size.x * 0.5f, hy = shape.size.y * 0.5f;
+        local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    }
+    if (shape.corner > 0.0f) local = roundCorners(local, shape.corner, steps(shape.corner));
+    return local;
 }
 
 void Renderer::drawShape(const GameObject& object, const WorldView& view, bool labels) {
+    const float k = view.pixelsPerMetre();
     for (const auto& component : object.components()) {
         const auto* shape = dynamic_cast<const Shape*>(component.get());
         if (shape == nullptr) continue;
+        if (!labels && shape->detail) continue;
         if (!view.mayShow(object.position(), boundingRadius(*shape, object.scale()))) continue;
-        const float k = view.pixelsPerMetre();
         const float outline = shape->outlineWidth * k;
         const bool outlined = outline > 0.0f && shape->outline.a > 0;
-        if (shape->kind == "circle") {
-            const float r =
-                shape->radius * std::max(std::abs(object.scale().x), std::abs(object.scale().y)) * k;
-            const Vec2 c = view.toCanvas(object.position());
-            painter_.fillCircle(c, r, shape->color);
-            if (outlined) painter_.strokeCircle(c, r, outline, shape->outline);
-        } else if (shape->kind == "polyline") {
-            const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape->points));
-            if (outlined) painter_.strokePolyline(pts, shape->width * k + 2 * outline, shape->outline);
-            painter_.strokePolyline(pts, shape->width * k, shape->color);
+        if (shape->kind == "polyline") {
+            drawBand(object, *shape, view, labels);
         } else {
-            std::vector<Vec2> local = shape->points;
-            if (shape->kind == "rect") {
-                const float hx = shape->size.x * 0.5f, hy = shape->size.y * 0.5f;
-                local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-            }
+            const std::vector<Vec2> local = outlineOf(*shape, object.scale(), k);
             const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, local));
-            painter_.fillPolygon(pts, shape->color);
+            if (labels && shape->shadow > 0.0f) {
+                // The shadow falls south-east: right and down on the canvas.
+                const float d = shape->shadow * k;
+                std::vector<Vec2> cast = pts;
+                for (Vec2& p : cast) p += Vec2{d * 0.75f, d * 0.75f};
+                painter_.fillPolygon(cast, kShadow);
+                painter_.fillFeather(cast, std::max(1.5f, d * 0.8f), kShadow);
+            }
+            fillShape(object, *shape, local, pts, view);
+            if (labels && !shape->pattern.empty()) drawPattern(object, *shape, local, view);
             if (outlined) painter_.strokePolyline(pts, outline, shape->outline, true);
         }
         if (labels && !shape->label.empty()) {
@@ -163,6 +294,144 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             text_.draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
         }
     }
+}
+
+void Renderer::fillShape(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                         const std::vector<Vec2>& canvas, const WorldView& view) {
+    if (shape.color2.a == 0 || shape.color2 == shape.color) {
+        // An upright rectangle on the canvas is a rect fill, far cheaper than triangles.
+        if (canvas.size() == 4) {
+            const Vec2 a = canvas[0], b = canvas[1], c = canvas[2], d = canvas[3];
+            const bool upright = (std::abs(a.y - b.y) < 0.01f && std::abs(b.x - c.x) < 0.01f &&
+                                  std::abs(c.y - d.y) < 0.01f && std::abs(d.x - a.x) < 0.01f) ||
+                                 (std::abs(a.x - b.x) < 0.01f && std::abs(b.y - c.y) < 0.01f &&
+                                  std::abs(c.x - d.x) < 0.01f && std::abs(d.y - a.y) < 0.01f);
+            if (upright) {
+                const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+                const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+                const Rect clip = view.target;
+                const float cx0 = std::max(x0, clip.x - 2), cy0 = std::max(y0, clip.y - 2);
+                const float cx1 = std::min(x1, clip.x + clip.w + 2), cy1 = std::min(y1, clip.y + clip.h + 2);
+                if (cx1 > cx0 && cy1 > cy0) painter_.fillRect({cx0, cy0, cx1 - cx0, cy1 - cy0}, shape.color);
+                return;
+            }
+        }
+        painter_.fillPolygon(canvas, shape.color);
+        return;
+    }
+    // A gradient: colours from the local points, triangles turned by the object like the rest.
+    std::vector<Vec2> tris;
+    std::vector<Color> cols;
+    if (shape.gradient == "radial") {
+        float reach = 0.0f;
+        for (Vec2 p : local) reach = std::max(reach, p.length());
+        for (std::size_t i = 0; i < local.size(); ++i) {
+            const Vec2 a = local[i], b = local[(i + 1) % local.size()];
+            tris.insert(tris.end(), {Vec2{0.0f, 0.0f}, a, b});
+            cols.insert(cols.end(), {shape.color, mix(shape.color, shape.color2, a.length() / reach),
+                                     mix(shape.color, shape.color2, b.length() / reach)});
+        }
+    } else {
+        tris = Painter::triangulate(local);
+        float lo = 1e30f, hi = -1e30f;
+        const bool alongX = shape.gradient == "x";
+        for (Vec2 p : local) {
+            lo = std::min(lo, alongX ? p.x : p.y);
+            hi = std::max(hi, alongX ? p.x : p.y);
+        }
+        const float span = std::max(1e-5f, hi - lo);
+        for (Vec2 p : tris)
+            cols.push_back(alongX ? mix(shape.color, shape.color2, (p.x - lo) / span)
+                                  : mix(shape.color, shape.color2, (hi - p.y) / span));
+    }
+    painter_.fillTriangles(toCanvas(view, worldPoints(object, tris)), cols);
+}
+
+void Renderer::drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                           const WorldView& view) {
+    const float k = view.pixelsPerMetre();
+    const Vec2 scale = object.scale();
+    const float cell = shape.patternScale;
+    const float cellPixels = cell * std::max(std::abs(scale.x), std::abs(scale.y)) * k;
+    if (cellPixels < 5.0f || shape.patternColor.a == 0) return;  // finer than the eye sees here
+    // The view's corners in the shape's own metres bound the cells worth visiting.
+    const Vec2 at = object.position();
+    const float turn = object.rotation();
+    const float halfW = view.target.w * 0.5f / k, halfH = view.target.h * 0.5f / k;
+    float lx0 = 1e30f, ly0 = 1e30f, lx1 = -1e30f, ly1 = -1e30f;
+    for (Vec2 c : {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {
+        const Vec2 w = (view.centre + c - at).rotated(-turn);
+        const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f), w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
+        lx0 = std::min(lx0, l.x), ly0 = std::min(ly0, l.y), lx1 = std::max(lx1, l.x), ly1 = std::max(ly1, l.y);
+    }
+    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+    for (Vec2 p : local) bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+    lx0 = std::max(lx0, bx0), ly0 = std::max(ly0, by0), lx1 = std::min(lx1, bx1), ly1 = std::min(ly1, by1);
+    if (lx1 <= lx0 || ly1 <= ly0) return;
+    const int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
+    const int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
+    if (static_cast<long long>(i1 - i0) * (j1 - j0) > 6000) return;
+    const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
+    std::vector<Vec2> tris;
+    if (shape.pattern == "stripes") {
+        // Furrows or sheen along local x, one every cell, as wide as a fifth of it.
+        for (int j = j0; j <= j1; ++j) {
+            const float y = (static_cast<float>(j) + 0.5f) * cell;
+            if (y < by0 || y > by1) continue;
+            const float h = cell * 0.11f;
+            const Vec2 a{lx0, y - h}, b{lx1, y - h}, c{lx1, y + h}, d{lx0, y + h};
+            tris.insert(tris.end(), {a, b, c, a, c, d});
+        }
+    } else {
+        const std::uint32_t salt = static_cast<std::uint32_t>(shape.pattern.size()) * 7u + 3u;
+        for (int i = i0; i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j) {
+                const std::uint32_t h = cellHash(i, j, salt);
+                const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell, (static_cast<float>(j) + unit(h, 8)) * cell};
+                if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
+                if (!rect && !insidePolygon(c, local)) continue;
+                const float size = cell * (0.10f + 0.12f * unit(h, 16));
+                if (shape.pattern == "dots") {
+                    // A small blob of five corners, turned by the cell.
+                    const float a0 = unit(h, 24) * kPi;
+                    Vec2 prev = c + Vec2{std::cos(a0), std::sin(a0)} * size;
+                    for (int s = 1; s <= 5; ++s) {
+                        const float a = a0 + 2.0f * kPi * static_cast<float>(s) / 5.0f;
+                        const Vec2 next = c + Vec2{std::cos(a) * size, std::sin(a) * size * 0.8f};
+                        tris.insert(tris.end(), {c, prev, next});
+                        prev = next;
+                    }
+                } else {  // ripples: a shallow arc, a crescent open to the south
+                    const float span = size * 2.6f, t = size * 0.28f;
+                    Vec2 prevOut = c + Vec2{-span, 0.0f}, prevIn = prevOut;
+                    for (int s = 1; s <= 4; ++s) {
+                        const float u = -1.0f + 2.0f * static_cast<float>(s) / 4.0f;
+                        const float lift = (1.0f - u * u) * size * 0.9f;
+                        const Vec2 out = c + Vec2{u * span, lift + t}, in = c + Vec2{u * span, lift - t};
+                        tris.insert(tris.end(), {prevOut, out, in, prevOut, in, prevIn});
+                        prevOut = out;
+                        prevIn = in;
+                    }
+                }
+            }
+    }
+    if (!tris.empty()) painter_.fillTriangles(toCanvas(view, worldPoints(object, tris)), shape.patternColor);
+}
+
+void Renderer::drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels) {
+    const float k = view.pixelsPerMetre();
+    const float outline = shape.outlineWidth * k;
+    const bool outlined = outline > 0.0f && shape.outline.a > 0;
+    if (!shape.dash.empty()) {
+        if (!labels) return;  // markings are detail
+        std::vector<Vec2> quads;
+        dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f, quads);
+        if (!quads.empty()) painter_.fillTriangles(toCanvas(view, worldPoints(object, quads)), shape.color);
+        return;
+    }
+    const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape.points));
+    if (outlined) painter_.strokePolyline(pts, shape.width * k + 2 * outline, shape.outline);
+    painter_.strokePolyline(pts, shape.width * k, shape.color);
 }
 
 // ------------------------------------------------------------------ UI

@@ -5,6 +5,8 @@
 // window and the headless screenshots use the same code; only the SDL renderer differs.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/device/painter.h"
 #include "platform/device/text_cache.h"
@@ -16,6 +18,7 @@ namespace hr {
 class Engine;
 class GameObject;
 class Image;
+class Shape;
 namespace adsdk {
 class Network;
 }
@@ -46,6 +49,14 @@ class Renderer {
 
   private:
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
+    /// A shape's outline in its own metres: rect and polygon corners (rounded by `corner`),
+    /// circles and ellipses as polygons fine enough for their size on screen.
+    std::vector<Vec2> outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const;
+    void fillShape(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                   const std::vector<Vec2>& canvas, const WorldView& view);
+    void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
+                     const WorldView& view);
+    void drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels);
     void drawIcon(const std::string& icon, const Rect& rect, Color color);
     void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
     void drawTiltHint(const Engine& engine);
