@@ -20,6 +20,7 @@
 #include "platform/vehicle/control_selector.h"
 #include "platform/vehicle/driving_controls.h"
 #include "shell/modes.h"
+#include "world/traffic_stop.h"
 
 namespace hr::app {
 
@@ -235,6 +236,22 @@ struct Autoplay::State {
         return any;
     }
 
+    /// Cross traffic has the crossing: the truck is short of a stop zone whose vehicle is
+    /// moving in or near the crossing. Once the truck is in the zone the vehicle halts.
+    bool crossTrafficAhead(Vec2 truckAt, float heading) const {
+        bool waiting = false;
+        engine.forEachObject([&](GameObject& o) {
+            const auto* stop = o.activeInScene() ? o.getComponent<TrafficStop>() : nullptr;
+            if (waiting || stop == nullptr || stop->traffic == nullptr || !stop->traffic->isMoving()) return;
+            const Vec2 toZone = o.position() - truckAt;
+            const bool ahead = toZone.dot(Vec2{1.0f, 0.0f}.rotated(heading)) > 0.0f;
+            const float truckGap = toZone.length();
+            const float carGap = (stop->traffic->gameObject().position() - o.position()).length();
+            waiting = ahead && truckGap > 17.0f && truckGap < 40.0f && carGap < 11.0f;
+        });
+        return waiting;
+    }
+
     void drive() {
         GameObject* t = truck();
         Route* route = nullptr;
@@ -265,6 +282,7 @@ struct Autoplay::State {
             throttle = 1.0f;
         else if (speed > wanted + 2.0f)
             throttle = -1.0f;
+        if (crossTrafficAhead(pos, heading)) throttle = speed > 0.5f ? -1.0f : 0.0f;
         // Left is a turn counter-clockwise: a positive error wants the wheel to the left.
         applyControls(std::clamp(-error / 25.0f, -1.0f, 1.0f), throttle);
     }

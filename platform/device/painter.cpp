@@ -56,19 +56,31 @@ std::vector<Vec2> Painter::clipToRect(const std::vector<Vec2>& polygon, const Re
     for (int edge = 0; edge < 4 && !out.empty(); ++edge) {
         auto inside = [&](Vec2 p) {
             switch (edge) {
-                case 0: return p.x >= rect.x;
-                case 1: return p.x <= rect.x + rect.w;
-                case 2: return p.y >= rect.y;
-                default: return p.y <= rect.y + rect.h;
+                case 0:
+                    return p.x >= rect.x;
+                case 1:
+                    return p.x <= rect.x + rect.w;
+                case 2:
+                    return p.y >= rect.y;
+                default:
+                    return p.y <= rect.y + rect.h;
             }
         };
         auto cut = [&](Vec2 a, Vec2 b) {
             float t = 0.0f;
             switch (edge) {
-                case 0: t = (rect.x - a.x) / (b.x - a.x); break;
-                case 1: t = (rect.x + rect.w - a.x) / (b.x - a.x); break;
-                case 2: t = (rect.y - a.y) / (b.y - a.y); break;
-                default: t = (rect.y + rect.h - a.y) / (b.y - a.y); break;
+                case 0:
+                    t = (rect.x - a.x) / (b.x - a.x);
+                    break;
+                case 1:
+                    t = (rect.x + rect.w - a.x) / (b.x - a.x);
+                    break;
+                case 2:
+                    t = (rect.y - a.y) / (b.y - a.y);
+                    break;
+                default:
+                    t = (rect.y + rect.h - a.y) / (b.y - a.y);
+                    break;
             }
             return a + (b - a) * t;
         };
@@ -129,10 +141,10 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
             const float v = std::clamp(cross(o[0], p, o[2]) / d, 0.0f, 1.0f);
             const float wgt = std::max(0.0f, 1.0f - u - v);
             auto ch = [&](std::uint8_t Color::*m) {
-                return static_cast<std::uint8_t>(std::clamp(
-                    std::lround(u * static_cast<float>(c[0].*m) + v * static_cast<float>(c[1].*m) +
-                                wgt * static_cast<float>(c[2].*m)),
-                    0L, 255L));
+                return static_cast<std::uint8_t>(
+                    std::clamp(std::lround(u * static_cast<float>(c[0].*m) + v * static_cast<float>(c[1].*m) +
+                                           wgt * static_cast<float>(c[2].*m)),
+                               0L, 255L));
             };
             return Color{ch(&Color::r), ch(&Color::g), ch(&Color::b), ch(&Color::a)};
         };
@@ -148,8 +160,9 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     SDL_SetRenderDrawBlendMode(renderer_, anyBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const SDL_Color flat{color.r, color.g, color.b, color.a};
     if (colors != nullptr)
-        SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(scratchColors_.data()),
-                              sizeof(Rgba), nullptr, 0, count, nullptr, 0, 0);
+        SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
+                              reinterpret_cast<const SDL_Color*>(scratchColors_.data()), sizeof(Rgba),
+                              nullptr, 0, count, nullptr, 0, 0);
     else
         SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float), &flat, 0, nullptr, 0,
                               count, nullptr, 0, 0);

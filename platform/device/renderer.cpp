@@ -36,14 +36,57 @@ Align alignOf(const std::string& align) {
 }
 
 /// A shape's corners in world metres: local points scaled, turned and moved by the object.
+/// The world is seen from above, looking down the z axis. An object turned only about z (and
+/// under ancestors turned only about z) is turned on screen by its rotation. An object whose
+/// 3D local rotation, or an ancestor's, tips it about x or y has its shape's points turned by
+/// its whole world rotation in 3D and then seen from above: each point keeps its x and y and
+/// loses its height (projectFromAbove). A blade spinning about x thus shortens and lengthens
+/// along its y axis, a jib turning about y along its x axis, and children follow their
+/// parent's tip.
 std::vector<Vec2> worldPoints(const GameObject& object, const std::vector<Vec2>& local) {
     const Vec2 at = object.position();
-    const float turn = object.rotation();
     const Vec2 scale = object.scale();
     std::vector<Vec2> out;
     out.reserve(local.size());
-    for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+    if (!object.turnedOutOfPlane()) {
+        const float turn = object.rotation();
+        for (Vec2 p : local) out.push_back(at + Vec2{p.x * scale.x, p.y * scale.y}.rotated(turn));
+        return out;
+    }
+    const Quat turn = object.worldTurn();
+    for (Vec2 p : local) out.push_back(at + projectFromAbove(turn, {p.x * scale.x, p.y * scale.y}));
     return out;
+}
+
+/// The canvas faces the viewer as the ground does, so a UI object turned about x or y (a
+/// show stand) is seen the same way: its rect is squeezed about the centre of the turned
+/// ancestor, its size by how much of its own axes the turn leaves on screen.
+Rect turnedRect(const GameObject& object, Rect rect) {
+    if (!object.turnedOutOfPlane()) return rect;
+    const GameObject* stand = &object;
+    for (const GameObject* p = object.parent(); p != nullptr && p->turnedOutOfPlane(); p = p->parent())
+        stand = p;
+    const Quat turn = object.worldTurn();
+    const float across = std::abs(projectFromAbove(turn, {1, 0}).x);
+    const float down = std::abs(projectFromAbove(turn, {0, 1}).y);
+    Vec2 centre = rect.centre();
+    if (stand != &object) {
+        const auto* standRect = stand->getComponent<RectTransform>();
+        if (standRect != nullptr) {
+            // Canvas y runs down; the turn is reckoned with y up.
+            const Vec2 pivot = standRect->canvasRect().centre();
+            const Vec2 seen = projectFromAbove(stand->worldTurn(), {centre.x - pivot.x, pivot.y - centre.y});
+            centre = {pivot.x + seen.x, pivot.y - seen.y};
+        }
+    }
+    const float w = rect.w * across, h = rect.h * down;
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
+
+/// How much an icon on a turned UI object is squeezed across (negative: seen from behind).
+float turnedAcross(const GameObject& object) {
+    if (!object.turnedOutOfPlane()) return 1.0f;
+    return projectFromAbove(object.worldTurn(), {1, 0}).x;
 }
 
 std::vector<Vec2> toCanvas(const WorldView& view, const std::vector<Vec2>& world) {
@@ -128,8 +171,8 @@ Color mix(Color a, Color b, float t) {
 
 /// A whole number from a cell of a pattern, the same every frame.
 std::uint32_t cellHash(int i, int j, std::uint32_t salt) {
-    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^ static_cast<std::uint32_t>(j) * 0xd8163841u ^
-                      salt * 0xcb1ab31fu;
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^
+                      static_cast<std::uint32_t>(j) * 0xd8163841u ^ salt * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -361,11 +404,15 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     float lx0 = 1e30f, ly0 = 1e30f, lx1 = -1e30f, ly1 = -1e30f;
     for (Vec2 c : {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {
         const Vec2 w = (view.centre + c - at).rotated(-turn);
-        const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f), w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
-        lx0 = std::min(lx0, l.x), ly0 = std::min(ly0, l.y), lx1 = std::max(lx1, l.x), ly1 = std::max(ly1, l.y);
+        const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f),
+                     w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
+        lx0 = std::min(lx0, l.x), ly0 = std::min(ly0, l.y), lx1 = std::max(lx1, l.x),
+        ly1 = std::max(ly1, l.y);
     }
     float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-    for (Vec2 p : local) bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+    for (Vec2 p : local)
+        bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x),
+        by1 = std::max(by1, p.y);
     lx0 = std::max(lx0, bx0), ly0 = std::max(ly0, by0), lx1 = std::min(lx1, bx1), ly1 = std::min(ly1, by1);
     if (lx1 <= lx0 || ly1 <= ly0) return;
     const int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
@@ -387,7 +434,8 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         for (int i = i0; i <= i1; ++i)
             for (int j = j0; j <= j1; ++j) {
                 const std::uint32_t h = cellHash(i, j, salt);
-                const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell, (static_cast<float>(j) + unit(h, 8)) * cell};
+                const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell,
+                             (static_cast<float>(j) + unit(h, 8)) * cell};
                 if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
                 if (!rect && !insidePolygon(c, local)) continue;
                 const float size = cell * (0.10f + 0.12f * unit(h, 16));
@@ -425,7 +473,8 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
     if (!shape.dash.empty()) {
         if (!labels) return;  // markings are detail
         std::vector<Vec2> quads;
-        dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f, quads);
+        dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
+                  quads);
         if (!quads.empty()) painter_.fillTriangles(toCanvas(view, worldPoints(object, quads)), shape.color);
         return;
     }
@@ -441,7 +490,8 @@ void Renderer::drawUi(const Engine& engine) {
         if (!o.activeInScene()) return;
         const auto* rectTransform = o.getComponent<RectTransform>();
         if (rectTransform == nullptr) return;
-        const Rect rect = rectTransform->canvasRect();
+        const Rect plain = rectTransform->canvasRect();
+        const Rect rect = turnedRect(o, plain);
         const auto* button = o.getComponent<Button>();
         const bool disabled = button != nullptr && !button->interactable();
         const bool pressed = button != nullptr && button->pressed() && !disabled;
@@ -454,7 +504,10 @@ void Renderer::drawUi(const Engine& engine) {
         }
         if (o.getComponent<Minimap>() != nullptr) drawMinimap(engine, o, rect);
         if (const auto* image = o.getComponent<Image>(); image != nullptr && !image->icon.empty())
-            drawIcon(image->icon, rect, look(image->iconColor));
+            // A turned icon keeps its size and is squeezed as it is drawn.
+            drawIcon(image->icon,
+                     {rect.centre().x - plain.w * 0.5f, rect.centre().y - plain.h * 0.5f, plain.w, plain.h},
+                     look(image->iconColor), turnedAcross(o));
         drawDrivingControl(engine, o, rect);
         if (const auto* text = o.getComponent<Text>()) {
             // A text on (or inside) a disabled button greys with it.
@@ -563,14 +616,25 @@ void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
 }
 
-void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color) {
-    // Icons are drawn in a square of 80% of the rect's shorter side, centred.
+void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float across) {
+    // Icons are drawn in a square of 80% of the rect's shorter side, centred. An icon on a
+    // turning stand is squeezed across by `across` (mirrored when it is negative).
     const float s = std::min(rect.w, rect.h) * 0.8f;
     const Vec2 c = rect.centre();
     const float u = s / 10.0f;  // one tenth of the square
-    auto at = [&](float x, float y) { return Vec2{c.x + x * u, c.y + y * u}; };
+    auto at = [&](float x, float y) { return Vec2{c.x + x * u * across, c.y + y * u}; };
     auto box = [&](float x, float y, float w, float h) {
-        return Rect{c.x + x * u, c.y + y * u, w * u, h * u};
+        const float x0 = c.x + x * u * across, x1 = c.x + (x + w) * u * across;
+        return Rect{std::min(x0, x1), c.y + y * u, std::abs(x1 - x0), h * u};
+    };
+    auto disc = [&](Vec2 centre, float radius, Color col) {
+        if (across == 1.0f) return painter_.fillCircle(centre, radius, col);
+        std::vector<Vec2> pts = ellipsePoints(radius * std::abs(across), radius, 24);
+        for (Vec2& p : pts) p += centre;
+        painter_.fillPolygon(pts, col);
+    };
+    auto rounded = [&](const Rect& r, float radius, Color col) {
+        painter_.fillRoundedRect(r, std::min({radius, r.w * 0.5f, r.h * 0.5f}), col);
     };
     const Color shade = darker(color, 0.45f);
 
@@ -584,17 +648,17 @@ void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color) 
         painter_.strokeCircle(c, 3.8f * u, 0.6f * u, shade);
         painter_.fillPolygon(star(c, 2.4f * u, 1.0f * u, 5), shade);
     } else if (icon == "truck") {
-        painter_.fillRoundedRect(box(-5.0f, -3.0f, 6.0f, 4.6f), 0.4f * u, color);
+        rounded(box(-5.0f, -3.0f, 6.0f, 4.6f), 0.4f * u, color);
         painter_.fillPolygon(
             {at(1.4f, -1.6f), at(3.4f, -1.6f), at(5.0f, 0.0f), at(5.0f, 1.6f), at(1.4f, 1.6f)}, color);
         painter_.fillPolygon({at(2.0f, -1.0f), at(3.1f, -1.0f), at(4.1f, 0.0f), at(2.0f, 0.0f)}, shade);
-        painter_.fillCircle(at(-3.0f, 2.2f), 1.3f * u, color);
-        painter_.fillCircle(at(3.0f, 2.2f), 1.3f * u, color);
-        painter_.fillCircle(at(-3.0f, 2.2f), 0.5f * u, shade);
-        painter_.fillCircle(at(3.0f, 2.2f), 0.5f * u, shade);
+        disc(at(-3.0f, 2.2f), 1.3f * u, color);
+        disc(at(3.0f, 2.2f), 1.3f * u, color);
+        disc(at(-3.0f, 2.2f), 0.5f * u, shade);
+        disc(at(3.0f, 2.2f), 0.5f * u, shade);
     } else if (icon == "driver") {
-        painter_.fillCircle(at(0, -2.4f), 2.2f * u, color);
-        painter_.fillRoundedRect(box(-4.0f, 0.6f, 8.0f, 4.4f), 2.0f * u, color);
+        disc(at(0, -2.4f), 2.2f * u, color);
+        rounded(box(-4.0f, 0.6f, 8.0f, 4.4f), 2.0f * u, color);
     } else if (icon == "police") {
         painter_.fillPolygon(
             {at(0, -4.8f), at(4.0f, -3.2f), at(3.4f, 1.6f), at(0, 4.8f), at(-3.4f, 1.6f), at(-4.0f, -3.2f)},

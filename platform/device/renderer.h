@@ -57,7 +57,7 @@ class Renderer {
     void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
                      const WorldView& view);
     void drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels);
-    void drawIcon(const std::string& icon, const Rect& rect, Color color);
+    void drawIcon(const std::string& icon, const Rect& rect, Color color, float across = 1.0f);
     void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
     void drawTiltHint(const Engine& engine);
     void drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect);

@@ -1,6 +1,7 @@
 #include "platform/engine/game_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/trace.h"
@@ -70,7 +71,7 @@ std::unique_ptr<GameObject> GameObject::release(GameObject& child) {
     children_.erase(it);
     owned->parent_ = nullptr;
     owned->localPosition_ = world;
-    owned->localEuler_.z = worldRot;
+    owned->setLocalEuler({owned->localEuler_.x, owned->localEuler_.y, worldRot});
     return owned;
 }
 
@@ -112,17 +113,48 @@ void GameObject::markDestroyed() {
     }
 }
 
+void GameObject::setLocalEuler(Vec3 e) {
+    localEuler_ = e;
+    localTurn_ = e.x == 0.0f && e.y == 0.0f ? Quat::axisAngle({0, 0, 1}, e.z) : Quat::fromEuler(e);
+}
+
 void GameObject::rotateLocal(Vec3 degrees) {
-    const Quat q = Quat::fromEuler(localEuler_) * Quat::fromEuler(degrees);
-    localEuler_ = q.normalized().toEuler();
+    // The rotation is kept and the Euler angles read from it, so that nothing is lost at
+    // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn).
+    localTurn_ = (localTurn_ * Quat::fromEuler(degrees)).normalized();
+    localEuler_ = localTurn_.toEuler();
+}
+
+bool GameObject::turnedOutOfPlane() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_)
+        if (o->localEuler_.x != 0.0f || o->localEuler_.y != 0.0f) return true;
+    return false;
+}
+
+Quat GameObject::worldTurn() const {
+    if (!turnedOutOfPlane()) return Quat::axisAngle({0, 0, 1}, rotation());
+    return parent_ == nullptr ? localTurn_ : (parent_->worldTurn() * localTurn_).normalized();
+}
+
+Vec3 GameObject::origin3() const {
+    if (parent_ == nullptr) return {localPosition_.x, localPosition_.y, 0.0f};
+    return parent_->origin3() + parent_->worldTurn().rotate({localPosition_.x, localPosition_.y, 0.0f});
+}
+
+Vec2 GameObject::toWorld(Vec2 localPoint) const {
+    if (!turnedOutOfPlane()) return position() + localPoint.rotated(rotation());
+    const Vec3 p = origin3() + worldTurn().rotate({localPoint.x, localPoint.y, 0.0f});
+    return {p.x, p.y};
 }
 
 Vec2 GameObject::position() const {
     if (parent_ == nullptr) return localPosition_;
+    if (parent_->turnedOutOfPlane()) return parent_->toWorld(localPosition_);
     return parent_->position() + localPosition_.rotated(parent_->rotation());
 }
 
 float GameObject::rotation() const {
+    if (turnedOutOfPlane()) return worldTurn().twistAboutZ();
     if (parent_ == nullptr) return localEuler_.z;
     return parent_->rotation() + localEuler_.z;
 }
@@ -132,11 +164,23 @@ void GameObject::setPosition(Vec2 world) {
         localPosition_ = world;
         return;
     }
+    if (parent_->turnedOutOfPlane()) {
+        // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
+        const Vec2 o = parent_->toWorld({0, 0});
+        const Vec2 ax = parent_->toWorld({1, 0}) - o, ay = parent_->toWorld({0, 1}) - o;
+        const float det = ax.x * ay.y - ax.y * ay.x;
+        if (std::abs(det) > 1e-6f) {
+            const Vec2 d = world - o;
+            localPosition_ = {(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
+            return;
+        }
+    }
     localPosition_ = (world - parent_->position()).rotated(-parent_->rotation());
 }
 
 void GameObject::setRotation(float worldDegrees) {
-    localEuler_.z = parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation();
+    const float z = parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation();
+    setLocalEuler({localEuler_.x, localEuler_.y, z});
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component, std::string typeName, std::string origin,

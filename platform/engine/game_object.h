@@ -61,18 +61,34 @@ class GameObject {
     // ---- transform (world units are metres; angles are degrees)
     Vec2 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec2 p) { localPosition_ = p; }
-    /// Local Euler angles (x, y, z) in degrees; z is the turn in the ground plane.
+    /// Local Euler angles (x, y, z) in degrees, applied z, then x, then y about the parent's
+    /// axes. x and y lie in the ground plane and z looks down on it, so an object turned only
+    /// about z is a rotation on screen by z; a turn about x or y tips it out of the ground
+    /// plane, and it is drawn foreshortened (see projectFromAbove).
     Vec3 localEuler() const { return localEuler_; }
-    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    void setLocalEuler(Vec3 e);
+    /// The local turn as a rotation: the truth behind localEuler, which reports it in
+    /// [0, 360) after turns made by rotateLocal.
+    const Quat& localTurn() const { return localTurn_; }
     /// Turns the object about its own axes by Euler angles `degrees` (z, then x, then y).
+    /// Successive turns compose as rotations, so a steady spin about one axis stays about
+    /// that axis however the object was turned before.
     void rotateLocal(Vec3 degrees);
+    /// This object or one of its ancestors is turned about x or y.
+    bool turnedOutOfPlane() const;
+    /// The object's turn in the world, ancestors included.
+    Quat worldTurn() const;
+    /// Where a point of the object's own axes (metres, unscaled) lies on the ground.
+    Vec2 toWorld(Vec2 localPoint) const;
     /// Drawing order of world objects: higher draws on top.
     float z() const { return z_; }
     void setZ(float z) { z_ = z; }
     Vec2 scale() const { return scale_; }
     void setScale(Vec2 s) { scale_ = s; }
 
-    /// World position, rotation in the ground plane (degrees, counter-clockwise).
+    /// World position, rotation in the ground plane (degrees, counter-clockwise). Under an
+    /// ancestor turned about x or y the position is the ground point below the object and
+    /// the rotation is the part of its world turn about z.
     Vec2 position() const;
     float rotation() const;
     void setPosition(Vec2 world);
@@ -119,8 +135,12 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    /// Height above the ground plane of the object's origin, from ancestors turned out of it.
+    Vec3 origin3() const;
+
     Vec2 localPosition_;
     Vec3 localEuler_;
+    Quat localTurn_;
     Vec2 scale_{1.0f, 1.0f};
     float z_ = 0.0f;
     bool activeSelf_ = true;

@@ -10,6 +10,26 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
     return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
 }
 
+Vec3 Quat::rotate(Vec3 v) const {
+    // v' = v + 2w (u x v) + 2 u x (u x v), with u the vector part.
+    const Vec3 u{x, y, z};
+    const Vec3 t = u.cross(v) * 2.0f;
+    return v + t * w + u.cross(t);
+}
+
+float Quat::twistAboutZ() const {
+    if (w == 0.0f && z == 0.0f) return 0.0f;
+    float d = 2.0f * std::atan2(z, w) * kRadToDeg;  // (-360, 360]
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+Vec2 projectFromAbove(const Quat& turn, Vec2 local) {
+    const Vec3 p = turn.rotate({local.x, local.y, 0.0f});
+    return {p.x, p.y};
+}
+
 Quat Quat::fromEuler(Vec3 d) {
     // z first, then x, then y: q = qy * qx * qz.
     return (axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z)).normalized();

@@ -68,12 +68,26 @@ struct Quat {
                 w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
     }
     static Quat axisAngle(Vec3 axis, float degrees);
+    /// `v` turned by this rotation.
+    Vec3 rotate(Vec3 v) const;
+    /// The part of this rotation about the world's z axis (the view axis), in degrees: the
+    /// heading a turn leaves on the ground. 0 when the turn has no such part (a half turn
+    /// about an axis in the ground plane).
+    float twistAboutZ() const;
     /// From Euler angles in degrees, applied about z, then x, then y (the engine's order).
     static Quat fromEuler(Vec3 degrees);
     /// Euler angles in degrees in [0, 360), the inverse of fromEuler.
     Vec3 toEuler() const;
     Quat normalized() const;
 };
+
+/// The world is drawn from above: the camera looks down the z axis and sees x and y.
+/// A point of an object's own plane (x, y; the plane its shape is drawn in) turned by the
+/// object's 3D rotation `turn` lands at turn.rotate({x, y, 0}); the view keeps its x and y
+/// and drops its height. So a turn about z is a plain rotation on screen, and a turn about
+/// x or y foreshortens the shape along the turned axis (by the cosine of the angle: at 90
+/// degrees about x the shape is flattened onto its x axis), like a door seen from above.
+Vec2 projectFromAbove(const Quat& turn, Vec2 local);
 
 struct Color {
     std::uint8_t r = 255;

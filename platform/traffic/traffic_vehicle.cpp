@@ -49,6 +49,12 @@ void TrafficVehicle::setMoving(bool moving) {
     if (!moving) stand(gameObject().getComponent<Rigidbody>());
 }
 
+Vec2 TrafficVehicle::waypoint(std::size_t index) const {
+    const GameObject* parent = gameObject().parent();
+    if (!relative || parent == nullptr) return waypoints[index];
+    return parent->toWorld(waypoints[index]);
+}
+
 void TrafficVehicle::physicsStep(double seconds) {
     GameObject& self = gameObject();
     Rigidbody* rb = self.getComponent<Rigidbody>();
@@ -57,14 +63,14 @@ void TrafficVehicle::physicsStep(double seconds) {
     if (!moving_ || waypoints.empty()) return stand(rb);
 
     const Vec2 here = self.position();
-    while (next_ < waypoints.size() && (waypoints[next_] - here).length() < kArrival) {
+    while (next_ < waypoints.size() && (waypoint(next_) - here).length() < kArrival) {
         ++next_;
         if (next_ == waypoints.size() && loop) next_ = 0;
         if (waypoints.size() == 1) break;
     }
     if (next_ >= waypoints.size()) return stand(rb);
 
-    const Vec2 to = waypoints[next_] - here;
+    const Vec2 to = waypoint(next_) - here;
     const float wanted = std::atan2(to.y, to.x) * kRadToDeg;
     const float heading = self.rotation();
     const float turn = std::clamp(wrapDegrees(wanted - heading), -turnRate * dt, turnRate * dt);
@@ -88,6 +94,7 @@ HR_REGISTER_COMPONENT(TrafficVehicle) {
         .field("loop", &TrafficVehicle::loop)
         .field("moving", &TrafficVehicle::moving_)
         .field("turnRate", &TrafficVehicle::turnRate)
+        .field("relative", &TrafficVehicle::relative)
         .op("halt", &TrafficVehicle::halt)
         .op("go", &TrafficVehicle::go);
 }

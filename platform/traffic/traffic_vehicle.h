@@ -7,7 +7,8 @@
 //
 // Scene fields: waypoints ([[x, y], ...]), speed (m/s), loop (back to the first waypoint
 // after the last; else it stops at the last), moving (whether it starts moving),
-// turnRate (degrees/s).
+// turnRate (degrees/s), relative (the waypoints are in the axes of the vehicle's parent
+// object, so that a crossing made once can be placed anywhere with its traffic).
 // Operations: halt, go (buttons and scripts).
 
 #include <cstddef>
@@ -29,6 +30,7 @@ class TrafficVehicle : public Component, public PhysicsStepper {
     bool loop = true;
     bool moving_ = true;
     float turnRate = 180.0f;
+    bool relative = false;
 
     bool isMoving() const { return moving_; }
     /// Off: halts where it is, now. On: goes on along the path from where it stands.
@@ -37,6 +39,8 @@ class TrafficVehicle : public Component, public PhysicsStepper {
     void go() { setMoving(true); }
     /// The waypoint it is heading for; waypoints.size() once a path without loop is done.
     std::size_t target() const { return next_; }
+    /// Waypoint `index` in world metres.
+    Vec2 waypoint(std::size_t index) const;
 
     void awake() override;
     void onDestroy() override;

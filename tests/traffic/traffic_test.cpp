@@ -48,5 +48,25 @@ TEST_F(TrafficTest, PathWithoutLoopStopsAtItsEnd) {
     EXPECT_LT(car().getComponent<Rigidbody>()->speed(), 0.01f);
 }
 
+TEST_F(TrafficTest, RelativePathFollowsItsParentsPlacement) {
+    // A crossing placed at (200, 100) and turned a quarter: its car's path, written in the
+    // crossing's axes, runs along the world's y.
+    GameObject& crossing = engine.createObject("Crossing");
+    crossing.setLocalPosition({200.0f, 100.0f});
+    crossing.setLocalEuler({0.0f, 0.0f, 90.0f});
+    GameObject& car = crossing.addChild("Car");
+    car.setLocalEuler({0.0f, 0.0f, 0.0f});
+    TrafficVehicle& vehicle = car.addComponent<TrafficVehicle>();
+    vehicle.relative = true;
+    vehicle.loop = false;
+    vehicle.speed = 6.0f;
+    vehicle.waypoints = {{12.0f, 0.0f}};
+    EXPECT_NEAR(vehicle.waypoint(0).x, 200.0f, 1e-4f);
+    EXPECT_NEAR(vehicle.waypoint(0).y, 112.0f, 1e-4f);
+    frames(180);
+    EXPECT_NEAR(car.position().x, 200.0f, 0.3f);
+    EXPECT_NEAR(car.position().y, 112.0f, 0.6f);
+}
+
 }  // namespace
 }  // namespace hr::test
