@@ -10,6 +10,7 @@
 #include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/route.h"
 #include "platform/engine/shape.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -128,7 +129,9 @@ Rect fullScreenAdCloseButton() {
 
 Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (minimap_.texture != nullptr) SDL_DestroyTexture(minimap_.texture);
+}
 
 void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_Renderer* sdl = painter_.sdl();
@@ -148,7 +151,6 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     if (hasWorld) drawWorld(engine, activeView(engine), true);
     drawUi(engine);
-    drawTiltHint(engine);
     if (ads != nullptr) drawAds(*ads);
     painter_.clearClip();
     text_.endFrame();
@@ -507,7 +509,7 @@ void Renderer::drawUi(const Engine& engine) {
             // A turned icon keeps its size and is squeezed as it is drawn.
             drawIcon(image->icon,
                      {rect.centre().x - plain.w * 0.5f, rect.centre().y - plain.h * 0.5f, plain.w, plain.h},
-                     look(image->iconColor), turnedAcross(o));
+                     look(image->iconColor), turnedAcross(o), o.rotation());
         drawDrivingControl(engine, o, rect);
         if (const auto* text = o.getComponent<Text>()) {
             // A text on (or inside) a disabled button greys with it.
@@ -571,52 +573,174 @@ void Renderer::drawDrivingControl(const Engine& engine, const GameObject& object
     (void)engine;
 }
 
-void Renderer::drawTiltHint(const Engine& engine) {
-    if (ControlSelector::scheme() != 1) return;
-    // Only where the scene shows its tilt controls (a mission), never on the menus.
-    bool tiltShown = false;
+namespace {
+
+/// True for what the minimap's picture leaves out: the trucks and their loads, and the tagged
+/// zones and coins that come and go as the mission runs (fail zones, the lie of the land, stay).
+bool changesDuringPlay(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent())
+        if (o->tag() == "Player") return true;
+    const std::string& tag = object.tag();
+    return !tag.empty() && tag != "Untagged" && tag != "fail";
+}
+
+// The largest side of the minimap's picture, pixels; the level is scaled down to fit it.
+constexpr int kMinimapPictureMax = 2048;
+// The most pixels per metre the picture keeps (the map shows far fewer).
+constexpr float kMinimapPictureDetail = 2.0f;
+
+}  // namespace
+
+void Renderer::updateMinimapPicture(const Engine& engine, const Minimap& map) {
+    SDL_Renderer* sdl = painter_.sdl();
+    std::vector<const GameObject*> shapes;
+    const GameObject* level = nullptr;
+    const Route* route = nullptr;
     engine.forEachObject([&](GameObject& o) {
-        if (tiltShown || !o.activeInScene()) return;
-        if (const auto* group = o.getComponent<ControlScheme>()) tiltShown = group->scheme == 1;
+        if (!o.activeInScene()) return;
+        if (route == nullptr)
+            if (const auto* r = o.getComponent<Route>(); r != nullptr && r->points.size() >= 2) {
+                route = r;
+                level = &o;
+            }
+        if (o.getComponent<Shape>() != nullptr && o.getComponent<RectTransform>() == nullptr &&
+            !changesDuringPlay(o))
+            shapes.push_back(&o);
     });
-    if (!tiltShown) return;
-    const Input& input = const_cast<Engine&>(engine).input();
-    const bool sensor = input.hasAccelerometer();
-    const Rect pill{kCanvasWidth * 0.5f - 300.0f, kCanvasHeight - 64.0f, 600.0f, 44.0f};
-    painter_.fillRoundedRect(pill, 22.0f, {0, 0, 0, 140});
-    drawIcon("tilt", {pill.x + 8, pill.y + 4, 36, 36}, {255, 255, 255, 230});
-    const std::string hint =
-        sensor ? "Tilt the device to steer" : "Tilt: hold left or right of the screen, or A / D";
-    text_.draw(painter_, hint, {pill.x + 48, pill.y, pill.w - 56, pill.h}, 20, {255, 255, 255, 255},
-               Align::Center, false);
-    // Where the tilt stands: a mark on a bar above the hint.
-    float tilt = sensor ? input.tilt() : 0.0f;
-    if (!sensor && input.pointerHeld())
-        tilt = std::clamp(input.pointerPosition().x / kCanvasWidth * 2.0f - 1.0f, -1.0f, 1.0f);
-    const Rect bar{pill.x + 100, pill.y - 14, pill.w - 200, 6};
-    painter_.fillRoundedRect(bar, 3, {255, 255, 255, 90});
-    painter_.fillCircle({bar.centre().x + tilt * bar.w * 0.5f, bar.centre().y}, 8, {255, 210, 60, 255});
+    if (minimap_.texture != nullptr && minimap_.sceneGeneration == engine.sceneGeneration() &&
+        minimap_.level == level)
+        return;
+    // What the picture covers: the road with a margin of half a map around it; without a road,
+    // the shapes there are (backgrounds the size of the world left out).
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    auto take = [&](Vec2 p, float r) {
+        lo = {std::min(lo.x, p.x - r), std::min(lo.y, p.y - r)};
+        hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r)};
+    };
+    if (route != nullptr) {
+        for (Vec2 p : route->points) take(p, 0.0f);
+    } else {
+        for (const GameObject* o : shapes)
+            for (const auto& c : o->components())
+                if (const auto* shape = dynamic_cast<const Shape*>(c.get())) {
+                    const float r = boundingRadius(*shape, o->scale());
+                    if (r < 500.0f) take(o->position(), r);
+                }
+        take(map.centre, 0.0f);
+    }
+    const float margin = map.metresAcross * 0.6f;
+    lo = lo - Vec2{margin, margin};
+    hi = hi + Vec2{margin, margin};
+    const float across = std::max(hi.x - lo.x, hi.y - lo.y);
+    const float ppm = std::min(kMinimapPictureDetail, static_cast<float>(kMinimapPictureMax) / across);
+    const int w = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) * ppm)));
+    const int h = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) * ppm)));
+
+    if (minimap_.texture != nullptr && (minimap_.width != w || minimap_.height != h)) {
+        SDL_DestroyTexture(minimap_.texture);
+        minimap_.texture = nullptr;
+    }
+    if (minimap_.texture == nullptr)
+        minimap_.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    minimap_.sceneGeneration = engine.sceneGeneration();
+    minimap_.level = level;
+    minimap_.topLeft = {lo.x, hi.y};
+    minimap_.pixelsPerMetre = ppm;
+    minimap_.width = w;
+    minimap_.height = h;
+    if (minimap_.texture == nullptr) return;
+
+    // Draw in the picture's own pixels: no letterbox, no clip, the world's z order.
+    const Letterbox saved = painter_.letterbox();
+    SDL_Texture* before = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, minimap_.texture);
+    painter_.setLetterbox(Letterbox{});
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, kGround.r, kGround.g, kGround.b, 255);
+    SDL_RenderClear(sdl);
+    WorldView view;
+    view.target = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+    view.halfHeight = static_cast<float>(h) * 0.5f / ppm;
+    view.centre = {lo.x + static_cast<float>(w) * 0.5f / ppm, hi.y - static_cast<float>(h) * 0.5f / ppm};
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
+    for (const GameObject* o : shapes) drawShape(*o, view, false);
+    SDL_SetRenderTarget(sdl, before);
+    painter_.setLetterbox(saved);
+    SDL_SetTextureBlendMode(minimap_.texture, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect) {
     const auto* map = object.getComponent<Minimap>();
+    updateMinimapPicture(engine, *map);
+    const GameObject* truck = engine.findActiveTagged(map->followTag);
     WorldView view;
     view.target = rect;
     view.halfHeight = map->metresAcross * 0.5f * rect.h / std::max(1.0f, rect.w);
-    view.centre = map->centre;
-    const GameObject* truck = engine.findActiveTagged(map->followTag);
-    if (map->followTruck && truck != nullptr) view.centre = truck->position();
-    painter_.clip(rect);
-    drawWorld(engine, view, false);
+    view.centre = map->followTruck && truck != nullptr ? truck->position() : map->centre;
+
+    // The part of the picture under the map, clipped to the picture, and where it lands.
+    SDL_Renderer* sdl = painter_.sdl();
+    if (minimap_.texture != nullptr) {
+        const float ppm = minimap_.pixelsPerMetre;
+        const float k = view.pixelsPerMetre();  // canvas pixels per metre in the map
+        const Vec2 worldTopLeft{view.centre.x - rect.w * 0.5f / k, view.centre.y + rect.h * 0.5f / k};
+        float sx0 = (worldTopLeft.x - minimap_.topLeft.x) * ppm;
+        float sy0 = (minimap_.topLeft.y - worldTopLeft.y) * ppm;
+        float sx1 = sx0 + rect.w / k * ppm;
+        float sy1 = sy0 + rect.h / k * ppm;
+        const float cx0 = std::max(0.0f, sx0), cy0 = std::max(0.0f, sy0);
+        const float cx1 = std::min(static_cast<float>(minimap_.width), sx1);
+        const float cy1 = std::min(static_cast<float>(minimap_.height), sy1);
+        if (cx1 > cx0 && cy1 > cy0) {
+            const float toCanvas = k / ppm;
+            const Vec2 a = painter_.letterbox().toOutput(
+                {rect.x + (cx0 - sx0) * toCanvas, rect.y + (cy0 - sy0) * toCanvas});
+            const Vec2 b = painter_.letterbox().toOutput(
+                {rect.x + (cx1 - sx0) * toCanvas, rect.y + (cy1 - sy0) * toCanvas});
+            const SDL_Rect src{static_cast<int>(cx0), static_cast<int>(cy0),
+                               std::max(1, static_cast<int>(cx1 - cx0)),
+                               std::max(1, static_cast<int>(cy1 - cy0))};
+            const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+            // The map lets the road under it show through a little.
+            const auto* image = object.getComponent<Image>();
+            SDL_SetTextureAlphaMod(minimap_.texture,
+                                   image != nullptr ? std::max<std::uint8_t>(image->color.a, 120) : 255);
+            painter_.clip(rect);
+            SDL_RenderCopyF(sdl, minimap_.texture, &src, &dst);
+            painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
+        }
+    }
+    // The next stop, held at the map's edge when it lies beyond it.
+    if (map->mark()) {
+        Vec2 at = view.toCanvas(*map->mark());
+        const float inset = 9.0f;
+        at = {std::clamp(at.x, rect.x + inset, rect.x + rect.w - inset),
+              std::clamp(at.y, rect.y + inset, rect.y + rect.h - inset)};
+        painter_.fillCircle(at, 8.0f, {20, 20, 20, 200});
+        painter_.fillCircle(at, 6.0f, {255, 200, 40, 255});
+        painter_.fillCircle(at, 2.5f, {20, 20, 20, 255});
+    }
+    // The truck: an arrow pointing the way it faces.
     if (truck != nullptr) {
         const Vec2 at = view.toCanvas(truck->position());
-        painter_.fillCircle(at, 6.0f, {255, 255, 255, 255});
-        painter_.fillCircle(at, 4.0f, {230, 40, 40, 255});
+        auto turn = [&](Vec2 p) {
+            const Vec2 r = p.rotated(truck->rotation());
+            return at + Vec2{r.x, -r.y};
+        };
+        const std::vector<Vec2> outer{turn({9.5f, 0}), turn({-6.5f, 6.5f}), turn({-3.5f, 0}),
+                                      turn({-6.5f, -6.5f})};
+        const std::vector<Vec2> inner{turn({7.0f, 0}), turn({-4.8f, 4.6f}), turn({-2.6f, 0}),
+                                      turn({-4.8f, -4.6f})};
+        painter_.fillPolygon(outer, {255, 255, 255, 255});
+        painter_.fillPolygon(inner, {230, 40, 40, 255});
     }
-    painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
+    // The frame over the picture's square edge.
+    if (const auto* image = object.getComponent<Image>(); image != nullptr && image->outlineWidth > 0.0f)
+        painter_.strokeRoundedRect(rect, image->radius, image->outlineWidth, image->outline);
 }
 
-void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float across) {
+void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float across, float turn) {
     // Icons are drawn in a square of 80% of the rect's shorter side, centred. An icon on a
     // turning stand is squeezed across by `across` (mirrored when it is negative).
     const float s = std::min(rect.w, rect.h) * 0.8f;
@@ -638,7 +762,21 @@ void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, 
     };
     const Color shade = darker(color, 0.45f);
 
-    if (icon == "lock") {
+    if (icon == "pointer") {
+        // An arrow head pointing `turn` degrees counter-clockwise from the screen's right.
+        auto turned = [&](float x, float y) {
+            const Vec2 r = Vec2{x, y}.rotated(turn);
+            return Vec2{c.x + r.x * u, c.y - r.y * u};
+        };
+        painter_.fillPolygon({turned(5.6f, 0), turned(-4.2f, 5.0f), turned(-1.8f, 0), turned(-4.2f, -5.0f)},
+                             {0, 0, 0, 110});
+        painter_.fillPolygon({turned(4.6f, 0), turned(-3.4f, 4.0f), turned(-1.2f, 0), turned(-3.4f, -4.0f)},
+                             color);
+    } else if (icon == "tick") {
+        painter_.fillCircle(c, 4.9f * u, color);
+        painter_.strokePolyline({at(-2.4f, 0.2f), at(-0.6f, 2.0f), at(2.6f, -1.8f)}, 1.2f * u,
+                                {255, 255, 255, 255});
+    } else if (icon == "lock") {
         painter_.strokeCircle(at(0, -1.5f), 2.6f * u, 1.0f * u, color);
         painter_.fillRoundedRect(box(-3.6f, -1.5f, 7.2f, 6.0f), 0.8f * u, color);
         painter_.fillCircle(at(0, 1.0f), 0.8f * u, shade);

@@ -4,6 +4,7 @@
 // looks of buttons), then the ad SDK's banners and full-screen ad on top of everything. The
 // window and the headless screenshots use the same code; only the SDL renderer differs.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,13 @@
 #include "platform/device/world_view.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace hr {
 class Engine;
 class GameObject;
 class Image;
+class Minimap;
 class Shape;
 namespace adsdk {
 class Network;
@@ -57,13 +60,30 @@ class Renderer {
     void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
                      const WorldView& view);
     void drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels);
-    void drawIcon(const std::string& icon, const Rect& rect, Color color, float across = 1.0f);
+    /// `across` squeezes an icon on a turning stand (mirrored when negative); `turn` (degrees,
+    /// counter-clockwise) turns the icons that point somewhere ("pointer").
+    void drawIcon(const std::string& icon, const Rect& rect, Color color, float across = 1.0f,
+                  float turn = 0.0f);
     void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
-    void drawTiltHint(const Engine& engine);
     void drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect);
+    /// Draws the level's lasting shapes once into the minimap's picture; again only when the
+    /// scene or the shown level changes.
+    void updateMinimapPicture(const Engine& engine, const Minimap& map);
+
+    /// The level seen from above, made once and copied into every minimap frame.
+    struct MinimapPicture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t sceneGeneration = 0;
+        const void* level = nullptr;  ///< the shown route's object when it was drawn
+        Vec2 topLeft;                 ///< world metres at the picture's top-left corner
+        float pixelsPerMetre = 1.0f;
+        int width = 0;
+        int height = 0;
+    };
 
     Painter painter_;
     TextCache text_;
+    MinimapPicture minimap_;
 };
 
 }  // namespace hr::device

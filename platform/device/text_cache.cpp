@@ -128,6 +128,28 @@ float TextCache::lineWidth(const Painter& painter, const std::string& text, floa
     return static_cast<float>(w) / painter.letterbox().scale;
 }
 
+Vec2 TextCache::measure(const Painter& painter, const std::string& text, float width, float size, bool bold) {
+    if (!ready_ || text.empty() || size <= 0) return {};
+    const Letterbox& box = painter.letterbox();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * box.scale)));
+    TTF_Font* f = font(pixelSize, bold);
+    if (f == nullptr) return {};
+    // The same output width as draw's rect, so that the lines break where they are drawn.
+    const float left = box.toOutput(Vec2{0.0f, 0.0f}).x;
+    const float right = box.toOutput(Vec2{width, 0.0f}).x;
+    const std::vector<std::string> lines =
+        wrapLines(f, splitLines(text), static_cast<int>(std::floor(right - left)));
+    int widest = 0;
+    for (const std::string& l : lines) {
+        int w = 0, h = 0;
+        if (!l.empty() && TTF_SizeUTF8(f, l.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    }
+    // Each line below the first moves down by the line skip; the last takes the font's height.
+    const float height = static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines.size() - 1) +
+                         static_cast<float>(TTF_FontHeight(f));
+    return {static_cast<float>(widest) / box.scale, height / box.scale};
+}
+
 void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect, float size, Color color,
                      Align align, bool bold) {
     if (!ready_ || text.empty() || color.a == 0 || size <= 0) return;

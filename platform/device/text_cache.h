@@ -40,6 +40,10 @@ class TextCache {
     void draw(Painter& painter, const std::string& text, const Rect& rect, float size, Color color,
               Align align, bool bold);
 
+    /// The room `text` takes when drawn in a rect `width` canvas pixels wide, in canvas
+    /// pixels: its widest line after wrapping as draw wraps, and the height of all its lines.
+    /// A word wider than the rect stays whole, so the width can exceed `width`.
+    Vec2 measure(const Painter& painter, const std::string& text, float width, float size, bool bold);
     /// Width of one line in canvas pixels at `size`, as draw would lay it out.
     float lineWidth(const Painter& painter, const std::string& line, float size, bool bold);
 

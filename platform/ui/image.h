@@ -17,7 +17,8 @@ class Image : public Component {
     float outlineWidth = 0.0f;
     /// A built-in picture drawn inside the rect: "lock", "coin", "truck", "driver", "police",
     /// "arrow-left", "arrow-right", "pause", "horn", "wheel", "pedal", "tilt", "sound-on",
-    /// "sound-off", "star", "map" or "" for none.
+    /// "sound-off", "star", "map", "tick", "pointer" (an arrow head turned with the object's
+    /// rotation) or "" for none.
     std::string icon;
     Color iconColor{255, 255, 255, 255};
     /// Taps on this image stop here (true for panels; false for decorations).

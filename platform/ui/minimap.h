@@ -1,7 +1,9 @@
 #pragma once
-// A minimap: a UI rect that shows the world from above. The device layer draws every world
-// shape scaled into the rect (under the element's own Image, if it has one, as background).
+// A minimap: a UI rect that shows the world from above. The device layer draws the level
+// from a picture of its shapes made once (and again when the shown level changes), scaled
+// into the rect over the element's own Image as background, then the truck and the mark.
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -20,7 +22,14 @@ class Minimap : public Component {
     /// The tag of the truck the map follows and marks.
     std::string followTag = "Player";
 
+    /// A spot to mark on the map (the next stop), world metres; none by default.
+    const std::optional<Vec2>& mark() const { return mark_; }
+    void setMark(std::optional<Vec2> world) { mark_ = world; }
+
     std::string validate() const override;
+
+  private:
+    std::optional<Vec2> mark_;
 };
 
 }  // namespace hr

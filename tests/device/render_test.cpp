@@ -113,6 +113,27 @@ TEST_F(RenderTest, MinimapShowsTheWorldInsideItsRect) {
     EXPECT_LT(screen.pixel(1150, 90).b, 80) << describe(screen.pixel(1150, 90));
 }
 
+TEST_F(RenderTest, MinimapDrawsTheLevelFromOnePictureWithTheNextStopMarked) {
+    load("Drive");
+    // The goal (a tagged zone that goes once passed) at (100, 30) lands 70 px right and 15 px
+    // up of the map's centre (1150, 90); the picture leaves it out.
+    const Color goal = draw(1220, 75);
+    EXPECT_LT(goal.g, 150) << describe(goal);
+    // Marked as the next stop, it shows there as an amber ring round a dark dot.
+    object("Canvas/Map").getComponent<Minimap>()->setMark(Vec2{100, 30});
+    const Color mark = draw(1224, 75);
+    EXPECT_GT(mark.r, 200) << describe(mark);
+    EXPECT_GT(mark.g, 150) << describe(mark);
+    EXPECT_LT(mark.b, 100) << describe(mark);
+    // The level is drawn once: a shape hidden later stays in the map's picture of the scene,
+    // until the scene starts again.
+    object("Marker").setActive(false);
+    EXPECT_TRUE(nearColour(draw(1160, 75), kMarker)) << describe(screen.pixel(1160, 75));
+    load("Drive");
+    object("Marker").setActive(false);
+    EXPECT_FALSE(nearColour(draw(1160, 75), kMarker)) << describe(screen.pixel(1160, 75));
+}
+
 class AdOverlayTest : public DeviceFixture {
   protected:
     void SetUp() override {

@@ -1,0 +1,37 @@
+#include "hud/level_earnings.h"
+
+#include <algorithm>
+
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+#include "platform/ui/text.h"
+
+namespace hr {
+
+void LevelEarnings::start() {
+    atStart_ = engine().store().getInt("TotalCash");
+    update();
+}
+
+int LevelEarnings::earned() const {
+    // Subtracting in 64 bits: a balance near the top of the range cannot overflow here.
+    const long long gained = static_cast<long long>(engine().store().getInt("TotalCash")) - atStart_;
+    return static_cast<int>(std::clamp(gained, 0LL, 2147483647LL));
+}
+
+void LevelEarnings::update() {
+    if (text == nullptr) return warnMissing("text");
+    // The text is written only when the figure changes (and once at the start).
+    const int now = earned();
+    if (now == shown_) return;
+    shown_ = now;
+    text->setText(prefix + std::to_string(now));
+}
+
+HR_REGISTER_COMPONENT(LevelEarnings) {
+    registry.add<LevelEarnings>("LevelEarnings")
+        .field("text", &LevelEarnings::text)
+        .field("prefix", &LevelEarnings::prefix);
+}
+
+}  // namespace hr

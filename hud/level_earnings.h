@@ -1,0 +1,32 @@
+#pragma once
+// LevelEarnings: the cash earned on this attempt at the level, for the complete panel. It
+// takes "TotalCash" when the mission scene starts (a retry or a next level starts afresh) and
+// keeps `text` reading `prefix` followed by what has been earned since.
+//
+// Scene fields: text (a Text of the complete panel), prefix (default "Cash earned: +").
+
+#include <string>
+
+#include "platform/engine/behaviour.h"
+
+namespace hr {
+
+class Text;
+
+class LevelEarnings : public Behaviour {
+  public:
+    Text* text = nullptr;
+    std::string prefix = "Cash earned: +";
+
+    void start() override;
+    void update() override;
+
+    /// Cash earned since the scene started (never below 0).
+    int earned() const;
+
+  private:
+    int atStart_ = 0;
+    int shown_ = -1;  ///< the figure the text shows; -1 before the first
+};
+
+}  // namespace hr

@@ -1,0 +1,31 @@
+#pragma once
+// MinimapCorner: keeps the minimap off the road. It sits on the minimap's object, which is
+// drawn at its own rect or at the rect of `spare` (another corner); when the shown road runs
+// under the spot the map is at and not under the other, the map moves there, and then stays
+// put for `holdSeconds` so that a winding road does not make it jump about.
+//
+// Scene fields: spare (a UI object whose rect is the other spot; it draws nothing itself),
+// holdSeconds (scaled game time).
+
+#include "platform/engine/behaviour.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hr {
+
+class MinimapCorner : public Behaviour {
+  public:
+    GameObject* spare = nullptr;
+    float holdSeconds = 1.5f;
+
+    /// True while the map stands at the spare spot.
+    bool atSpare() const { return atSpare_; }
+
+    void update() override;
+    std::string validate() const override;
+
+  private:
+    bool atSpare_ = false;
+    double movedAt_ = -1e9;
+};
+
+}  // namespace hr

@@ -1,0 +1,29 @@
+#include "hud/quality_mark.h"
+
+#include "platform/engine/registry.h"
+
+namespace hr {
+
+void QualityMark::choose() {
+    chosen_ = quality;
+    update();
+}
+
+void QualityMark::update() {
+    if (mark == nullptr) return warnMissing("mark");
+    const bool selected = chosen_ == quality;
+    if (mark->activeSelf() != selected) mark->setActive(selected);
+}
+
+std::string QualityMark::validate() const {
+    return quality < 0 || quality > 2 ? "a QualityMark needs a quality of 0, 1 or 2" : std::string();
+}
+
+HR_REGISTER_COMPONENT(QualityMark) {
+    registry.add<QualityMark>("QualityMark")
+        .field("quality", &QualityMark::quality)
+        .field("mark", &QualityMark::mark)
+        .op("choose", &QualityMark::choose);
+}
+
+}  // namespace hr
