@@ -363,9 +363,130 @@ std::vector<Vec2> Painter::triangulate(const std::vector<Vec2>& polygon) {
     return out;
 }
 
+static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
+
+void Painter::addSpans(const std::vector<Vec2>& o) {
+    if (o.size() < 3) return;
+    float top = o[0].y, bottom = o[0].y;
+    for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int y0 = std::max({static_cast<int>(std::ceil(top - 0.5f)), clipY0_, 0});
+    const int y1 = std::min({static_cast<int>(std::ceil(bottom - 0.5f)), clipY1_, h});  // rows [y0, y1)
+    const int cx0 = std::max(clipX0_, 0), cx1 = std::min(clipX1_, w);
+    const std::size_t firstRow = spans_.size();
+    for (int y = y0; y < y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        crossings_.clear();
+        for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+            const Vec2 a = o[j], b = o[i];
+            if ((a.y <= cy) == (b.y <= cy)) continue;  // the edge does not cross this row
+            crossings_.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(crossings_.begin(), crossings_.end());
+        for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+            const int x0 = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5f)), cx0);
+            const int x1 = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5f)), cx1);
+            if (x1 <= x0) continue;
+            // A row like the one above it (a straight-sided part) widens that rect instead.
+            bool merged = false;
+            for (std::size_t q = spans_.size(); q > firstRow; --q) {
+                Span& s = spans_[q - 1];
+                if (s.y + s.h < y) break;
+                if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
+                    ++s.h;
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) spans_.push_back({x0, y, x1 - x0, 1});
+        }
+    }
+}
+
+void Painter::flushSpans(Color color) {
+    if (!spans_.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(spans_.data()),
+                            static_cast<int>(spans_.size()));
+    }
+    spans_.clear();
+}
+
 void Painter::fillPolygon(const std::vector<Vec2>& points, Color color) {
+    if (color.a == 0 || points.size() < 3) return;
+    std::vector<Vec2> o;
+    o.reserve(points.size());
+    for (Vec2 p : points) o.push_back(box_.toOutput(p));
+    addSpans(o);
+    flushSpans(color);
+}
+
+void Painter::fillPolygons(const std::vector<std::vector<Vec2>>& polygons, Color color) {
     if (color.a == 0) return;
-    fillTriangles(triangulate(points), color);
+    std::vector<Vec2> o;
+    for (const auto& points : polygons) {
+        o.clear();
+        for (Vec2 p : points) o.push_back(box_.toOutput(p));
+        addSpans(o);
+    }
+    flushSpans(color);
+}
+
+namespace {
+
+/// The polygon grown outwards by `by` (mitred, at most twice `by` at a spike).
+std::vector<Vec2> grown(const std::vector<Vec2>& polygon, float by) {
+    std::vector<Vec2> p = polygon;
+    if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
+    const std::size_t n = p.size();
+    auto outward = [&](std::size_t i) {
+        const Vec2 d = p[(i + 1) % n] - p[i];
+        const float len = d.length();
+        return len > 1e-6f ? Vec2{d.y / len, -d.x / len} : Vec2{0.0f, 0.0f};
+    };
+    std::vector<Vec2> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = outward((i + n - 1) % n), b = outward(i);
+        Vec2 m = a + b;
+        const float len = m.length();
+        m = len < 1e-4f ? b : m * (1.0f / len);
+        out[i] = p[i] + m * (by / std::max(0.5f, m.dot(b)));
+    }
+    return out;
+}
+
+}  // namespace
+
+void Painter::fillSoftPolygon(const std::vector<Vec2>& points, float softness, Color color) {
+    if (color.a == 0 || points.size() < 3) return;
+    const auto layer = [&](float share) {
+        return Color{color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(color.a * share))};
+    };
+    if (softness * box_.scale >= 1.5f) {
+        fillPolygon(grown(points, softness), layer(0.3f));
+        fillPolygon(grown(points, softness * 0.5f), layer(0.3f));
+    }
+    fillPolygon(points, layer(0.5f));
+}
+
+void Painter::fillMarks(const std::vector<Vec2>& centres, float size, Color color) {
+    if (color.a == 0 || centres.empty()) return;
+    const float half = std::max(0.5f, size * box_.scale * 0.5f);
+    const int side = std::max(1, static_cast<int>(std::lround(half * 2.0f)));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    for (Vec2 c : centres) {
+        const Vec2 o = box_.toOutput(c);
+        const int x = static_cast<int>(std::lround(o.x - half)),
+                  y = static_cast<int>(std::lround(o.y - half));
+        if (x + side <= std::max(clipX0_, 0) || y + side <= std::max(clipY0_, 0) ||
+            x >= std::min(clipX1_, w) || y >= std::min(clipY1_, h))
+            continue;
+        spans_.push_back({x, y, side, side});
+    }
+    flushSpans(color);
 }
 
 void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed) {
@@ -381,6 +502,31 @@ void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color
 
     const std::size_t n = p.size();
     const std::size_t segments = closed ? n : n - 1;
+    if (color.a == 255) {
+        // Opaque: each segment's band and a disc at every point, in pixel rows; where they
+        // overlap nothing shows it.
+        const int discSides = std::clamp(arcSegments(h) * 2, 8, 40);
+        std::vector<Vec2> o;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Vec2 a = p[i], b = p[(i + 1) % n];
+            const Vec2 d = (b - a) * (1.0f / (b - a).length());
+            const Vec2 nrm{-d.y * h, d.x * h};
+            o = {box_.toOutput(a + nrm), box_.toOutput(b + nrm), box_.toOutput(b - nrm),
+                 box_.toOutput(a - nrm)};
+            addSpans(o);
+        }
+        if (h * box_.scale >= 1.0f)
+            for (std::size_t i = 0; i < n; ++i) {
+                o.clear();
+                for (int k = 0; k < discSides; ++k) {
+                    const float t = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(discSides);
+                    o.push_back(box_.toOutput(p[i] + Vec2{std::cos(t) * h, std::sin(t) * h}));
+                }
+                addSpans(o);
+            }
+        flushSpans(color);
+        return;
+    }
     auto dir = [&](std::size_t i) {
         const Vec2 d = p[(i + 1) % n] - p[i];
         return d * (1.0f / d.length());
@@ -428,10 +574,12 @@ void Painter::clip(const Rect& rect) {
                      static_cast<int>(std::ceil(b.x) - std::floor(a.x)),
                      static_cast<int>(std::ceil(b.y) - std::floor(a.y))};
     SDL_RenderSetClipRect(renderer_, &r);
+    clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
 }
 
 void Painter::clearClip() {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipX0_ = 0, clipY0_ = 0, clipX1_ = 1 << 20, clipY1_ = 1 << 20;
 }
 
 }  // namespace hr::device

@@ -28,8 +28,19 @@ class Painter {
     void strokeRoundedRect(const Rect& rect, float radius, float width, Color color);
     void fillCircle(Vec2 centre, float radius, Color color);
     void strokeCircle(Vec2 centre, float radius, float width, Color color);
-    /// Any simple polygon, convex or not, in either winding.
+    /// Any simple polygon, convex or not, in either winding: filled in whole-pixel rows
+    /// (pixels whose centres lie inside), batched in one call. Every renderer fills exactly
+    /// these pixels, and the software renderer's cost follows the area, not the triangles.
     void fillPolygon(const std::vector<Vec2>& points, Color color);
+    /// Many polygons of one colour in one call (dashes, stripes); they should not overlap
+    /// when the colour is see-through.
+    void fillPolygons(const std::vector<std::vector<Vec2>>& polygons, Color color);
+    /// A polygon with a soft edge `softness` wide: layers grown out from it, thinner
+    /// outwards (shadows).
+    void fillSoftPolygon(const std::vector<Vec2>& points, float softness, Color color);
+    /// Small square marks of `size` canvas pixels centred on the points, in one call
+    /// (textures: grass tufts, grains, sparkle).
+    void fillMarks(const std::vector<Vec2>& centres, float size, Color color);
     /// A band `width` wide along the points, with round joins and ends (roads, outlines).
     void strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed = false);
     /// Triangles as a flat list of corners, three per triangle.
@@ -53,6 +64,9 @@ class Painter {
 
   private:
     int arcSegments(float radiusCanvas) const;
+    /// Queues the rows of a polygon given in output pixels (even-odd rule) into `spans`.
+    void addSpans(const std::vector<Vec2>& output);
+    void flushSpans(Color color);
     /// Sends triangles in output pixels; triangles reaching far outside the output are cut
     /// to it first (the software renderer's fixed-point rasteriser overflows on them).
     void submit(const std::vector<Vec2>& corners, const std::vector<Color>* colors, Color color);
@@ -60,6 +74,13 @@ class Painter {
     SDL_Renderer* renderer_;
     Letterbox box_;
     std::vector<float> scratchXY_;
+    struct Span {
+        int x, y, w, h;  ///< laid out as SDL_Rect
+    };
+    std::vector<Span> spans_;
+    std::vector<float> crossings_;
+    /// The clip in output pixels (x0, y0, x1, y1); the whole output when none is set.
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 1 << 20, clipY1_ = 1 << 20;
     /// Corner colours as SDL takes them: r, g, b, a bytes.
     struct Rgba {
         std::uint8_t r, g, b, a;

@@ -229,32 +229,30 @@ bool insidePolygon(Vec2 q, const std::vector<Vec2>& p) {
     return in;
 }
 
-/// Quads (two triangles each) of a band along local points, cut into dashes.
+/// Quads (two triangles each) of a band along local points, cut into dashes: dash k covers
+/// [k * (on + off), k * (on + off) + on] metres along the line.
 void dashQuads(const std::vector<Vec2>& pts, float width, float on, float off, std::vector<Vec2>& out) {
     const float h = width * 0.5f;
-    float phase = 0.0f;  // metres into the current dash-and-gap period
     const float period = on + off;
+    if (on <= 0.0f || period <= 0.0f) return;
+    float c0 = 0.0f;  // metres along the line where this segment starts
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec2 a = pts[i], b = pts[i + 1];
         const float len = (b - a).length();
         if (len < 1e-5f) continue;
+        const float c1 = c0 + len;
         const Vec2 d = (b - a) * (1.0f / len);
         const Vec2 nrm{-d.y * h, d.x * h};
-        float s = 0.0f;
-        while (s < len) {
-            if (phase < on) {
-                const float e = std::min(len, s + (on - phase));
-                const Vec2 p0 = a + d * s, p1 = a + d * e;
-                out.insert(out.end(), {p0 + nrm, p1 + nrm, p1 - nrm, p0 + nrm, p1 - nrm, p0 - nrm});
-                phase += e - s;
-                s = e;
-            } else {
-                const float e = std::min(len, s + (period - phase));
-                phase += e - s;
-                s = e;
-            }
-            if (phase >= period - 1e-5f) phase = 0.0f;
+        const auto first = static_cast<long long>(std::floor(c0 / period));
+        const auto last = static_cast<long long>(std::ceil(c1 / period));
+        for (long long k = first; k <= last && k - first < 100000; ++k) {
+            const float d0 = std::max(c0, static_cast<float>(k) * period);
+            const float d1 = std::min(c1, static_cast<float>(k) * period + on);
+            if (d1 <= d0) continue;
+            const Vec2 p0 = a + d * (d0 - c0), p1 = a + d * (d1 - c0);
+            out.insert(out.end(), {p0 + nrm, p1 + nrm, p1 - nrm, p0 + nrm, p1 - nrm, p0 - nrm});
         }
+        c0 = c1;
     }
 }
 
@@ -323,8 +321,7 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
                 const float d = shape->shadow * k;
                 std::vector<Vec2> cast = pts;
                 for (Vec2& p : cast) p += Vec2{d * 0.75f, d * 0.75f};
-                painter_.fillPolygon(cast, kShadow);
-                painter_.fillFeather(cast, std::max(1.5f, d * 0.8f), kShadow);
+                painter_.fillSoftPolygon(cast, std::max(1.0f, d * 0.6f), kShadow);
             }
             fillShape(object, *shape, local, pts, view);
             if (labels && !shape->pattern.empty()) drawPattern(object, *shape, local, view);
@@ -364,32 +361,42 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
         painter_.fillPolygon(canvas, shape.color);
         return;
     }
-    // A gradient: colours from the local points, triangles turned by the object like the rest.
-    std::vector<Vec2> tris;
-    std::vector<Color> cols;
+    // A gradient, as bands of flat colour (a few pixels each): cheap in pixel rows and the
+    // same on every renderer. The bands are cut in the shape's own metres and turned with it.
+    const float k = view.pixelsPerMetre() * std::max(std::abs(object.scale().x), std::abs(object.scale().y));
     if (shape.gradient == "radial") {
+        // Rings from the rim in: each a smaller copy of the outline drawn over the last.
         float reach = 0.0f;
         for (Vec2 p : local) reach = std::max(reach, p.length());
-        for (std::size_t i = 0; i < local.size(); ++i) {
-            const Vec2 a = local[i], b = local[(i + 1) % local.size()];
-            tris.insert(tris.end(), {Vec2{0.0f, 0.0f}, a, b});
-            cols.insert(cols.end(), {shape.color, mix(shape.color, shape.color2, a.length() / reach),
-                                     mix(shape.color, shape.color2, b.length() / reach)});
+        const int rings = std::clamp(static_cast<int>(reach * k / 3.0f), 2, 7);
+        std::vector<Vec2> ring(local.size());
+        for (int i = 0; i < rings; ++i) {
+            const float f = 1.0f - static_cast<float>(i) / static_cast<float>(rings);
+            for (std::size_t j = 0; j < local.size(); ++j) ring[j] = local[j] * f;
+            painter_.fillPolygon(toCanvas(view, worldPoints(object, ring)),
+                                 mix(shape.color, shape.color2, f * f * 0.85f + f * 0.15f));
         }
-    } else {
-        tris = Painter::triangulate(local);
-        float lo = 1e30f, hi = -1e30f;
-        const bool alongX = shape.gradient == "x";
-        for (Vec2 p : local) {
-            lo = std::min(lo, alongX ? p.x : p.y);
-            hi = std::max(hi, alongX ? p.x : p.y);
-        }
-        const float span = std::max(1e-5f, hi - lo);
-        for (Vec2 p : tris)
-            cols.push_back(alongX ? mix(shape.color, shape.color2, (p.x - lo) / span)
-                                  : mix(shape.color, shape.color2, (hi - p.y) / span));
+        return;
     }
-    painter_.fillTriangles(toCanvas(view, worldPoints(object, tris)), cols);
+    const bool alongX = shape.gradient == "x";
+    float lo = 1e30f, hi = -1e30f;
+    for (Vec2 p : local) {
+        lo = std::min(lo, alongX ? p.x : p.y);
+        hi = std::max(hi, alongX ? p.x : p.y);
+    }
+    const int bands = std::clamp(static_cast<int>((hi - lo) * k / 4.0f), 2, 10);
+    for (int i = 0; i < bands; ++i) {
+        const float b0 = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(bands);
+        const float b1 = lo + (hi - lo) * static_cast<float>(i + 1) / static_cast<float>(bands);
+        // The slice of the outline between b0 and b1 along the gradient's axis.
+        const Rect slab = alongX ? Rect{b0, -1e6f, b1 - b0, 2e6f} : Rect{-1e6f, b0, 2e6f, b1 - b0};
+        const std::vector<Vec2> part = Painter::clipToRect(local, slab);
+        if (part.size() < 3) continue;
+        // "y" runs from the top (+y) down, "x" from the left.
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+        painter_.fillPolygon(toCanvas(view, worldPoints(object, part)),
+                             mix(shape.color, shape.color2, alongX ? t : 1.0f - t));
+    }
 }
 
 void Renderer::drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
@@ -421,51 +428,44 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     const int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
     if (static_cast<long long>(i1 - i0) * (j1 - j0) > 6000) return;
     const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
-    std::vector<Vec2> tris;
     if (shape.pattern == "stripes") {
-        // Furrows or sheen along local x, one every cell, as wide as a fifth of it.
+        // Furrows, zebra bars or sheen along local x, one every cell, 0.4 of it wide.
+        std::vector<std::vector<Vec2>> bars;
         for (int j = j0; j <= j1; ++j) {
             const float y = (static_cast<float>(j) + 0.5f) * cell;
             if (y < by0 || y > by1) continue;
-            const float h = cell * 0.11f;
-            const Vec2 a{lx0, y - h}, b{lx1, y - h}, c{lx1, y + h}, d{lx0, y + h};
-            tris.insert(tris.end(), {a, b, c, a, c, d});
+            const float h = cell * 0.2f;
+            std::vector<Vec2> bar = {{lx0, y - h}, {lx1, y - h}, {lx1, y + h}, {lx0, y + h}};
+            if (!rect) bar = Painter::clipToRect(bar, {bx0, by0, bx1 - bx0, by1 - by0});
+            if (bar.size() >= 3) bars.push_back(toCanvas(view, worldPoints(object, bar)));
         }
-    } else {
-        const std::uint32_t salt = static_cast<std::uint32_t>(shape.pattern.size()) * 7u + 3u;
-        for (int i = i0; i <= i1; ++i)
-            for (int j = j0; j <= j1; ++j) {
-                const std::uint32_t h = cellHash(i, j, salt);
-                const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell,
-                             (static_cast<float>(j) + unit(h, 8)) * cell};
-                if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
-                if (!rect && !insidePolygon(c, local)) continue;
-                const float size = cell * (0.10f + 0.12f * unit(h, 16));
-                if (shape.pattern == "dots") {
-                    // A small blob of five corners, turned by the cell.
-                    const float a0 = unit(h, 24) * kPi;
-                    Vec2 prev = c + Vec2{std::cos(a0), std::sin(a0)} * size;
-                    for (int s = 1; s <= 5; ++s) {
-                        const float a = a0 + 2.0f * kPi * static_cast<float>(s) / 5.0f;
-                        const Vec2 next = c + Vec2{std::cos(a) * size, std::sin(a) * size * 0.8f};
-                        tris.insert(tris.end(), {c, prev, next});
-                        prev = next;
-                    }
-                } else {  // ripples: a shallow arc, a crescent open to the south
-                    const float span = size * 2.6f, t = size * 0.28f;
-                    Vec2 prevOut = c + Vec2{-span, 0.0f}, prevIn = prevOut;
-                    for (int s = 1; s <= 4; ++s) {
-                        const float u = -1.0f + 2.0f * static_cast<float>(s) / 4.0f;
-                        const float lift = (1.0f - u * u) * size * 0.9f;
-                        const Vec2 out = c + Vec2{u * span, lift + t}, in = c + Vec2{u * span, lift - t};
-                        tris.insert(tris.end(), {prevOut, out, in, prevOut, in, prevIn});
-                        prevOut = out;
-                        prevIn = in;
-                    }
-                }
-            }
+        painter_.fillPolygons(bars, shape.patternColor);
+        return;
     }
-    if (!tris.empty()) painter_.fillTriangles(toCanvas(view, worldPoints(object, tris)), shape.patternColor);
+    // Dots and ripples: marks at a place in each cell that the cell's number decides.
+    std::vector<Vec2> centres;
+    const std::uint32_t salt = static_cast<std::uint32_t>(shape.pattern.size()) * 7u + 3u;
+    const bool ripples = shape.pattern == "ripples";
+    const float mark = cell * 0.16f;
+    for (int i = i0; i <= i1; ++i)
+        for (int j = j0; j <= j1; ++j) {
+            const std::uint32_t h = cellHash(i, j, salt);
+            const Vec2 c{(static_cast<float>(i) + unit(h, 0)) * cell,
+                         (static_cast<float>(j) + unit(h, 8)) * cell};
+            if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
+            if (!rect && !insidePolygon(c, local)) continue;
+            if (ripples) {
+                // A shallow arc of five marks, open to the south.
+                for (float u : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+                    centres.push_back(c + Vec2{u * mark * 2.2f, (1.0f - u * u) * mark * 0.9f});
+            } else {
+                centres.push_back(c);
+                if ((h >> 20) & 1u) centres.push_back(c + Vec2{mark * 0.8f, mark * 0.5f});  // a clump
+            }
+        }
+    if (centres.empty()) return;
+    const float size = (ripples ? mark * 0.9f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
+    painter_.fillMarks(toCanvas(view, worldPoints(object, centres)), size, shape.patternColor);
 }
 
 void Renderer::drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels) {
@@ -477,7 +477,13 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
         std::vector<Vec2> quads;
         dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
                   quads);
-        if (!quads.empty()) painter_.fillTriangles(toCanvas(view, worldPoints(object, quads)), shape.color);
+        const std::vector<Vec2> corners = toCanvas(view, worldPoints(object, quads));
+        std::vector<std::vector<Vec2>> dashes;
+        dashes.reserve(corners.size() / 6);
+        // Each dash came as two triangles (a, b, c) (a, c, d): its outline is a, b, c, d.
+        for (std::size_t i = 0; i + 5 < corners.size(); i += 6)
+            dashes.push_back({corners[i], corners[i + 1], corners[i + 2], corners[i + 5]});
+        painter_.fillPolygons(dashes, shape.color);
         return;
     }
     const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape.points));
