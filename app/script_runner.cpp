@@ -746,6 +746,19 @@ const ScriptCommandRegistration kExpectActive{
                        o->activeInScene() ? "true" : "false");
      }}};
 
+// The object's own flag, as show and hide set it: true for a shown object under a hidden
+// parent, where `expect active` says false.
+const ScriptCommandRegistration kExpectShown{
+    true,
+    "shown",
+    {2, 2, "expect shown REF true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         std::string error;
+         GameObject* o = r.resolveRef(arg(l, 0, true), error);
+         if (o == nullptr) return r.fail(l, error);
+         r.expectEqual(l, "shown " + arg(l, 0, true), arg(l, 1, true), o->activeSelf() ? "true" : "false");
+     }}};
+
 const ScriptCommandRegistration kExpectInteractable{
     true,
     "interactable",

@@ -2,6 +2,8 @@
 // slowest renderer the game runs on, and the one CI has):
 //  - BM_MissionFrame: a frame of a busy mission-like scene (300 world shapes, a long road,
 //    40 UI elements with texts, a minimap), 600 frames; median and 99th percentile in ms.
+//  - BM_WeatherFrame: the same frame with the snow field (arg 1) or the rain field (arg 2) of
+//    the weather missions over it; arg 0 is the clear frame again, measured alongside.
 //  - BM_ColdStartToFirstFrame: a fresh engine, the menu scene loaded, its first frame run
 //    and drawn by a fresh renderer (fonts opened, glyphs rendered) and presented.
 
@@ -18,6 +20,7 @@
 #include "platform/device/offscreen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/particles.h"
 #include "platform/engine/shape.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
@@ -124,6 +127,43 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(ms, 0.99);
 }
 BENCHMARK(BM_MissionFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WeatherFrame(benchmark::State& state) {
+    hr::Engine engine;
+    hr::app::installModules(engine);
+    buildMission(engine);
+    if (state.range(0) > 0) {
+        // As the snow and rain mission scenes set their fields.
+        auto& field = engine.createObject("Weather").addComponent<hr::Particles>();
+        const bool rain = state.range(0) == 2;
+        field.kind = rain ? "rain" : "snow";
+        field.count = rain ? 240 : 320;
+        field.speed = rain ? 1100.0f : 80.0f;
+        field.slant = rain ? 18.0f : 8.0f;
+        field.size = rain ? 34.0f : 7.0f;
+        field.color = rain ? hr::Color{184, 210, 236, 176} : hr::Color{255, 255, 255, 255};
+    }
+    hr::device::Offscreen screen;
+    screen.draw(engine, nullptr);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        engine.runFrame(hr::Engine::kFixedStep);  // the field moves on between frames
+        const Clock::time_point start = Clock::now();
+        screen.draw(engine, nullptr);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000.0);
+    }
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+}
+BENCHMARK(BM_WeatherFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
     std::vector<double> ms;

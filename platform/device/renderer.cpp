@@ -149,7 +149,11 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
     // Nothing is drawn on the bars: the canvas is the clip of every pass.
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
-    if (hasWorld) drawWorld(engine, activeView(engine), true);
+    if (hasWorld) {
+        const WorldView view = activeView(engine);
+        drawWorld(engine, view, true);
+        weather_.draw(painter_, engine, view);
+    }
     drawUi(engine);
     if (ads != nullptr) drawAds(*ads);
     painter_.clearClip();

@@ -1,8 +1,9 @@
 #pragma once
 // Draws one frame of the engine on an SDL renderer: the world's shapes through the active
-// camera in z order, then the UI canvas in scene order (images, icons, minimaps, texts, the
-// looks of buttons), then the ad SDK's banners and full-screen ad on top of everything. The
-// window and the headless screenshots use the same code; only the SDL renderer differs.
+// camera in z order, the weather over them (weather.h), then the UI canvas in scene order
+// (images, icons, minimaps, texts, the looks of buttons), then the ad SDK's banners and
+// full-screen ad on top of everything. The window and the headless screenshots use the same
+// code; only the SDL renderer differs.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/device/painter.h"
 #include "platform/device/text_cache.h"
+#include "platform/device/weather.h"
 #include "platform/device/world_view.h"
 
 struct SDL_Renderer;
@@ -84,6 +86,7 @@ class Renderer {
     Painter painter_;
     TextCache text_;
     MinimapPicture minimap_;
+    WeatherPainter weather_;
 };
 
 }  // namespace hr::device

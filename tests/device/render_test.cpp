@@ -3,6 +3,7 @@
 // drawn by the software renderer.
 
 #include <memory>
+#include <vector>
 
 #include "platform/adsdk/banner_view.h"
 #include "platform/adsdk/interstitial_ad.h"
@@ -75,6 +76,34 @@ TEST_F(RenderTest, WorldIsDrawnInZOrderAroundTheViewCentre) {
     EXPECT_FALSE(nearColour(draw(640, 360), kTruck));
     object("Truck").setActive(false);
     EXPECT_FALSE(nearColour(draw(640, 360), kTruck));
+}
+
+TEST_F(RenderTest, WeatherFallsOverTheWorldUnderTheUiAndGoesTheFrameItIsHidden) {
+    load("Weather");
+    const Color flake{0xff, 0xff, 0xff, 255};
+    const Color drop{0xa0, 0xc8, 0xff, 255};
+    const Color bar{0xff, 0x80, 0x00, 255};
+    screen.draw(engine, nullptr);
+    // Flakes over the ground below the bar, none drawn over the interface.
+    EXPECT_GT(countColour(0, 100, 1280, 620, flake), 400);
+    EXPECT_EQ(countColour(0, 0, 1280, 100, flake), 0);
+    EXPECT_GT(countColour(0, 0, 1280, 100, bar), 1280 * 90);
+    // Hidden, it is gone from the very next picture, without a frame stepped between.
+    object("Snow").setActive(false);
+    screen.draw(engine, nullptr);
+    EXPECT_EQ(countColour(0, 100, 1280, 620, flake), 0);
+    object("Rain").setActive(true);
+    screen.draw(engine, nullptr);
+    EXPECT_GT(countColour(0, 100, 1280, 620, drop), 400);
+    // The field moves from one frame to the next.
+    std::vector<Color> first;
+    for (int x = 0; x < 1280; x += 3) first.push_back(screen.pixel(x, 400));
+    frames(3);
+    screen.draw(engine, nullptr);
+    int changed = 0;
+    for (int x = 0, i = 0; x < 1280; x += 3, ++i)
+        changed += nearColour(screen.pixel(x, 400), first[i]) ? 0 : 1;
+    EXPECT_GT(changed, 5);
 }
 
 TEST_F(RenderTest, ActiveCameraDecidesWhatIsInView) {
