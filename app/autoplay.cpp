@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -238,19 +239,27 @@ struct Autoplay::State {
 
     /// Cross traffic has the crossing: the truck is short of a stop zone whose vehicle is
     /// moving in or near the crossing. Once the truck is in the zone the vehicle halts.
-    bool crossTrafficAhead(Vec2 truckAt, float heading) const {
-        bool waiting = false;
-        engine.forEachObject([&](GameObject& o) {
-            const auto* stop = o.activeInScene() ? o.getComponent<TrafficStop>() : nullptr;
-            if (waiting || stop == nullptr || stop->traffic == nullptr || !stop->traffic->isMoving()) return;
-            const Vec2 toZone = o.position() - truckAt;
+    bool crossTrafficAhead(Vec2 truckAt, float heading) {
+        if (stopsGeneration != engine.sceneGeneration()) {
+            stopsGeneration = engine.sceneGeneration();
+            stops.clear();
+            engine.forEachObject([&](GameObject& o) {
+                if (const auto* stop = o.getComponent<TrafficStop>()) stops.push_back(stop);
+            });
+        }
+        for (const TrafficStop* stop : stops) {
+            const GameObject& zone = stop->gameObject();
+            if (!zone.activeInScene() || stop->traffic == nullptr || !stop->traffic->isMoving()) continue;
+            const Vec2 toZone = zone.position() - truckAt;
             const bool ahead = toZone.dot(Vec2{1.0f, 0.0f}.rotated(heading)) > 0.0f;
             const float truckGap = toZone.length();
-            const float carGap = (stop->traffic->gameObject().position() - o.position()).length();
-            waiting = ahead && truckGap > 17.0f && truckGap < 40.0f && carGap < 11.0f;
-        });
-        return waiting;
+            const float carGap = (stop->traffic->gameObject().position() - zone.position()).length();
+            if (ahead && truckGap > 17.0f && truckGap < 40.0f && carGap < 11.0f) return true;
+        }
+        return false;
     }
+    std::vector<const TrafficStop*> stops;  ///< of the scene of stopsGeneration
+    std::uint64_t stopsGeneration = ~std::uint64_t{0};
 
     void drive() {
         GameObject* t = truck();

@@ -137,10 +137,10 @@ void BM_WeatherFrame(benchmark::State& state) {
         auto& field = engine.createObject("Weather").addComponent<hr::Particles>();
         const bool rain = state.range(0) == 2;
         field.kind = rain ? "rain" : "snow";
-        field.count = rain ? 240 : 320;
+        field.count = rain ? 240 : 360;
         field.speed = rain ? 1100.0f : 80.0f;
         field.slant = rain ? 18.0f : 8.0f;
-        field.size = rain ? 34.0f : 7.0f;
+        field.size = rain ? 34.0f : 12.0f;
         field.color = rain ? hr::Color{184, 210, 236, 176} : hr::Color{255, 255, 255, 255};
     }
     hr::device::Offscreen screen;

@@ -7,11 +7,7 @@
 namespace hr {
 
 GameObject* shownTruck(Engine& engine) {
-    GameObject* truck = nullptr;
-    forEachShown(engine, [&](const GameObject& o) {
-        if (truck == nullptr && o.tag() == "Player") truck = const_cast<GameObject*>(&o);
-    });
-    return truck;
+    return engine.findActiveTagged("Player");
 }
 
 Camera* shownCamera(Engine& engine) {

@@ -4,7 +4,7 @@ namespace hr {
 
 HR_REGISTER_COMPONENT(DayMode) {
     using T = DayMode;
-    auto b = registry.add<T>("DayMode");
+    auto b = registry.add<T>(kDayMode.missionClass);
     registerRoadPanels(b);
     b.field("maincam", &T::maincam);
     registerRoadScenes(b);

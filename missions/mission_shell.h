@@ -8,10 +8,11 @@
 //     OpeningMission             ParkingMode (the opening, then free driving)
 //       DeliveryRoad             DayMode, SnowMode, RainyMod
 //
-// Each layer holds only the fields that every class above it has, under the names the
-// scenes use; a mission class adds the rest. Which fields a class has, and in what order the
-// scene editor lists them, is written once, in that class's registration: the layers
-// register their operations only (registerShellOperations and the like).
+// Each layer declares only the fields that every class built on it has, under the names the
+// scenes use; a mission class declares the rest. Which fields a class has, and in what order
+// the scene editor lists them, is written in that class's registration, from runs of fields
+// that the layers offer (registerLevelTables, registerControlsAndHorn, ...); the layers
+// register their operations (registerShellOperations and the like).
 //
 // A controller keeps no state: how far the player has come shows only in which objects are
 // shown, the truck's drag and the time scale.

@@ -4,16 +4,37 @@
 
 namespace hr {
 
-constinit const ModeRow kDayMode{"day", &DayLevel::levelno, "DayLevel", "DayLevel", "DayMode", "DayMode"};
-constinit const ModeRow kSnowMode{"snow",      &SnowLevel::levelno, "SnowLevel",
-                                  "SnowLevel", "SnowMode",          "SnowMode"};
-constinit const ModeRow kRainMode{"rain",       &RainyLevel::levelno, "RainyLevel",
-                                  "RainyLevel", "RainyMode",          "RainyMod"};
-constinit const ModeRow kCityMode{"city",       &CityLevels::levelno, "CityLevels",
-                                  "CityLevels", "CityMode",           "CityMode"};
+constinit const ModeRow kDayMode{.name = "day",
+                                 .levelno = &DayLevel::levelno,
+                                 .progressPrefix = "DayLevel",
+                                 .levelScene = "DayLevel",
+                                 .missionScene = "DayMode",
+                                 .missionClass = "DayMode"};
+constinit const ModeRow kSnowMode{.name = "snow",
+                                  .levelno = &SnowLevel::levelno,
+                                  .progressPrefix = "SnowLevel",
+                                  .levelScene = "SnowLevel",
+                                  .missionScene = "SnowMode",
+                                  .missionClass = "SnowMode"};
+constinit const ModeRow kRainMode{.name = "rain",
+                                  .levelno = &RainyLevel::levelno,
+                                  .progressPrefix = "RainyLevel",
+                                  .levelScene = "RainyLevel",
+                                  .missionScene = "RainyMode",
+                                  .missionClass = "RainyMod"};
+constinit const ModeRow kCityMode{.name = "city",
+                                  .levelno = &CityLevels::levelno,
+                                  .progressPrefix = "CityLevels",
+                                  .levelScene = "CityLevels",
+                                  .missionScene = "CityMode",
+                                  .missionClass = "CityMode"};
 // No operation writes parking progress.
-constinit const ModeRow kParkingMode{"parking",      &ParkingLevel::levelno, nullptr,
-                                     "ParkingLevel", "ParkingMode",          "ParkingMode"};
+constinit const ModeRow kParkingMode{.name = "parking",
+                                     .levelno = &ParkingLevel::levelno,
+                                     .progressPrefix = nullptr,
+                                     .levelScene = "ParkingLevel",
+                                     .missionScene = "ParkingMode",
+                                     .missionClass = "ParkingMode"};
 
 namespace {
 constexpr const ModeRow* kRows[] = {&kDayMode, &kSnowMode, &kRainMode, &kCityMode, &kParkingMode};
@@ -21,12 +42,6 @@ constexpr const ModeRow* kRows[] = {&kDayMode, &kSnowMode, &kRainMode, &kCityMod
 
 std::span<const ModeRow* const> modeRows() {
     return kRows;
-}
-
-const ModeRow* findMode(std::string_view name) {
-    for (const ModeRow* row : kRows)
-        if (name == row->name) return row;
-    return nullptr;
 }
 
 }  // namespace hr

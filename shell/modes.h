@@ -13,7 +13,6 @@
 // The level selection scene's screen class has the scene's name ("CityLevels").
 
 #include <span>
-#include <string_view>
 
 namespace hr {
 
@@ -42,7 +41,5 @@ extern const ModeRow kParkingMode;
 
 /// Every mode, in the order above.
 std::span<const ModeRow* const> modeRows();
-/// The mode of that short name, or nullptr.
-const ModeRow* findMode(std::string_view name);
 
 }  // namespace hr

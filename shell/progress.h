@@ -1,9 +1,10 @@
 #pragma once
 // Saved progress: the one way the game raises a counter, and the key families.
 //
-// Keys are written literally where they are used ("TotalCash", "Bus" + i, "DayLevel" + n,
-// "sound", "music", "RemoveAds", "TotalScore", "TotalGold"); letter case counts, and the city
-// family is the plural "CityLevels". A family key is its prefix followed directly by the index
+// Keys are written literally where they are used ("TotalCash", "Bus" + i, "sound", "music",
+// "RemoveAds", "TotalScore", "TotalGold"), but for the level keys ("DayLevel" + n), whose
+// prefixes are the modes' rows in shell/modes.h; letter case counts, and the city family is
+// the plural "CityLevels". A family key is its prefix followed directly by the index
 // in decimal digits: familyKey("Bus", 12) is "Bus12".
 //
 // Counters ("TotalCash", "TotalScore", "TotalGold") grow through raiseCounter only. A raise is

@@ -19,6 +19,7 @@ Offscreen::Offscreen(int width, int height) : width_(width), height_(height) {
         return;
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_->painter().setSoftwareSurface(surface_);
 }
 
 Offscreen::~Offscreen() {

@@ -221,6 +221,10 @@ void Painter::fillRect(const Rect& rect, Color color) {
     const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
     const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
     if (x1 <= x0 || y1 <= y0) return;
+    if (color.a < 255) {
+        spans_.push_back({x0, y0, x1 - x0, y1 - y0});
+        return flushSpans(color);
+    }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -262,8 +266,8 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
     const Vec2 b = box_.toOutput({rect.x + rect.w, rect.y + rect.h});
     const float r = rc * box_.scale;
     const int y0 = static_cast<int>(std::lround(a.y)), y1 = static_cast<int>(std::lround(b.y));
-    std::vector<SDL_Rect> spans;
-    spans.reserve(static_cast<std::size_t>(2.0f * r + 3.0f));
+    std::vector<Span>& spans = spans_;
+    spans.clear();
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
         // How far the row is into a corner's band, and the arc's inset there.
@@ -278,10 +282,7 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
         else
             spans.push_back({x0, y, x1 - x0, 1});
     }
-    if (spans.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRects(renderer_, spans.data(), static_cast<int>(spans.size()));
+    flushSpans(color);
 }
 
 void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Color color) {
@@ -404,8 +405,40 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
     }
 }
 
+bool Painter::blendSpansDirectly(Color color) {
+    if (surface_ == nullptr || (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+                                surface_->format->format != SDL_PIXELFORMAT_XRGB8888))
+        return false;
+    // What is queued must land first, so that this blends over it.
+    SDL_RenderFlush(renderer_);
+    const int x0c = std::max(clipX0_, 0), y0c = std::max(clipY0_, 0);
+    const int x1c = std::min(clipX1_, surface_->w), y1c = std::min(clipY1_, surface_->h);
+    const std::uint32_t a = color.a, ia = 255u - a;
+    const std::uint32_t packed = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    const std::uint32_t srb = (packed & 0x00ff00ffu) * a, sg = (packed & 0x0000ff00u) * a;
+    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+    for (const Span& s : spans_) {
+        const int x0 = std::max(s.x, x0c), x1 = std::min(s.x + s.w, x1c);
+        const int y0 = std::max(s.y, y0c), y1 = std::min(s.y + s.h, y1c);
+        for (int y = y0; y < y1; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+            for (int x = x0; x < x1; ++x) {
+                // Red and blue, then green, each times its share, divided by 255 rounded.
+                const std::uint32_t d = row[x];
+                std::uint32_t rb = (d & 0x00ff00ffu) * ia + srb;
+                std::uint32_t g = (d & 0x0000ff00u) * ia + sg;
+                rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+                g = ((g + 0x00008000u + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
+                row[x] = 0xff000000u | rb | g;
+            }
+        }
+    }
+    return true;
+}
+
 void Painter::flushSpans(Color color) {
-    if (!spans_.empty()) {
+    if (!spans_.empty() && (color.a == 255 || !blendSpansDirectly(color))) {
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(spans_.data()),
@@ -464,11 +497,8 @@ void Painter::fillSoftPolygon(const std::vector<Vec2>& points, float softness, C
     const auto layer = [&](float share) {
         return Color{color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(color.a * share))};
     };
-    if (softness * box_.scale >= 1.5f) {
-        fillPolygon(grown(points, softness), layer(0.3f));
-        fillPolygon(grown(points, softness * 0.5f), layer(0.3f));
-    }
-    fillPolygon(points, layer(0.5f));
+    if (softness * box_.scale >= 1.5f) fillPolygon(grown(points, softness), layer(0.45f));
+    fillPolygon(points, layer(0.6f));
 }
 
 void Painter::fillMarks(const std::vector<Vec2>& centres, float size, Color color) {

@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace hr::device {
 
@@ -19,6 +20,10 @@ class Painter {
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     SDL_Renderer* sdl() const { return renderer_; }
+    /// The surface a software renderer draws on, when the caller owns one (headless frames):
+    /// see-through fills are then blended straight into its pixels, several times faster
+    /// than the software renderer's own blending and to the same result.
+    void setSoftwareSurface(SDL_Surface* surface) { surface_ = surface; }
     const Letterbox& letterbox() const { return box_; }
     void setLetterbox(const Letterbox& box) { box_ = box; }
 
@@ -67,11 +72,14 @@ class Painter {
     /// Queues the rows of a polygon given in output pixels (even-odd rule) into `spans`.
     void addSpans(const std::vector<Vec2>& output);
     void flushSpans(Color color);
+    /// Blends the queued spans into the software surface; false when there is none to use.
+    bool blendSpansDirectly(Color color);
     /// Sends triangles in output pixels; triangles reaching far outside the output are cut
     /// to it first (the software renderer's fixed-point rasteriser overflows on them).
     void submit(const std::vector<Vec2>& corners, const std::vector<Color>* colors, Color color);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;
     Letterbox box_;
     std::vector<float> scratchXY_;
     struct Span {

@@ -372,7 +372,7 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
         // Rings from the rim in: each a smaller copy of the outline drawn over the last.
         float reach = 0.0f;
         for (Vec2 p : local) reach = std::max(reach, p.length());
-        const int rings = std::clamp(static_cast<int>(reach * k / 3.0f), 2, 7);
+        const int rings = std::clamp(static_cast<int>(reach * k / 6.0f), 2, 5);
         std::vector<Vec2> ring(local.size());
         for (int i = 0; i < rings; ++i) {
             const float f = 1.0f - static_cast<float>(i) / static_cast<float>(rings);
@@ -519,7 +519,7 @@ void Renderer::drawUi(const Engine& engine) {
             // A turned icon keeps its size and is squeezed as it is drawn.
             drawIcon(image->icon,
                      {rect.centre().x - plain.w * 0.5f, rect.centre().y - plain.h * 0.5f, plain.w, plain.h},
-                     look(image->iconColor), turnedAcross(o), o.rotation());
+                     look(image->iconColor), o.rotation(), turnedAcross(o));
         drawDrivingControl(engine, o, rect);
         if (const auto* text = o.getComponent<Text>()) {
             // A text on (or inside) a disabled button greys with it.
@@ -750,7 +750,7 @@ void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const
         painter_.strokeRoundedRect(rect, image->radius, image->outlineWidth, image->outline);
 }
 
-void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float across, float turn) {
+void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float turn, float across) {
     // Icons are drawn in a square of 80% of the rect's shorter side, centred. An icon on a
     // turning stand is squeezed across by `across` (mirrored when it is negative).
     const float s = std::min(rect.w, rect.h) * 0.8f;

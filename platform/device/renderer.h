@@ -44,6 +44,8 @@ class Renderer {
     /// present it.
     void drawFrame(const Engine& engine, const adsdk::Network* ads);
 
+    Painter& painter() { return painter_; }
+
     /// The fit of the canvas in the output, as of the last frame drawn.
     const Letterbox& letterbox() const { return painter_.letterbox(); }
 
@@ -62,10 +64,10 @@ class Renderer {
     void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
                      const WorldView& view);
     void drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels);
-    /// `across` squeezes an icon on a turning stand (mirrored when negative); `turn` (degrees,
-    /// counter-clockwise) turns the icons that point somewhere ("pointer").
-    void drawIcon(const std::string& icon, const Rect& rect, Color color, float across = 1.0f,
-                  float turn = 0.0f);
+    /// `turn` (degrees, counter-clockwise) turns the icons that point somewhere ("pointer");
+    /// `across` squeezes an icon on a turning stand across (negative: seen from behind).
+    void drawIcon(const std::string& icon, const Rect& rect, Color color, float turn = 0.0f,
+                  float across = 1.0f);
     void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
     void drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect);
     /// Draws the level's lasting shapes once into the minimap's picture; again only when the

@@ -132,7 +132,7 @@ bool GameObject::turnedOutOfPlane() const {
 }
 
 Quat GameObject::worldTurn() const {
-    if (!turnedOutOfPlane()) return Quat::axisAngle({0, 0, 1}, rotation());
+    if (!turnedOutOfPlane()) return Quat::axisAngle({0, 0, 1}, flatRotation());
     return parent_ == nullptr ? localTurn_ : (parent_->worldTurn() * localTurn_).normalized();
 }
 
@@ -142,7 +142,7 @@ Vec3 GameObject::origin3() const {
 }
 
 Vec2 GameObject::toWorld(Vec2 localPoint) const {
-    if (!turnedOutOfPlane()) return position() + localPoint.rotated(rotation());
+    if (!turnedOutOfPlane()) return flatPosition() + localPoint.rotated(flatRotation());
     const Vec3 p = origin3() + worldTurn().rotate({localPoint.x, localPoint.y, 0.0f});
     return {p.x, p.y};
 }
@@ -150,13 +150,22 @@ Vec2 GameObject::toWorld(Vec2 localPoint) const {
 Vec2 GameObject::position() const {
     if (parent_ == nullptr) return localPosition_;
     if (parent_->turnedOutOfPlane()) return parent_->toWorld(localPosition_);
-    return parent_->position() + localPosition_.rotated(parent_->rotation());
+    return flatPosition();
 }
 
 float GameObject::rotation() const {
     if (turnedOutOfPlane()) return worldTurn().twistAboutZ();
+    return flatRotation();
+}
+
+Vec2 GameObject::flatPosition() const {
+    if (parent_ == nullptr) return localPosition_;
+    return parent_->flatPosition() + localPosition_.rotated(parent_->flatRotation());
+}
+
+float GameObject::flatRotation() const {
     if (parent_ == nullptr) return localEuler_.z;
-    return parent_->rotation() + localEuler_.z;
+    return parent_->flatRotation() + localEuler_.z;
 }
 
 void GameObject::setPosition(Vec2 world) {

@@ -135,8 +135,11 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    /// Height above the ground plane of the object's origin, from ancestors turned out of it.
+    /// The object's origin in 3D (its height from ancestors turned out of the ground plane).
     Vec3 origin3() const;
+    /// Position and rotation for a chain turned only about z, without looking for tips.
+    Vec2 flatPosition() const;
+    float flatRotation() const;
 
     Vec2 localPosition_;
     Vec3 localEuler_;

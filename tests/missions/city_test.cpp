@@ -76,6 +76,17 @@ TEST_F(CityTest, EveryFinishedGoalRunPaysAndTheCountStopsAtTheLimit) {
     EXPECT_TRUE(active("UI/CompletePanel"));
 }
 
+TEST_F(CityTest, TheGoalsLastStepInOrder) {
+    enterZone("Goal");
+    EXPECT_EQ(effects, (Effects{"enginevolume 0", "hide HUD", "drag 10"}));
+    seconds(1);
+    effects.clear();
+    frames(1);
+    EXPECT_EQ(effects,
+              (Effects{"show CompletePanel", "timescale 0", "store TotalCash 300", "store CityLevels1 1",
+                       "ad HideSmallBanner", "ad ShowRectangleBanner", "ad ShowInterstitial"}));
+}
+
 TEST_F(CityTest, GoalPaysOnlyAtCompletion) {
     engine.store().setInt("TotalCash", 100);
     enterZone("Goal");

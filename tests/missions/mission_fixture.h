@@ -1,7 +1,8 @@
 #pragma once
 // A fresh engine on the small mission scenes of tests/fixtures/missions, with every selection
 // back at 0, and the trace of what the mission does, one short line per effect:
-// "hide HUD", "drag 10", "destroy LoadZone", "store TotalCash 500", "camera MainCamera off".
+// "hide HUD", "drag 10", "destroy LoadZone", "store TotalCash 500", "camera MainCamera off",
+// "ad ShowSmallBanner".
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,8 @@ class MissionFixture : public ::testing::Test {
             effects.push_back(e.event + " " + object + (e.flag("enabled") ? " on" : " off"));
         else if (e.event == "scene")
             effects.push_back("scene " + e.text("name"));
+        else if (e.event == "adcall")
+            effects.push_back("ad " + e.text("op"));
     }
     int listener_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/registry.h"
+#include "shell/modes.h"
 
 namespace hr::test {
 namespace {
@@ -89,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldsCase{"RainyPlayer", {"Manager", "Rain"}}, FieldsCase{"CityMode", kCityFields},
                       FieldsCase{"CityPlayer", {"Manager"}}),
     [](const auto& p) { return std::string(p.param.className); });
+
+// A mode's row names its level screen (whose class-wide levelno the row reads) and its
+// controller: both must be the classes the scenes use.
+TEST(ModeRowsTest, EachRowNamesItsScreenAndController) {
+    for (const ModeRow* mode : modeRows()) {
+        EXPECT_EQ(Registry::global().selection(mode->levelScene), mode->levelno) << mode->name;
+        EXPECT_NE(Registry::global().find(mode->missionClass), nullptr) << mode->name;
+    }
+}
 
 }  // namespace
 }  // namespace hr::test

@@ -1,0 +1,182 @@
+// The painter's fills, pixel by pixel on the software renderer: polygons and rounded rects
+// fill exactly the pixels whose centres lie inside (no seams between parts, nothing beyond
+// the edge), shapes reaching far past the output still cover it, and see-through fills
+// blend to the same colour whether the painter blends them itself or SDL does.
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/device/painter.h"
+#include "tests/device/device_fixture.h"
+
+namespace hr::test {
+namespace {
+
+const Color kBlack{0, 0, 0, 255};
+const Color kInk{250, 200, 40, 255};
+
+class PainterTest : public DeviceFixture {
+  protected:
+    device::Painter& painter() { return screen.renderer().painter(); }
+    void clear() {
+        painter().setLetterbox(device::Letterbox::fit(screen.width(), screen.height()));
+        painter().clearClip();
+        painter().fillRect({0, 0, 1280, 720}, kBlack);
+    }
+    void present() { SDL_RenderPresent(painter().sdl()); }
+
+    /// Pixels that disagree with `inside` (by centre) among those clear of the edge by more
+    /// than `margin` pixels, in the box x0..x1, y0..y1.
+    template <class Inside, class EdgeDistance>
+    int wrongPixels(int x0, int y0, int x1, int y1, Inside inside, EdgeDistance edge, float margin) {
+        int wrong = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Vec2 c{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                if (edge(c) <= margin) continue;
+                const bool filled = nearColour(screen.pixel(x, y), kInk);
+                if (filled != inside(c)) ++wrong;
+            }
+        return wrong;
+    }
+};
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float t = std::clamp((p - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+    return (a + ab * t - p).length();
+}
+
+bool evenOdd(Vec2 q, const std::vector<Vec2>& p) {
+    bool in = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
+    return in;
+}
+
+TEST_F(PainterTest, PolygonsFillExactlyThePixelsWhoseCentresAreInside) {
+    const std::vector<std::vector<Vec2>> polygons = {
+        {{100.3f, 100.7f}, {300.2f, 120.1f}, {180.6f, 260.4f}},                       // a triangle
+        {{400, 100}, {600, 100}, {600, 160}, {460, 160}, {460, 300}, {400, 300}},     // an L, concave
+        {{700.5f, 150}, {760, 100}, {820, 150}, {800, 230}, {760, 170}, {720, 230}},  // a notch
+        {{900.25f, 100.25f},
+         {1000.75f, 100.25f},
+         {1000.75f, 300.75f},
+         {900.25f, 300.75f}},  // an upright rect
+    };
+    for (const auto& polygon : polygons) {
+        clear();
+        painter().fillPolygon(polygon, kInk);
+        present();
+        const auto edge = [&](Vec2 c) {
+            float d = 1e9f;
+            for (std::size_t i = 0; i < polygon.size(); ++i)
+                d = std::min(d, distanceToSegment(c, polygon[i], polygon[(i + 1) % polygon.size()]));
+            return d;
+        };
+        // Pixel centres right on an edge may go either way; a hundredth of a pixel off may not.
+        EXPECT_EQ(wrongPixels(
+                      80, 80, 1040, 320, [&](Vec2 c) { return evenOdd(c, polygon); }, edge, 0.01f),
+                  0)
+            << "polygon starting at " << polygon[0].x << "," << polygon[0].y;
+    }
+}
+
+TEST_F(PainterTest, RoundedRectsAndDiscsHaveNoSeams) {
+    // Thin middles, fractional corners, radii as large as the shorter side allows: the sizes
+    // where the parts of a rounded shape used to leave a row or a column unfilled.
+    struct Case {
+        Rect rect;
+        float radius;
+    };
+    const Case cases[] = {{{100.4f, 100.6f, 82.0f, 45.0f}, 20.5f},
+                          {{300.1f, 100.9f, 60.0f, 41.3f}, 20.0f},
+                          {{500.7f, 99.5f, 33.3f, 33.3f}, 16.65f},
+                          {{700.2f, 100.2f, 240.0f, 120.0f}, 0.4f}};
+    for (const Case& c : cases) {
+        clear();
+        painter().fillRoundedRect(c.rect, c.radius, kInk);
+        present();
+        const float r = std::min(c.radius, std::min(c.rect.w, c.rect.h) * 0.5f);
+        // Signed distance to the rounded rect's edge: negative inside.
+        const auto signedEdge = [&](Vec2 p) {
+            const Vec2 centre = c.rect.centre();
+            const float qx = std::abs(p.x - centre.x) - (c.rect.w * 0.5f - r);
+            const float qy = std::abs(p.y - centre.y) - (c.rect.h * 0.5f - r);
+            const float outside = Vec2{std::max(qx, 0.0f), std::max(qy, 0.0f)}.length();
+            return outside + std::min(std::max(qx, qy), 0.0f) - r;
+        };
+        EXPECT_EQ(wrongPixels(
+                      static_cast<int>(c.rect.x) - 3, static_cast<int>(c.rect.y) - 3,
+                      static_cast<int>(c.rect.x + c.rect.w) + 3, static_cast<int>(c.rect.y + c.rect.h) + 3,
+                      [&](Vec2 p) { return signedEdge(p) < 0.0f; },
+                      [&](Vec2 p) { return std::abs(signedEdge(p)); }, 0.75f),
+                  0)
+            << "rect at " << c.rect.x << "," << c.rect.y << " radius " << c.radius;
+    }
+}
+
+TEST_F(PainterTest, ShapesReachingFarPastTheOutputStillCoverIt) {
+    // A level's ground is kilometres across: tens of thousands of pixels beyond the output.
+    const std::vector<Vec2> ground = {{-40000, -30000}, {45000, -30000}, {45000, 30000}, {-40000, 30000}};
+    const std::vector<Vec2> turned = {{-30000, 0}, {640, -30000}, {30000, 360}, {640, 30000}};
+    for (const auto& polygon : {ground, turned}) {
+        clear();
+        painter().fillPolygon(polygon, kInk);
+        present();
+        EXPECT_EQ(countColour(0, 0, 1280, 720, kInk), 1280 * 720);
+        clear();
+        painter().fillTriangles(device::Painter::triangulate(polygon), kInk);
+        present();
+        EXPECT_EQ(countColour(0, 0, 1280, 720, kInk), 1280 * 720);
+    }
+}
+
+TEST_F(PainterTest, ClipToRectKeepsThePartInside) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> polygon;
+        float area;
+    };
+    const Rect box{0, 0, 10, 10};
+    const Case cases[] = {
+        {"inside", {{1, 1}, {4, 1}, {4, 4}, {1, 4}}, 9.0f},
+        {"straddling a side", {{5, 2}, {15, 2}, {15, 6}, {5, 6}}, 20.0f},
+        {"around the box", {{-5, -5}, {15, -5}, {15, 15}, {-5, 15}}, 100.0f},
+        {"outside", {{20, 20}, {30, 20}, {30, 30}}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Vec2> cut = device::Painter::clipToRect(c.polygon, box);
+        float area = 0.0f;
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            const Vec2 a = cut[i], b = cut[(i + 1) % cut.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        EXPECT_NEAR(std::abs(area) * 0.5f, c.area, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(PainterTest, SeeThroughFillsBlendLikeSdl) {
+    // The painter of a headless frame blends into its surface; a painter without the surface
+    // leaves it to SDL. Both must give the same colours.
+    device::Painter sdlBlend(painter().sdl());
+    sdlBlend.setLetterbox(device::Letterbox::fit(screen.width(), screen.height()));
+    const Color under{40, 120, 200, 255};
+    const Color overs[] = {{0, 0, 0, 160}, {255, 255, 255, 64}, {250, 30, 90, 200}, {10, 240, 20, 1}};
+    for (const Color over : overs) {
+        clear();
+        painter().fillRect({0, 0, 200, 100}, under);
+        painter().fillRect({0, 0, 100, 100}, over);
+        sdlBlend.fillRect({100, 0, 100, 100}, over);
+        present();
+        const Color mine = screen.pixel(50, 50), theirs = screen.pixel(150, 50);
+        EXPECT_TRUE(nearColour(mine, theirs, 1)) << describe(mine) << " vs " << describe(theirs);
+    }
+}
+
+}  // namespace
+}  // namespace hr::test
