@@ -27,6 +27,18 @@ bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return !(neg && pos);
 }
 
+/// Whole pixels from canvas floats, held to a range an int takes (shapes may reach far
+/// outside the output; a NaN counts as 0).
+float held(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, -16777216.0f, 16777216.0f);
+}
+int roundPx(float v) {
+    return static_cast<int>(std::lround(held(v)));
+}
+int ceilPx(float v) {
+    return static_cast<int>(std::ceil(held(v)));
+}
+
 void addQuad(std::vector<Vec2>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     out.insert(out.end(), {a, b, c, a, c, d});
 }
@@ -218,8 +230,8 @@ void Painter::fillRect(const Rect& rect, Color color) {
     // seam nor overlap, and every renderer fills the same pixels.
     const Vec2 a = box_.toOutput({rect.x, rect.y});
     const Vec2 b = box_.toOutput({rect.x + rect.w, rect.y + rect.h});
-    const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-    const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    const int x0 = roundPx(a.x), y0 = roundPx(a.y);
+    const int x1 = roundPx(b.x), y1 = roundPx(b.y);
     if (x1 <= x0 || y1 <= y0) return;
     if (color.a < 255) {
         spans_.push_back({x0, y0, x1 - x0, y1 - y0});
@@ -265,7 +277,9 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
     const Vec2 a = box_.toOutput({rect.x, rect.y});
     const Vec2 b = box_.toOutput({rect.x + rect.w, rect.y + rect.h});
     const float r = rc * box_.scale;
-    const int y0 = static_cast<int>(std::lround(a.y)), y1 = static_cast<int>(std::lround(b.y));
+    int out = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &out, &outH);
+    const int y0 = std::max({roundPx(a.y), clipY0_, 0}), y1 = std::min({roundPx(b.y), clipY1_, outH});
     std::vector<Span>& spans = spans_;
     spans.clear();
     for (int y = y0; y < y1; ++y) {
@@ -273,8 +287,8 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
         // How far the row is into a corner's band, and the arc's inset there.
         const float dy = std::max({0.0f, a.y + r - cy, cy - (b.y - r)});
         const float inset = dy > 0.0f ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0.0f;
-        const int x0 = static_cast<int>(std::lround(a.x + inset));
-        const int x1 = static_cast<int>(std::lround(b.x - inset));
+        const int x0 = roundPx(a.x + inset);
+        const int x1 = roundPx(b.x - inset);
         if (x1 <= x0) continue;
         if (!spans.empty() && spans.back().x == x0 && spans.back().w == x1 - x0 &&
             spans.back().y + spans.back().h == y)
@@ -372,8 +386,8 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
     for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int y0 = std::max({static_cast<int>(std::ceil(top - 0.5f)), clipY0_, 0});
-    const int y1 = std::min({static_cast<int>(std::ceil(bottom - 0.5f)), clipY1_, h});  // rows [y0, y1)
+    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_, 0});
+    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_, h});  // rows [y0, y1)
     const int cx0 = std::max(clipX0_, 0), cx1 = std::min(clipX1_, w);
     const std::size_t firstRow = spans_.size();
     for (int y = y0; y < y1; ++y) {
@@ -386,8 +400,8 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
         }
         std::sort(crossings_.begin(), crossings_.end());
         for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-            const int x0 = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5f)), cx0);
-            const int x1 = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5f)), cx1);
+            const int x0 = std::max(ceilPx(crossings_[k] - 0.5f), cx0);
+            const int x1 = std::min(ceilPx(crossings_[k + 1] - 0.5f), cx1);
             if (x1 <= x0) continue;
             // A row like the one above it (a straight-sided part) widens that rect instead.
             bool merged = false;
@@ -504,17 +518,24 @@ void Painter::fillSoftPolygon(const std::vector<Vec2>& points, float softness, C
 void Painter::fillMarks(const std::vector<Vec2>& centres, float size, Color color) {
     if (color.a == 0 || centres.empty()) return;
     const float half = std::max(0.5f, size * box_.scale * 0.5f);
-    const int side = std::max(1, static_cast<int>(std::lround(half * 2.0f)));
+    const int side = std::max(1, roundPx(half * 2.0f));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     for (Vec2 c : centres) {
         const Vec2 o = box_.toOutput(c);
-        const int x = static_cast<int>(std::lround(o.x - half)),
-                  y = static_cast<int>(std::lround(o.y - half));
+        const int x = roundPx(o.x - half), y = roundPx(o.y - half);
         if (x + side <= std::max(clipX0_, 0) || y + side <= std::max(clipY0_, 0) ||
             x >= std::min(clipX1_, w) || y >= std::min(clipY1_, h))
             continue;
-        spans_.push_back({x, y, side, side});
+        if (side < 4) {
+            spans_.push_back({x, y, side, side});
+        } else {
+            // A rounded blob: a wide bar and a tall bar across each other.
+            const int q = side / 4;
+            spans_.push_back({x, y + q, side, side - 2 * q});
+            spans_.push_back({x + q, y, side - 2 * q, q});
+            spans_.push_back({x + q, y + side - q, side - 2 * q, q});
+        }
     }
     flushSpans(color);
 }

@@ -43,7 +43,7 @@ class Painter {
     /// A polygon with a soft edge `softness` wide: layers grown out from it, thinner
     /// outwards (shadows).
     void fillSoftPolygon(const std::vector<Vec2>& points, float softness, Color color);
-    /// Small square marks of `size` canvas pixels centred on the points, in one call
+    /// Small round-cornered marks of `size` canvas pixels centred on the points, in one call
     /// (textures: grass tufts, grains, sparkle).
     void fillMarks(const std::vector<Vec2>& centres, float size, Color color);
     /// A band `width` wide along the points, with round joins and ends (roads, outlines).

@@ -459,8 +459,8 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
             if (c.x < bx0 || c.x > bx1 || c.y < by0 || c.y > by1) continue;
             if (!rect && !insidePolygon(c, local)) continue;
             if (ripples) {
-                // A shallow arc of five marks, open to the south.
-                for (float u : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+                // A shallow arc of three marks, open to the south.
+                for (float u : {-1.0f, 0.0f, 1.0f})
                     centres.push_back(c + Vec2{u * mark * 2.2f, (1.0f - u * u) * mark * 0.9f});
             } else {
                 centres.push_back(c);
@@ -468,7 +468,7 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
             }
         }
     if (centres.empty()) return;
-    const float size = (ripples ? mark * 0.9f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
+    const float size = (ripples ? mark * 1.2f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
     painter_.fillMarks(toCanvas(view, worldPoints(object, centres)), size, shape.patternColor);
 }
 
