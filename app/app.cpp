@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -27,13 +29,65 @@ void addDisplayOptions(CLI::App& cli, DisplayOptions& options) {
     cli.add_option("--window", options.windowSize, "Window size WxH in window coordinates (default 1280x720)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
-            return parseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 1600x900";
+            if (!parseWindowSize(text, w, h)) return "expected WxH, e.g. 1600x900, got \"" + text + "\"";
+            if (w > kMaxWindowSide || h > kMaxWindowSide)
+                return text + " is too large: at most " + std::to_string(kMaxWindowSide) +
+                       " in each direction";
+            return std::string();
         });
     cli.add_option("--screenshot", options.screenshotDir,
                    "Write a PNG to DIR at every scene start and after every script press and call");
 }
 
 namespace {
+
+// Set by SIGTERM and SIGINT; the engine's frame loop looks at it once per frame.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGINT}) sigaction(s, &action, nullptr);
+}
+
+// Ends the run at the next frame once a stop signal has arrived, in every mode: each loop
+// (headless, script, autoplay, window) stops when the game asks to quit.
+class StopOnSignal final : public EngineModule {
+  public:
+    explicit StopOnSignal(Engine& engine) : engine_(engine) {}
+    void lateUpdate() override {
+        if (gStopSignal != 0 && !engine_.quitRequested()) {
+            log::info(std::string("stopping: ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+            engine_.quit();
+        }
+    }
+
+  private:
+    Engine& engine_;
+};
+
+int withSignal(int code) {
+    return gStopSignal != 0 ? 128 + gStopSignal : code;
+}
+
+// "--frames 12": a whole number, 0 or more, said plainly when it is not.
+std::string checkFrames(const std::string& text) {
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec == std::errc::result_out_of_range) return "\"" + text + "\" is too large a number of frames";
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0)
+        return "expected a whole number of frames, 0 or more, got \"" + text + "\"";
+    return {};
+}
+
+std::string checkNotEmpty(const std::string& text, const char* what) {
+    return text.empty() ? std::string("expected ") + what + ", got an empty text" : std::string();
+}
 
 bool openStore(Engine& engine, const Options& options) {
     std::string path = options.save;
@@ -42,14 +96,14 @@ bool openStore(Engine& engine, const Options& options) {
         if (!folder.empty()) path = folder + "progress.db";
     }
     if (path.empty()) {
-        std::cerr
-            << "haulroad: cannot find a folder for the saved progress; choose a file with --save PATH\n";
+        log::error("haulroad: cannot find a folder for the saved progress; choose a file with --save PATH");
         return false;
     }
     std::string error;
     std::unique_ptr<Store> store = Store::open(path, error);
     if (store == nullptr) {
-        std::cerr << "haulroad: cannot open the saved progress: " << error << "\n";
+        // Through the log, so that it also reaches the --log file.
+        log::error("haulroad: cannot open the saved progress: " + error);
         return false;
     }
     engine.setStore(std::move(store));
@@ -60,11 +114,14 @@ int runHeadless(Engine& engine, const Options& options) {
     const std::string first = options.scene.empty() ? engine.buildList().front() : options.scene;
     if (!engine.loadScene(first)) return 1;
     for (long long frame = 0; !engine.quitRequested(); ++frame) {
-        if (options.frames > 0 && frame >= options.frames) break;
+        if (options.frames && frame >= *options.frames) break;
         engine.runFrame(Engine::kFixedStep);
     }
     return 0;
 }
+
+int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
+             const AutoplayOptions& autoplay);
 
 }  // namespace
 
@@ -77,14 +134,18 @@ int run(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--trace", options.trace, "Write every observable effect as JSON lines to FILE");
     cli.add_option("--log", options.log, "Also write the debug log to FILE");
-    cli.add_option("--save", options.save, "The saved progress file (\":memory:\" keeps nothing)");
-    cli.add_option("--scene", options.scene, "Open this scene instead of the first of the build list");
+    std::optional<std::string> save;
+    cli.add_option("--save", save, "The saved progress file (\":memory:\" keeps nothing)")
+        ->check([](const std::string& text) { return checkNotEmpty(text, "a file path or :memory:"); });
+    cli.add_option("--scene", options.scene, "Open this scene instead of the first of the build list")
+        ->check([](const std::string& text) { return checkNotEmpty(text, "a scene name"); });
     cli.add_option("--scenes", options.scenesDir, "The folder of scene files (holding build.yaml)");
     cli.add_flag("--check-scenes", options.checkScenes, "Check every scene of the build list and exit");
     DisplayOptions display;
     addDisplayOptions(cli, display);
-    cli.add_option("--frames", options.frames, "Headless: stop after N frames")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames,
+                   "Headless: stop after N frames (0: only start the first scene)")
+        ->check(checkFrames);
     AutoplayOptions autoplay;
     bool autoplayOn = false;
     cli.add_flag("--autoplay", autoplayOn, "Let a bot play through the real controls (a demo and a test)");
@@ -97,9 +158,26 @@ int run(int argc, char** argv) {
         ->check(CLI::Range(0, 2));
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One short line: what was wrong with which flag.
+        std::cerr << "haulroad: " << e.what() << " (see --help)\n";
+        return 2;
     }
+    if (save) options.save = *save;
+    catchStopSignals();
+    return withSignal(runModes(options, display, autoplayOn, autoplay));
+}
+
+namespace {
+
+int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
+             const AutoplayOptions& autoplay) {
     if (options.scenesDir.empty()) options.scenesDir = defaultScenesDir();
     if (!options.script.empty()) options.headless = true;
 
@@ -111,6 +189,7 @@ int run(int argc, char** argv) {
 
     Engine engine;
     installModules(engine);
+    engine.module<StopOnSignal>();
     std::string error;
     if (!engine.setScenesDir(options.scenesDir, error)) {
         std::cerr << "haulroad: " << error << "\n";
@@ -153,5 +232,7 @@ int run(int argc, char** argv) {
     if (!options.headless) return device.runWindow(firstScene);
     return runHeadless(engine, options);
 }
+
+}  // namespace
 
 }  // namespace hr::app

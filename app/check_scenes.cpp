@@ -1,6 +1,7 @@
 #include "app/check_scenes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -58,6 +59,21 @@ std::size_t selectableLevels(const Scene& scene) {
     return levels;
 }
 
+// "3", "3-9, 12, 20-2147483646": the missing indices as ranges, at most a few of them.
+std::string describeMissing(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    constexpr std::size_t kShownRanges = 4;
+    std::string out;
+    for (std::size_t i = 0; i < ranges.size() && i < kShownRanges; ++i) {
+        if (i > 0) out += ", ";
+        const auto [first, last] = ranges[i];
+        out += std::to_string(first);
+        if (last > first) out += "-" + std::to_string(last);
+    }
+    if (ranges.size() > kShownRanges)
+        out += " and " + std::to_string(ranges.size() - kShownRanges) + " more ranges";
+    return out;
+}
+
 }  // namespace
 
 int checkScenes(const std::string& scenesDir, std::ostream& out) {
@@ -68,15 +84,33 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         out << error << "\n";
         return 1;
     }
+    // A broken scene set may hold thousands of faults; the first ones say what is wrong.
+    constexpr int kShownFaults = 100;
     int faults = 0;
     auto report = [&](const std::string& text) {
-        out << text << "\n";
+        if (faults < kShownFaults) out << text << "\n";
         ++faults;
     };
+
+    // The line of each name in build.yaml, to point at when a listed scene has no file.
+    const std::filesystem::path buildFile = engine.scenesDir() / "build.yaml";
+    std::vector<std::string> listed;
+    std::vector<int> listedLines;
+    std::vector<SceneFault> listFaults;
+    readBuildList(buildFile, listed, listFaults, &listedLines);
 
     std::vector<Built> scenes;
     for (std::size_t i = 0; i < engine.buildList().size(); ++i) {
         const std::string& name = engine.buildList()[i];
+        const std::filesystem::path file = engine.scenesDir() / (name + ".yaml");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec) && i < listedLines.size()) {
+            report(SceneFault{
+                buildFile.string(), listedLines[i],
+                "the scene " + quoteSceneText(name) + " is listed, but " + file.string() + ": no such file"}
+                       .text());
+            continue;
+        }
         std::vector<SceneFault> sceneFaults;
         auto scene = SceneLoader::build(engine, name, static_cast<int>(i),
                                         engine.scenesDir() / (name + ".yaml"), sceneFaults);
@@ -116,12 +150,24 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
                 if (!f.objectTable || f.indexedBy == IndexedBy::None) continue;
                 const std::size_t need = f.indexedBy == IndexedBy::Level ? levels : vehicles;
                 const std::vector<GameObject*> table = f.objectTable(c);
-                for (std::size_t i = 0; i < need; ++i)
-                    if (i >= table.size() || table[i] == nullptr)
-                        report(c.origin() + ": " + info->name + "." + f.name + " on " +
-                               c.gameObject().path() + " has no entry " + std::to_string(i) + " (" +
-                               (f.indexedBy == IndexedBy::Level ? "levels" : "vehicles") +
-                               " selectable: " + std::to_string(need) + ")");
+                // One line per table: the indices past its end form one range, however many.
+                std::vector<std::pair<std::size_t, std::size_t>> missing;
+                std::size_t count = 0;
+                auto add = [&](std::size_t first, std::size_t last) {
+                    count += last - first + 1;
+                    if (!missing.empty() && missing.back().second + 1 == first)
+                        missing.back().second = last;
+                    else
+                        missing.emplace_back(first, last);
+                };
+                for (std::size_t i = 0; i < need && i < table.size(); ++i)
+                    if (table[i] == nullptr) add(i, i);
+                if (need > table.size()) add(table.size(), need - 1);
+                if (!missing.empty())
+                    report(c.origin() + ": " + info->name + "." + f.name + " on " + c.gameObject().path() +
+                           (count == 1 ? " has no entry " : " has no entries ") + describeMissing(missing) +
+                           " (" + (f.indexedBy == IndexedBy::Level ? "levels" : "vehicles") +
+                           " selectable: " + std::to_string(need) + ")");
                 if (f.name == "DriverAnimations")
                     for (GameObject* o : table)
                         if (o != nullptr && o->childCount() < std::min<std::size_t>(drivers, 4))
@@ -170,6 +216,7 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
             });
     }
 
+    if (faults > kShownFaults) out << "... " << faults - kShownFaults << " more faults not shown\n";
     out << (faults == 0 ? "scenes ok: " + std::to_string(scenes.size()) + " scenes checked"
                         : std::to_string(faults) + " faults")
         << "\n";

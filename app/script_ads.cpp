@@ -98,7 +98,7 @@ const ScriptCommandRegistration kAds{
              return args == 1 ? "" : "ads " + what + " takes nothing more";
          if (what == "reward") {
              if (args != 3) return "ads reward needs a TYPE and an AMOUNT";
-             return ScriptRunner::isNumber(word(l, 3)) ? "" : "\"" + word(l, 3) + "\" is not a number";
+             return ScriptRunner::checkNumber(word(l, 3));
          }
          if (what == "fill") {
              if (args != 2) return "ads fill needs on or off";

@@ -29,7 +29,9 @@ const ScriptCommandRegistration kDump{
                         nlohmann::json objects = nlohmann::json::object();
                         e.forEachObject([&](GameObject& o) { objects[o.path()] = o.activeInScene(); });
                         state["objects"] = objects;
-                        r.out() << state.dump() << std::endl;
+                        // Keys and object names need not be UTF-8: bad bytes become U+FFFD.
+                        r.out() << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                << std::endl;
                     }}};
 
 }  // namespace

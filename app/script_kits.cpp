@@ -233,7 +233,7 @@ const ScriptCommandRegistration kExit{
 const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "w", "a", "s", "d"};
 
 long long framesFor(double seconds) {
-    return static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
+    return ScriptRunner::framesFor(seconds);
 }
 
 const ScriptCommandRegistration kKey{
@@ -243,10 +243,7 @@ const ScriptCommandRegistration kKey{
      [](const ScriptLine& l) {
          if (std::find(kKeys.begin(), kKeys.end(), word(l, 1)) == kKeys.end())
              return "\"" + word(l, 1) + "\" is not a key";
-         double s = 0;
-         return ScriptRunner::isNumber(word(l, 2), &s) && s >= 0
-                    ? std::string()
-                    : "\"" + word(l, 2) + "\" is not a length of time";
+         return ScriptRunner::checkSeconds(word(l, 2));
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          double s = 0;
@@ -263,9 +260,9 @@ const ScriptCommandRegistration kDrag{
     "drag",
     {5, 5, "drag X1 Y1 X2 Y2 SECONDS",
      [](const ScriptLine& l) {
-         for (std::size_t i = 1; i <= 5; ++i)
-             if (!ScriptRunner::isNumber(word(l, i))) return "\"" + word(l, i) + "\" is not a number";
-         return std::string();
+         for (std::size_t i = 1; i <= 4; ++i)
+             if (std::string e = ScriptRunner::checkNumber(word(l, i)); !e.empty()) return e;
+         return ScriptRunner::checkSeconds(word(l, 5));
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          double v[5] = {};

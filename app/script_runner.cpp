@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -103,6 +104,39 @@ bool ScriptRunner::isInt(std::string_view w, long long* value) {
     return true;
 }
 
+std::string ScriptRunner::checkSeconds(std::string_view w) {
+    double s = 0;
+    if (!isNumber(w, &s) || s < 0) return "\"" + std::string(w) + "\" is not a length of time";
+    if (s > kMaxSeconds)
+        return "\"" + std::string(w) + "\" is longer than the longest wait, " +
+               std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+    return {};
+}
+
+std::string ScriptRunner::checkInt32(std::string_view w) {
+    long long v = 0;
+    if (!isInt(w, &v)) {
+        // A number too long for 64 bits fails isInt too: say it is out of range, not "not a number".
+        const bool digits = !w.empty() && w.find_first_not_of("-0123456789") == std::string_view::npos;
+        return "\"" + std::string(w) +
+               (digits ? "\" is not a 32-bit whole number" : "\" is not a whole number");
+    }
+    if (v < INT32_MIN || v > INT32_MAX) return "\"" + std::string(w) + "\" is not a 32-bit whole number";
+    return {};
+}
+
+std::string ScriptRunner::checkNumber(std::string_view w) {
+    double v = 0;
+    if (!isNumber(w, &v)) return "\"" + std::string(w) + "\" is not a number";
+    if (std::fabs(v) > kMaxMagnitude)
+        return "\"" + std::string(w) + "\" is out of range (at most 1e9 either way)";
+    return {};
+}
+
+long long ScriptRunner::framesFor(double seconds) {
+    return static_cast<long long>(std::ceil(std::clamp(seconds, 0.0, kMaxSeconds) * 60.0 - 1e-6));
+}
+
 bool ScriptRunner::isBool(std::string_view w, bool* value) {
     if (w != "true" && w != "false") return false;
     if (value != nullptr) *value = w == "true";
@@ -158,7 +192,8 @@ void ScriptRunner::frame() {
 }
 
 void ScriptRunner::frames(long long n) {
-    for (long long i = 0; i < n; ++i) frame();
+    // A quit (the game's own, or a stop signal) ends the wait at once.
+    for (long long i = 0; i < n && !engine_.quitRequested(); ++i) frame();
 }
 
 void ScriptRunner::fail(const ScriptLine& line, const std::string& message) {
@@ -467,12 +502,10 @@ std::string arg(const ScriptLine& l, int i, bool isExpect = false) {
 }
 
 std::string needInt(const ScriptLine& l, int i, bool isExpect = false) {
-    return ScriptRunner::isInt(arg(l, i, isExpect)) ? ""
-                                                    : "\"" + arg(l, i, isExpect) + "\" is not a whole number";
+    return ScriptRunner::checkInt32(arg(l, i, isExpect));
 }
 std::string needNumber(const ScriptLine& l, int i, bool isExpect = false) {
-    return ScriptRunner::isNumber(arg(l, i, isExpect)) ? ""
-                                                       : "\"" + arg(l, i, isExpect) + "\" is not a number";
+    return ScriptRunner::checkNumber(arg(l, i, isExpect));
 }
 std::string needBool(const ScriptLine& l, int i, bool isExpect = false) {
     return ScriptRunner::isBool(arg(l, i, isExpect)) ? ""
@@ -549,29 +582,28 @@ const ScriptCommandRegistration kTap{false,
                                           r.notify("press");
                                       }}};
 
-const ScriptCommandRegistration kWait{false,
-                                      "wait",
-                                      {1, 1, "wait SECONDS",
-                                       [](const ScriptLine& l) {
-                                           double s = 0;
-                                           return ScriptRunner::isNumber(arg(l, 0), &s) && s >= 0
-                                                      ? std::string()
-                                                      : "\"" + arg(l, 0) + "\" is not a length of time";
-                                       },
-                                       [](ScriptRunner& r, const ScriptLine& l) {
-                                           double s = 0;
-                                           ScriptRunner::isNumber(arg(l, 0), &s);
-                                           r.frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-6)));
-                                       }}};
+const ScriptCommandRegistration kWait{
+    false,
+    "wait",
+    {1, 1, "wait SECONDS", [](const ScriptLine& l) { return ScriptRunner::checkSeconds(arg(l, 0)); },
+     [](ScriptRunner& r, const ScriptLine& l) {
+         double s = 0;
+         ScriptRunner::isNumber(arg(l, 0), &s);
+         r.frames(ScriptRunner::framesFor(s));
+     }}};
 
 const ScriptCommandRegistration kFrames{false,
                                         "frames",
                                         {1, 1, "frames N",
                                          [](const ScriptLine& l) {
                                              long long n = 0;
-                                             return ScriptRunner::isInt(arg(l, 0), &n) && n >= 0
-                                                        ? std::string()
-                                                        : "\"" + arg(l, 0) + "\" is not a number of frames";
+                                             if (!ScriptRunner::isInt(arg(l, 0), &n) || n < 0)
+                                                 return "\"" + arg(l, 0) + "\" is not a number of frames";
+                                             if (n > ScriptRunner::kMaxFrames)
+                                                 return "\"" + arg(l, 0) +
+                                                        "\" is more than the most frames, " +
+                                                        std::to_string(ScriptRunner::kMaxFrames);
+                                             return std::string();
                                          },
                                          [](ScriptRunner& r, const ScriptLine& l) {
                                              long long n = 0;

@@ -100,6 +100,21 @@ class ScriptRunner {
     static bool isInt(std::string_view word, long long* value = nullptr);
     static bool isBool(std::string_view word, bool* value = nullptr);
 
+    /// The longest wait a line may ask for, in seconds of game time, and in frames: a script
+    /// that waits longer is surely wrong, and would otherwise seem to hang.
+    static constexpr double kMaxSeconds = 3600.0;
+    static constexpr long long kMaxFrames = 216000;
+    /// Numbers (positions, volumes, time scales) lie within this either way.
+    static constexpr double kMaxMagnitude = 1e9;
+    /// "" when `word` is a length of time from 0 to kMaxSeconds, else the problem.
+    static std::string checkSeconds(std::string_view word);
+    /// "" when `word` is a whole number within 32 bits, else the problem.
+    static std::string checkInt32(std::string_view word);
+    /// "" when `word` is a number within kMaxMagnitude, else the problem.
+    static std::string checkNumber(std::string_view word);
+    /// The frames a wait of `seconds` (already checked) lasts.
+    static long long framesFor(double seconds);
+
   private:
     bool parse(std::ostream& out, std::vector<ScriptLine>& lines);
     /// Checks the lines text[begin, end) with `bindings` in force and appends them to

@@ -81,10 +81,11 @@ void GarageShop::Buy() {
             if (store.getInt("TotalCash") < *price) {
                 show(entry(Panel, 0, "Panel"), "the cash-low panel");
             } else {
-                // Prices are never negative (validate), so the balance stays at 0 or above.
-                store.setInt("TotalCash", store.getInt("TotalCash") - *price);
-                store.setInt(familyKey("Bus", i), 1);
-                show(entry(Panel, 1, "Panel"), "the purchase panel");
+                // Prices are never negative (validate), so the balance stays at 0 or above. The
+                // cash and the ownership are saved as one act: a kill keeps both or neither.
+                const std::string bus = familyKey("Bus", i);
+                if (store.setInts({{"TotalCash", store.getInt("TotalCash") - *price}, {bus, 1}}))
+                    show(entry(Panel, 1, "Panel"), "the purchase panel");
             }
         }
     }

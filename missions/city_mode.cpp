@@ -1,5 +1,9 @@
 #include "missions/city_mode.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 #include "garage/garage.h"
 #include "platform/engine/store.h"
 #include "shell/progress.h"
@@ -53,8 +57,12 @@ Phase CityMode::complete() {
     co_await wait(0.0);
     show(completepanel, "completepanel");
     engine().setTimeScale(0.0);
-    raiseCounter(engine().store(), "TotalCash", 300);
-    markLevelCompleted();
+    // The pay and the completed level are one act, saved as one transaction: a kill keeps both
+    // or neither. The pay stops at the counter's limit like every raise.
+    Store& store = engine().store();
+    const long long cash = static_cast<long long>(store.getInt("TotalCash")) + 300;
+    const std::string levelKey = familyKey(kCityMode.progressPrefix, levelIndex());
+    store.setInts({{"TotalCash", static_cast<int>(std::min<long long>(cash, INT_MAX))}, {levelKey, 1}});
     showStopAds();
 }
 

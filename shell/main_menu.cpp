@@ -3,8 +3,11 @@
 #include <string>
 
 #include "ads/ads.h"
+#include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
+#include "platform/engine/web_address.h"
+#include "platform/ui/button.h"
 #include "platform/vehicle/control_selector.h"
 
 namespace hr {
@@ -14,11 +17,33 @@ namespace {
 constexpr float kSoundOnVolume = 0.2f;
 constexpr float kSoundOffVolume = 0.0f;
 
+// Hides every button of the scene bound to `op` of `menu` when `address` would not open.
+void hideDeadLink(MainMenu& menu, const char* op, const std::string& address) {
+    const std::string problem = webAddressProblem(address);
+    if (problem.empty()) return;
+    if (!address.empty()) log::warning(std::string("MainMenu.") + op + ": hiding its button: " + problem);
+    menu.engine().forEachObject([&](GameObject& o) {
+        const auto* button = o.getComponent<Button>();
+        if (button == nullptr) return;
+        for (const Binding& b : button->onClick())
+            if (b.target == &menu && b.op != nullptr && b.op->name == op) o.setActive(false);
+    });
+}
+
 }  // namespace
+
+MainMenu::WebLinks& MainMenu::links() {
+    static WebLinks links{HAULROAD_STORE_PAGE_PREFIX, HAULROAD_PRIVACY_URL, HAULROAD_MORE_GAMES_URL};
+    return links;
+}
 
 void MainMenu::start() {
     engine().setSleepTimeout(SleepTimeout::Never);
     engine().setTimeScale(1);
+    // The store page is the prefix and the package id; the other two are whole addresses.
+    hideDeadLink(*this, "RateUs", links().storePagePrefix + engine().packageId());
+    hideDeadLink(*this, "privacy", links().privacy);
+    hideDeadLink(*this, "MoreGames", links().moreGames);
     Store& store = engine().store();
     if (store.getInt("music") == 0) store.setInt("sound", 1);
     if (store.getInt("sound") == 1) {
@@ -49,9 +74,9 @@ void MainMenu::settingback() {
 }
 
 void MainMenu::Soundoff() {
-    Store& store = engine().store();
-    store.setInt("music", 1);
-    store.setInt("sound", 0);
+    // Both settings are one act: a kill between them must not leave "music" set with the
+    // sound still on.
+    engine().store().setInts({{"music", 1}, {"sound", 0}});
     engine().setListenerVolume(kSoundOffVolume);
 }
 
@@ -106,15 +131,15 @@ void MainMenu::ExitYes() {
 }
 
 void MainMenu::RateUs() {
-    engine().openUrl(std::string(HAULROAD_STORE_PAGE_PREFIX) + engine().packageId());
+    engine().openUrl(links().storePagePrefix + engine().packageId());
 }
 
 void MainMenu::privacy() {
-    engine().openUrl(HAULROAD_PRIVACY_URL);
+    engine().openUrl(links().privacy);
 }
 
 void MainMenu::MoreGames() {
-    engine().openUrl(HAULROAD_MORE_GAMES_URL);
+    engine().openUrl(links().moreGames);
 }
 
 HR_REGISTER_COMPONENT(MainMenu) {

@@ -10,7 +10,11 @@
 // switches do not swap the soundon/soundoff controls; the scene's bindings do that.
 //
 // Web addresses are build settings (CMake: HAULROAD_STORE_PAGE_PREFIX, HAULROAD_PRIVACY_URL,
-// HAULROAD_MORE_GAMES_URL); only http(s) addresses open, an empty one opens nothing.
+// HAULROAD_MORE_GAMES_URL); only http(s) addresses open, an empty one opens nothing. A link
+// button whose address would not open (an empty more-games address) is hidden at start, so
+// that no dead button is on the screen.
+
+#include <string>
 
 #include "platform/engine/behaviour.h"
 
@@ -20,6 +24,14 @@ class ControlSelector;
 
 class MainMenu : public Behaviour {
   public:
+    /// The addresses of the three web links: the build settings, changeable by tests.
+    struct WebLinks {
+        std::string storePagePrefix;
+        std::string privacy;
+        std::string moreGames;
+    };
+    static WebLinks& links();
+
     /// The panel with the main buttons.
     GameObject* menupanel = nullptr;
     /// The settings panel.

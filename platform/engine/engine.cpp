@@ -9,6 +9,7 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
+#include "platform/engine/web_address.h"
 
 #ifndef HAULROAD_PACKAGE_ID
 #define HAULROAD_PACKAGE_ID "com.haulroad.game"
@@ -340,14 +341,8 @@ void Engine::quit() {
 }
 
 bool Engine::openUrl(const std::string& url) {
-    std::string lower(url.size(), ' ');
-    std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const bool web = lower.starts_with("http://") || lower.starts_with("https://");
-    const bool clean =
-        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-    if (!web || !clean || url.size() <= 8) {
-        if (!url.empty())
-            log::warning("refusing to open \"" + url + "\": only http and https addresses are opened");
+    if (const std::string problem = webAddressProblem(url); !problem.empty()) {
+        if (!url.empty()) log::warning("refusing to open " + quoteSceneText(url, 200) + ": " + problem);
         trace_->record("openurl", {{"url", url}, {"opened", false}});
         return false;
     }

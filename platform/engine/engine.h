@@ -168,8 +168,9 @@ class Engine {
     SleepTimeout sleepTimeout() const { return sleepTimeout_; }
     void quit();
     bool quitRequested() const { return quitRequested_; }
-    /// Opens a web address with the system browser. Only http:// and https:// addresses are
-    /// opened; anything else (and an empty address) is refused with a log line.
+    /// Opens a web address with the system browser. Only http and https addresses with a full
+    /// domain name or IPv4 host are opened (webAddressProblem); anything else is refused with a
+    /// log line naming the reason (an empty address quietly).
     bool openUrl(const std::string& url);
     /// The device's way of opening an address (SDL_OpenURL in the app); by default a log line.
     void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }

@@ -12,7 +12,7 @@ std::string SceneValue::describe() const {
         case Kind::Null:
             return "nothing";
         case Kind::Scalar:
-            return "\"" + scalar + "\"";
+            return quoteSceneText(scalar);
         case Kind::Sequence:
             return "a list";
         case Kind::Map:

@@ -1,9 +1,11 @@
 #include "platform/engine/scene_loader.h"
 
-#include <yaml-cpp/yaml.h>
+#include <yaml.h>
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,36 +22,8 @@ std::string SceneFault::text() const {
 
 namespace {
 
-SceneValue fromYaml(const YAML::Node& n, const std::string& file) {
-    SceneValue v;
-    v.file = file;
-    v.line = n.Mark().line + 1;
-    switch (n.Type()) {
-        case YAML::NodeType::Undefined:
-        case YAML::NodeType::Null:
-            v.kind = SceneValue::Kind::Null;
-            break;
-        case YAML::NodeType::Scalar:
-            v.kind = SceneValue::Kind::Scalar;
-            v.scalar = n.Scalar();
-            break;
-        case YAML::NodeType::Sequence:
-            v.kind = SceneValue::Kind::Sequence;
-            for (const auto& item : n) v.items.push_back(fromYaml(item, file));
-            break;
-        case YAML::NodeType::Map:
-            v.kind = SceneValue::Kind::Map;
-            for (const auto& kv : n) {
-                const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string("?");
-                v.entries.emplace_back(key, fromYaml(kv.second, file));
-            }
-            break;
-    }
-    return v;
-}
-
 void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string message) {
-    faults.push_back({at.file, at.line, std::move(message)});
+    faults.push_back({at.file(), at.line, std::move(message)});
 }
 
 // ---------------------------------------------------------------- prefabs
@@ -124,42 +98,70 @@ void mergeInto(SceneValue& base, const SceneValue& over) {
     }
 }
 
-bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir,
-                   std::vector<std::string>& stack, std::vector<SceneFault>& faults) {
+// What expanding the prefabs of one scene has used so far.
+struct Expansion {
+    std::vector<std::string> stack;  ///< the prefabs being expanded, outermost first
+    std::size_t objects = 0;         ///< objects visited, prefab copies included
+};
+
+std::string prefabChain(const std::vector<std::string>& stack, const std::string& last) {
+    std::string out;
+    for (const std::string& name : stack) out += name + " -> ";
+    return out + last;
+}
+
+bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
+                   std::vector<SceneFault>& faults) {
     if (!object.isMap()) return true;  // reported by the builder
+    if (++state.objects > kMaxSceneObjects) {
+        fault(faults, object,
+              "the scene grows past " + std::to_string(kMaxSceneObjects) + " objects (prefabs multiplying?)");
+        return false;
+    }
     if (const SceneValue* prefab = object.get("prefab")) {
         if (!prefab->isScalar() || prefab->scalar.empty()) {
             fault(faults, *prefab, "expected a prefab name, got " + prefab->describe());
             return false;
         }
         const std::string name = prefab->scalar;
-        if (std::find(stack.begin(), stack.end(), name) != stack.end()) {
-            fault(faults, *prefab, "the prefab \"" + name + "\" contains itself");
+        if (std::find(state.stack.begin(), state.stack.end(), name) != state.stack.end()) {
+            fault(faults, *prefab, "the prefab " + quoteSceneText(name) + " contains itself");
+            return false;
+        }
+        if (static_cast<int>(state.stack.size()) >= kMaxPrefabDepth) {
+            fault(faults, *prefab,
+                  "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
+                      " levels: " + prefabChain(state.stack, name));
             return false;
         }
         const std::filesystem::path file = prefabDir / (name + ".yaml");
         SceneValue doc;
         std::vector<SceneFault> readFaults;
         if (!readSceneValue(file, doc, readFaults)) {
-            fault(faults, *prefab, "cannot use the prefab \"" + name + "\": " + readFaults.front().text());
+            fault(faults, *prefab,
+                  "cannot use the prefab " + quoteSceneText(name) + ": " + readFaults.front().text());
             return false;
         }
         const SceneValue* root = doc.isMap() ? doc.get("object") : nullptr;
         if (root == nullptr || !root->isMap()) {
-            faults.push_back({file.string(), doc.line, "a prefab file holds one object under \"object:\""});
+            // Point at the reference too: the prefab file may be used from many places.
+            fault(faults, *prefab,
+                  "the prefab " + quoteSceneText(name) + " is not usable: " + file.string() + ":" +
+                      std::to_string(doc.line) + ": a prefab file holds one object under \"object:\", got " +
+                      (root != nullptr ? root->describe() : doc.describe()));
             return false;
         }
         SceneValue expanded = *root;
-        stack.push_back(name);
-        const bool ok = expandPrefabs(expanded, prefabDir, stack, faults);
-        stack.pop_back();
+        state.stack.push_back(name);
+        const bool ok = expandPrefabs(expanded, prefabDir, state, faults);
+        state.stack.pop_back();
         if (!ok) return false;
         mergeInto(expanded, object);
         object = std::move(expanded);
     }
     if (SceneValue* children = object.get("children"); children != nullptr && children->isSequence())
         for (SceneValue& child : children->items)
-            if (!expandPrefabs(child, prefabDir, stack, faults)) return false;
+            if (!expandPrefabs(child, prefabDir, state, faults)) return false;
     return true;
 }
 
@@ -190,13 +192,18 @@ class Builder final : public FieldResolver {
                 fault(faults_, node, "an object needs a name");
                 continue;
             }
-            if (name->scalar.find_first_of("/.") != std::string::npos) {
-                fault(faults_, *name, "the object name \"" + name->scalar + "\" may not contain '/' or '.'");
+            if (std::any_of(name->scalar.begin(), name->scalar.end(), [](char c) {
+                    return c == '/' || c == '.' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+                })) {
+                fault(faults_, *name,
+                      "the object name " + quoteSceneText(name->scalar) +
+                          " may not contain '/', '.' or control characters");
                 continue;
             }
             if (!names.insert(name->scalar).second) {
-                fault(faults_, *name,
-                      "two objects named \"" + name->scalar + "\" under " + describeParent(parent));
+                fault(
+                    faults_, *name,
+                    "two objects named " + quoteSceneText(name->scalar) + " under " + describeParent(parent));
                 continue;
             }
             buildObject(node, parent.addChild(name->scalar));
@@ -211,7 +218,7 @@ class Builder final : public FieldResolver {
                 const FieldInfo* field = p.info->field(key);
                 if (field == nullptr) {
                     fault(faults_, value,
-                          p.info->name + " on " + p.object->path() + " has no field \"" + key + "\"");
+                          p.info->name + " on " + p.object->path() + " has no field " + quoteSceneText(key));
                     continue;
                 }
                 std::string error;
@@ -233,7 +240,7 @@ class Builder final : public FieldResolver {
         }
         out = lookup(value.scalar);
         if (out == nullptr) {
-            error = "no object at \"" + value.scalar + "\"";
+            error = "no object at " + quoteSceneText(value.scalar);
             return false;
         }
         return true;
@@ -252,7 +259,7 @@ class Builder final : public FieldResolver {
             int a = 0;
             auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), a);
             if (ec != std::errc() || end != arg.data() + arg.size()) {
-                error = "the argument of \"" + value.scalar + "\" is not a whole number";
+                error = "the argument of " + quoteSceneText(value.scalar) + " is not a whole number";
                 return false;
             }
             out.argument = a;
@@ -261,20 +268,20 @@ class Builder final : public FieldResolver {
         const std::size_t dot = text.rfind('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || text[dot - 1] == '.' ||
             text[dot - 1] == '/') {
-            error = "expected a binding \"PATH.OPERATION [INT]\", got \"" + value.scalar + "\"";
+            error = "expected a binding \"PATH.OPERATION [INT]\", got " + quoteSceneText(value.scalar);
             return false;
         }
         const std::string path = text.substr(0, dot);
         const std::string op = text.substr(dot + 1);
         out.object = lookup(path);
         if (out.object == nullptr) {
-            error = "no object at \"" + path + "\"";
+            error = "no object at " + quoteSceneText(path);
             return false;
         }
         if (op == "show" || op == "hide") {
             out.action = op == "show" ? Binding::Action::Show : Binding::Action::Hide;
             if (out.argument) {
-                error = "\"" + op + "\" takes no argument";
+                error = quoteSceneText(op) + " takes no argument";
                 return false;
             }
             return true;
@@ -290,7 +297,7 @@ class Builder final : public FieldResolver {
             }
         }
         if (out.op == nullptr) {
-            error = "nothing on " + out.object->path() + " has an operation \"" + op + "\"";
+            error = "nothing on " + out.object->path() + " has an operation " + quoteSceneText(op);
             return false;
         }
         if (out.op->kind == OpInfo::Kind::IntArg && !out.argument) {
@@ -326,8 +333,8 @@ class Builder final : public FieldResolver {
         for (const auto& [key, value] : node.entries) {
             if (!kObjectKeys.contains(key)) {
                 fault(faults_, value,
-                      "an object has no key \"" + key +
-                          "\" (known: name, tag, active, position, "
+                      "an object has no key " + quoteSceneText(key) +
+                          " (known: name, tag, active, position, "
                           "rotation, euler, z, scale, rect, components, children, prefab)");
                 continue;
             }
@@ -385,7 +392,7 @@ class Builder final : public FieldResolver {
                     }
                 }
             }
-            if (!ok) fault(faults_, value, "\"" + key + "\" of " + object.path() + ": " + error);
+            if (!ok) fault(faults_, value, quoteSceneText(key) + " of " + object.path() + ": " + error);
         }
         if (const SceneValue* children = node.get("children")) buildObjects(*children, object);
     }
@@ -393,7 +400,7 @@ class Builder final : public FieldResolver {
     void addComponent(GameObject& object, const std::string& type, const SceneValue& node) {
         const ClassInfo* info = Registry::global().find(type);
         if (info == nullptr) {
-            fault(faults_, node, "unknown component class \"" + type + "\" on " + object.path());
+            fault(faults_, node, "unknown component class " + quoteSceneText(type) + " on " + object.path());
             return;
         }
         Component& c = object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
@@ -411,6 +418,183 @@ class Builder final : public FieldResolver {
 
 namespace {
 
+// ---------------------------------------------------------------- YAML
+
+// Reads YAML with libyaml's event parser straight into SceneValues. Aliases are copied where
+// they are used, so every copy counts against the file's node limit: a few lines of nested
+// aliases cannot grow into gigabytes.
+class YamlReader {
+  public:
+    YamlReader(const std::string& text, std::string file)
+        : text_(text), file_(std::move(file)), source_(std::make_shared<const std::string>(file_)) {
+        yaml_parser_initialize(&parser_);
+        yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
+                                     text.size());
+    }
+    ~YamlReader() {
+        if (haveEvent_) yaml_event_delete(&event_);
+        yaml_parser_delete(&parser_);
+    }
+    YamlReader(const YamlReader&) = delete;
+    YamlReader& operator=(const YamlReader&) = delete;
+
+    // The first document of the text; an empty text is one null value at line 1.
+    bool read(SceneValue& out, std::vector<SceneFault>& faults) {
+        faults_ = &faults;
+        out = SceneValue{};
+        out.source = source_;
+        out.line = 1;
+        if (!next() || !expect(YAML_STREAM_START_EVENT)) return false;
+        if (!next()) return false;
+        if (event_.type == YAML_STREAM_END_EVENT) return true;
+        if (!expect(YAML_DOCUMENT_START_EVENT) || !next()) return false;
+        return node(out, 0);
+    }
+
+  private:
+    bool next() {
+        if (haveEvent_) yaml_event_delete(&event_);
+        haveEvent_ = yaml_parser_parse(&parser_, &event_) == 1;
+        if (!haveEvent_) {
+            std::string message = "YAML syntax: ";
+            message += parser_.problem != nullptr ? parser_.problem : "unreadable text";
+            if (parser_.context != nullptr) message += std::string(" ") + parser_.context;
+            int line = static_cast<int>(parser_.problem_mark.line) + 1;
+            if (parser_.error == YAML_READER_ERROR) {
+                // The reader (bad UTF-8, a NUL byte) reports a byte offset, not a mark.
+                const std::size_t at = std::min(parser_.problem_offset, text_.size());
+                line = 1 + static_cast<int>(std::count(
+                               text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+                if (parser_.problem_value >= 0) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    const int b = parser_.problem_value & 0xff;
+                    message += std::string(" (byte 0x") + kHex[b >> 4] + kHex[b & 0xf] + ")";
+                }
+            }
+            faults_->push_back({file_, line, message});
+        }
+        return haveEvent_;
+    }
+    bool expect(yaml_event_type_t type) {
+        if (event_.type == type) return true;
+        failAt(event_.start_mark, "unexpected YAML structure");
+        return false;
+    }
+    void failAt(const yaml_mark_t& mark, std::string message) {
+        faults_->push_back({file_, static_cast<int>(mark.line) + 1, std::move(message)});
+    }
+    bool count(const yaml_mark_t& mark, std::size_t nodes) {
+        nodes_ += nodes;
+        if (nodes_ <= kMaxSceneFileNodes) return true;
+        failAt(mark, "the file grows past " + std::to_string(kMaxSceneFileNodes) +
+                         " values (aliases expanding too far?)");
+        return false;
+    }
+    static std::size_t size(const SceneValue& v) {
+        std::size_t n = 1;
+        for (const SceneValue& item : v.items) n += size(item);
+        for (const auto& [k, e] : v.entries) n += size(e);
+        return n;
+    }
+
+    // Reads the node that starts with the current event; on return the current event is its
+    // last one.
+    bool node(SceneValue& out, int depth) {
+        out.source = source_;
+        out.line = static_cast<int>(event_.start_mark.line) + 1;
+        if (depth > kMaxSceneFileDepth) {
+            failAt(event_.start_mark,
+                   "values nest deeper than " + std::to_string(kMaxSceneFileDepth) + " levels");
+            return false;
+        }
+        if (!count(event_.start_mark, 1)) return false;
+        const char* anchor = nullptr;
+        switch (event_.type) {
+            case YAML_ALIAS_EVENT: {
+                const std::string name = reinterpret_cast<const char*>(event_.data.alias.anchor);
+                const auto it = anchors_.find(name);
+                if (it == anchors_.end()) {
+                    failAt(event_.start_mark, "no anchor &" + name + " before this alias");
+                    return false;
+                }
+                if (!count(event_.start_mark, size(it->second))) return false;
+                const int line = out.line;
+                out = it->second;
+                out.line = line;
+                return true;
+            }
+            case YAML_SCALAR_EVENT: {
+                anchor = reinterpret_cast<const char*>(event_.data.scalar.anchor);
+                const std::string_view text(reinterpret_cast<const char*>(event_.data.scalar.value),
+                                            event_.data.scalar.length);
+                const bool plain = event_.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
+                if (plain &&
+                    (text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL")) {
+                    out.kind = SceneValue::Kind::Null;
+                } else {
+                    out.kind = SceneValue::Kind::Scalar;
+                    out.scalar = text;
+                }
+                break;
+            }
+            case YAML_SEQUENCE_START_EVENT: {
+                anchor = reinterpret_cast<const char*>(event_.data.sequence_start.anchor);
+                const std::string name = anchor != nullptr ? anchor : "";
+                out.kind = SceneValue::Kind::Sequence;
+                for (;;) {
+                    if (!next()) return false;
+                    if (event_.type == YAML_SEQUENCE_END_EVENT) break;
+                    out.items.emplace_back();
+                    if (!node(out.items.back(), depth + 1)) return false;
+                }
+                if (!name.empty()) anchors_[name] = out;
+                return true;
+            }
+            case YAML_MAPPING_START_EVENT: {
+                anchor = reinterpret_cast<const char*>(event_.data.mapping_start.anchor);
+                const std::string name = anchor != nullptr ? anchor : "";
+                out.kind = SceneValue::Kind::Map;
+                for (;;) {
+                    if (!next()) return false;
+                    if (event_.type == YAML_MAPPING_END_EVENT) break;
+                    SceneValue key;
+                    if (!node(key, depth + 1)) return false;
+                    if (!next()) return false;
+                    out.entries.emplace_back(key.isScalar() ? key.scalar : std::string("?"), SceneValue{});
+                    if (!node(out.entries.back().second, depth + 1)) return false;
+                }
+                if (!name.empty()) anchors_[name] = out;
+                return true;
+            }
+            default:
+                failAt(event_.start_mark, "unexpected YAML structure");
+                return false;
+        }
+        if (anchor != nullptr) anchors_[anchor] = out;
+        return true;
+    }
+
+    yaml_parser_t parser_{};
+    yaml_event_t event_{};
+    bool haveEvent_ = false;
+    std::string_view text_;
+    std::string file_;
+    std::shared_ptr<const std::string> source_;
+    std::vector<SceneFault>* faults_ = nullptr;
+    std::map<std::string, SceneValue> anchors_;
+    std::size_t nodes_ = 0;
+};
+
+}  // namespace
+
+bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
+                    std::vector<SceneFault>& faults) {
+    YamlReader reader(text, file);
+    return reader.read(out, faults);
+}
+
+namespace {
+
 // Parsed files, kept for the life of the process: a retry or a next level loads the same
 // scene again, and YAML parsing is most of the cost of a load. An entry is used only while
 // the file's size and modification time are unchanged, so edited files are read afresh.
@@ -424,6 +608,11 @@ std::mutex gCacheMutex;
 std::map<std::string, CachedFile> gCache;
 
 }  // namespace
+
+void clearSceneFileCache() {
+    std::lock_guard lock(gCacheMutex);
+    gCache.clear();
+}
 
 bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults) {
     std::error_code ec;
@@ -442,15 +631,13 @@ bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vec
             return true;
         }
     }
-    try {
-        out = fromYaml(YAML::LoadFile(key), key);
-    } catch (const YAML::ParserException& e) {
-        faults.push_back({key, e.mark.line + 1, "YAML syntax: " + e.msg});
-        return false;
-    } catch (const YAML::Exception& e) {
-        faults.push_back({key, 0, std::string("cannot read: ") + e.what()});
+    std::ifstream in(file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        faults.push_back({key, 0, "cannot read the file"});
         return false;
     }
+    if (!parseSceneText(text, key, out, faults)) return false;
     if (!ec) {
         std::lock_guard lock(gCacheMutex);
         gCache[key] = CachedFile{modified, size, out};
@@ -459,7 +646,7 @@ bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vec
 }
 
 bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
-                   std::vector<SceneFault>& faults) {
+                   std::vector<SceneFault>& faults, std::vector<int>* lines) {
     SceneValue doc;
     if (!readSceneValue(file, doc, faults)) return false;
     const SceneValue* scenes = doc.isMap() ? doc.get("scenes") : nullptr;
@@ -474,10 +661,11 @@ bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& 
             return false;
         }
         if (std::find(names.begin(), names.end(), s.scalar) != names.end()) {
-            fault(faults, s, "the scene \"" + s.scalar + "\" is listed twice");
+            fault(faults, s, "the scene " + quoteSceneText(s.scalar) + " is listed twice");
             return false;
         }
         names.push_back(s.scalar);
+        if (lines != nullptr) lines->push_back(s.line);
     }
     return true;
 }
@@ -485,9 +673,15 @@ bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& 
 std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& name, int buildIndex,
                                           const std::filesystem::path& file,
                                           std::vector<SceneFault>& faults) {
-    const std::size_t faultsBefore = faults.size();
     SceneValue doc;
     if (!readSceneValue(file, doc, faults)) return nullptr;
+    return buildFrom(engine, name, buildIndex, file, std::move(doc), faults);
+}
+
+std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string& name, int buildIndex,
+                                              const std::filesystem::path& file, SceneValue doc,
+                                              std::vector<SceneFault>& faults) {
+    const std::size_t faultsBefore = faults.size();
     if (!doc.isMap()) {
         faults.push_back({file.string(), doc.line, "a scene file is a map with \"objects:\""});
         return nullptr;
@@ -496,9 +690,11 @@ std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& nam
         if (key == "scene") {
             if (!value.isScalar() || value.scalar != name)
                 fault(faults, value,
-                      "the file says it is the scene " + value.describe() + ", expected \"" + name + "\"");
+                      "the file says it is the scene " + value.describe() + ", expected " +
+                          quoteSceneText(name));
         } else if (key != "objects") {
-            fault(faults, value, "a scene file has no key \"" + key + "\" (known: scene, objects)");
+            fault(faults, value,
+                  "a scene file has no key " + quoteSceneText(key) + " (known: scene, objects)");
         }
     }
     SceneValue* objects = doc.get("objects");
@@ -508,8 +704,10 @@ std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& nam
     }
     const std::filesystem::path prefabDir = file.parent_path() / "prefabs";
     if (objects->isSequence()) {
-        std::vector<std::string> stack;
-        for (SceneValue& o : objects->items) expandPrefabs(o, prefabDir, stack, faults);
+        Expansion state;
+        for (SceneValue& o : objects->items)
+            if (!expandPrefabs(o, prefabDir, state, faults) && state.objects > kMaxSceneObjects)
+                return nullptr;
     }
     auto scene = std::make_unique<Scene>(engine, name, buildIndex, file.string());
     Builder builder(engine, *scene, faults);

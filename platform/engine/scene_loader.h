@@ -4,6 +4,7 @@
 // scenes/README.md. Every fault names the file, the line and what was expected; the loader
 // never crashes on bad input and never half-builds a scene.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,12 +25,29 @@ struct SceneFault {
     std::string text() const;
 };
 
+/// Limits no real scene comes near; past them a scene is refused with file and line, so that a
+/// broken or hostile file cannot take the machine's memory. Values per file count every copy
+/// an alias makes.
+inline constexpr std::size_t kMaxSceneFileNodes = 200'000;
+inline constexpr int kMaxSceneFileDepth = 64;
+inline constexpr std::size_t kMaxSceneObjects = 20'000;
+inline constexpr int kMaxPrefabDepth = 8;
+
+/// Parses YAML text (the first document) into a SceneValue, naming `file` in values and
+/// faults. False with a fault (file and line) for bad YAML or a limit passed.
+bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
+                    std::vector<SceneFault>& faults);
+
 /// Reads a YAML file into a SceneValue. False with a fault for a missing file or bad YAML.
 bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults);
 
-/// Reads build.yaml: `scenes: [MainMenu, PlayerGarage, ...]`.
+/// Forgets every parsed file kept for reloads (for benchmarks of a cold load).
+void clearSceneFileCache();
+
+/// Reads build.yaml: `scenes: [MainMenu, PlayerGarage, ...]`. `lines`, when given, gets the
+/// line of each name.
 bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
-                   std::vector<SceneFault>& faults);
+                   std::vector<SceneFault>& faults, std::vector<int>* lines = nullptr);
 
 class SceneLoader {
   public:
@@ -37,6 +55,11 @@ class SceneLoader {
     /// and no start. Returns nullptr and the faults when anything is wrong.
     static std::unique_ptr<Scene> build(Engine& engine, const std::string& name, int buildIndex,
                                         const std::filesystem::path& file, std::vector<SceneFault>& faults);
+    /// The same from a document already read; `file` names it in faults and places its
+    /// prefabs folder (next to it).
+    static std::unique_ptr<Scene> buildFrom(Engine& engine, const std::string& name, int buildIndex,
+                                            const std::filesystem::path& file, SceneValue doc,
+                                            std::vector<SceneFault>& faults);
 };
 
 }  // namespace hr

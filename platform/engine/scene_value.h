@@ -2,6 +2,7 @@
 // A value read from a scene file, with where it came from. The scene loader turns YAML
 // into these so that no header outside the loader sees the YAML library.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,32 +12,88 @@ namespace hr {
 
 struct SceneValue {
     enum class Kind { Null, Scalar, Sequence, Map };
+    // Declared here and defaulted after the class, where the entries' type is complete (clang
+    // with libstdc++ would otherwise instantiate them on an incomplete pair).
+    SceneValue();
+    SceneValue(const SceneValue&);
+    SceneValue(SceneValue&&) noexcept;
+    SceneValue& operator=(const SceneValue&);
+    SceneValue& operator=(SceneValue&&) noexcept;
+    ~SceneValue();
+
     Kind kind = Kind::Null;
     std::string scalar;
     std::vector<SceneValue> items;                            ///< a sequence
     std::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
-    std::string file;
+    /// The file the value was read from: one shared copy of its path for every value of the file.
+    std::shared_ptr<const std::string> source;
     int line = 0;
+
+    const std::string& file() const {
+        static const std::string none;
+        return source != nullptr ? *source : none;
+    }
 
     bool isNull() const { return kind == Kind::Null; }
     bool isScalar() const { return kind == Kind::Scalar; }
     bool isSequence() const { return kind == Kind::Sequence; }
     bool isMap() const { return kind == Kind::Map; }
     /// The entry `key` of a map, or nullptr.
-    const SceneValue* get(std::string_view key) const {
-        for (const auto& [k, v] : entries)
-            if (k == key) return &v;
-        return nullptr;
-    }
-    SceneValue* get(std::string_view key) {
-        for (auto& [k, v] : entries)
-            if (k == key) return &v;
-        return nullptr;
-    }
+    const SceneValue* get(std::string_view key) const;
+    SceneValue* get(std::string_view key);
     /// "file:line" for messages.
-    std::string where() const { return file + ":" + std::to_string(line); }
+    std::string where() const { return file() + ":" + std::to_string(line); }
     /// A short description of the value for messages ("a list", "\"abc\"").
     std::string describe() const;
 };
+
+inline SceneValue::SceneValue() = default;
+inline SceneValue::SceneValue(const SceneValue&) = default;
+inline SceneValue::SceneValue(SceneValue&&) noexcept = default;
+inline SceneValue& SceneValue::operator=(const SceneValue&) = default;
+inline SceneValue& SceneValue::operator=(SceneValue&&) noexcept = default;
+inline SceneValue::~SceneValue() = default;
+
+// Defined after the class: its entries hold SceneValues, complete only here.
+inline const SceneValue* SceneValue::get(std::string_view key) const {
+    for (const auto& [k, v] : entries)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+inline SceneValue* SceneValue::get(std::string_view key) {
+    for (auto& [k, v] : entries)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+/// Scene text as messages quote it: in double quotes, line breaks, tabs, quotes, backslashes
+/// and other control bytes escaped (\n, \t, \", \\, \xNN), and cut after `limit` bytes with
+/// "..." so that a message stays one short line whatever the file holds.
+inline std::string quoteSceneText(std::string_view text, std::size_t limit = 60) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == limit) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '"' || c == '\\')
+            (out += '\\') += static_cast<char>(c);
+        else if (c < 0x20 || c == 0x7f)
+            ((out += "\\x") += kHex[c >> 4]) += kHex[c & 0xf];
+        else
+            out += static_cast<char>(c);
+    }
+    out += '"';
+    return out;
+}
 
 }  // namespace hr

@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -38,9 +42,20 @@ namespace {
 constexpr const char* kMemoryPath = ":memory:";
 // The file is held exclusively once open, so only opening can meet a lock: another copy of the
 // game (or a tool) holding the file. Wait briefly, then report it rather than stall start-up.
-constexpr int kBusyTimeoutMilliseconds = 100;
+constexpr int kBusyTimeoutMilliseconds = 50;
 
-enum class OpenOutcome { Ok, Corrupt, Failed };
+// Two copies started at once may each take the shared lock and wait for the other's; both
+// then give up. Each gives up its connection and tries again after a short random pause, so
+// one of them wins; the other reports that the save is held. The whole wait stays short.
+constexpr int kOpenAttempts = 10;
+constexpr int kMaxRetryPauseMilliseconds = 40;
+
+enum class OpenOutcome { Ok, Corrupt, Busy, Failed };
+
+bool isBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 bool isCorruptCode(int rc) {
     const int primary = rc & 0xff;
@@ -142,7 +157,9 @@ std::unique_ptr<Connection> openDatabase(const std::string& path, OpenOutcome& o
     }
 
     auto fail = [&](int code) {
-        outcome = isCorruptCode(code) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
+        outcome = isCorruptCode(code) ? OpenOutcome::Corrupt
+                  : isBusyCode(code)  ? OpenOutcome::Busy
+                                      : OpenOutcome::Failed;
         return nullptr;
     };
     // The first statement that reads the file is where SQLite finds that it is not a database.
@@ -196,6 +213,69 @@ std::unique_ptr<Connection> openDatabase(const std::string& path, OpenOutcome& o
     return db;
 }
 
+// What a file already at the save path holds, judged without changing it (no lock, no journal,
+// no -wal or -shm created: SQLite's immutable mode).
+enum class Contents { Missing, Empty, Ours, Foreign, Unreadable };
+
+Contents inspect(const std::string& path, std::string& detail) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return Contents::Missing;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) return Contents::Empty;
+    sqlite3* db = nullptr;
+    std::string uri = "file:";
+    for (const char c : path) {
+        // Characters with a meaning in a URI are written as %XX.
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const auto b = static_cast<unsigned char>(c);
+            ((uri += '%') += kHex[b >> 4]) += kHex[b & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    Contents result = Contents::Unreadable;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(
+                db,
+                "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                "ESCAPE '!' ORDER BY name",
+                -1, &st, nullptr) == SQLITE_OK) {
+            std::vector<std::string> tables;
+            int rc = SQLITE_OK;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (rc == SQLITE_DONE) {
+                const bool onlyProgress = tables.empty() || (tables.size() == 1 && tables[0] == "progress");
+                result = onlyProgress ? Contents::Ours : Contents::Foreign;
+                for (std::size_t i = 0; i < tables.size() && i < 5; ++i)
+                    detail += (i > 0 ? ", " : "") + tables[i];
+                if (tables.size() > 5) detail += ", ...";
+            }
+        }
+        sqlite3_finalize(st);
+        if (result == Contents::Ours) {
+            // Our table must have our two columns.
+            int columns = 0;
+            if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1, &st, nullptr) ==
+                SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    columns += column == "key" || column == "value" ? 1 : 100;
+                }
+            }
+            sqlite3_finalize(st);
+            if (columns != 0 && columns != 2) {
+                result = Contents::Foreign;
+                detail = "a progress table of another shape";
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
 std::string timestampNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -207,9 +287,9 @@ std::string timestampNow() {
 
 // Renames the corrupt file and its companions to `<path>.corrupt-<time>`, never over an
 // existing file. Returns the new main path, or an empty string with `error` filled.
-std::string moveAside(const std::string& path, std::string& error) {
+std::string moveAside(const std::string& path, std::string& error, const char* label = "corrupt") {
     static constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
-    const std::string stem = path + ".corrupt-" + timestampNow();
+    const std::string stem = path + "." + label + "-" + timestampNow();
     std::string target = stem;
     auto taken = [&](const std::string& candidate) {
         std::error_code ec;  // a name that cannot be checked counts as free: the rename will say why
@@ -220,7 +300,8 @@ std::string moveAside(const std::string& path, std::string& error) {
     };
     for (int n = 2; taken(target) && n < 1000; ++n) target = stem + "-" + std::to_string(n);
     if (taken(target)) {
-        error = cannotOpen(path, "it is corrupt and there is no free name to move it aside to");
+        error = cannotOpen(path,
+                           std::string("it is ") + label + " and there is no free name to move it aside to");
         return {};
     }
 
@@ -231,8 +312,8 @@ std::string moveAside(const std::string& path, std::string& error) {
         fs::rename(from, target + suffix, ec);
         // A -wal left behind would be replayed into the fresh store, so any failure stops here.
         if (ec) {
-            error = cannotOpen(path, "it is corrupt and could not be moved aside: '" + from + "' -> '" +
-                                         target + suffix + "': " + ec.message());
+            error = cannotOpen(path, std::string("it is ") + label + " and could not be moved aside: '" +
+                                         from + "' -> '" + target + suffix + "': " + ec.message());
             return {};
         }
     }
@@ -262,9 +343,38 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
             }
         }
 
+        if (path != kMemoryPath) {
+            std::string tables;
+            const Contents contents = inspect(path, tables);
+            if (contents == Contents::Empty) {
+                log::warning("store: save file '" + path +
+                             "' is empty (0 bytes); starting a fresh store in it");
+            } else if (contents == Contents::Foreign) {
+                // Another program's database: keep it exactly as it is, out of the way.
+                const std::string aside = moveAside(path, error, "foreign");
+                if (aside.empty()) return nullptr;
+                log::warning("store: '" + path + "' is not a saved progress file (it holds " + tables +
+                             "); moved it untouched to '" + aside + "' and started a fresh store");
+            }
+        }
+
         OpenOutcome outcome = OpenOutcome::Failed;
         std::string reason;
-        std::unique_ptr<Connection> db = openDatabase(path, outcome, reason);
+        std::unique_ptr<Connection> db;
+        std::minstd_rand pause(
+            static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id())) ^
+            static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            db = openDatabase(path, outcome, reason);
+            if (outcome != OpenOutcome::Busy) break;
+            db.reset();
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(1 + static_cast<int>(pause() % kMaxRetryPauseMilliseconds)));
+        }
+        if (outcome == OpenOutcome::Busy) {
+            error = cannotOpen(path, "another copy of the game holds the save (" + reason + ")");
+            return nullptr;
+        }
         if (outcome == OpenOutcome::Corrupt && path != kMemoryPath) {
             const std::string aside = moveAside(path, error);
             if (aside.empty()) return nullptr;
@@ -330,8 +440,7 @@ std::vector<std::pair<std::string, int>> Store::entries() const {
     return out;
 }
 
-bool Store::write(std::string_view key, int value) {
-    assertOwnerThread();
+bool Store::upsert(std::string_view key, int value) {
     sqlite3_stmt* statement = db_->upsert;
     sqlite3_bind_text(statement, 1, keyText(key), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(statement, 2, value);
@@ -341,12 +450,54 @@ bool Store::write(std::string_view key, int value) {
                    db_->message());
     }
     sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) return false;
+    return rc == SQLITE_DONE;
+}
+
+void Store::notify(std::string_view key, int value) {
     if (observer_) {
         // A copy, so that an observer may replace itself while it runs.
         const WriteObserver observer = observer_;
         observer(key, value);
     }
+}
+
+bool Store::write(std::string_view key, int value) {
+    assertOwnerThread();
+    if (!upsert(key, value)) return false;
+    notify(key, value);
+    return true;
+}
+
+bool Store::setInts(std::initializer_list<Write> writes) {
+    assertOwnerThread();
+    if (writes.size() == 0) return true;
+    std::string reason;
+    if (execute(db_->handle, "BEGIN IMMEDIATE", reason) != SQLITE_OK) {
+        log::error("store: cannot start saving '" + std::string(writes.begin()->key) + "' and " +
+                   std::to_string(writes.size() - 1) + " more: " + reason);
+        return false;
+    }
+    bool ok = true;
+    for (const Write& w : writes) {
+        if (!upsert(w.key, w.value)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && execute(db_->handle, "COMMIT", reason) != SQLITE_OK) {
+        log::error("store: cannot commit '" + std::string(writes.begin()->key) + "' and " +
+                   std::to_string(writes.size() - 1) + " more: " + reason);
+        ok = false;
+    }
+    if (!ok) {
+        // A failed COMMIT may leave the transaction open; nothing of it may stay.
+        if (sqlite3_get_autocommit(db_->handle) == 0) {
+            std::string ignored;
+            execute(db_->handle, "ROLLBACK", ignored);
+        }
+        return false;
+    }
+    for (const Write& w : writes) notify(w.key, w.value);
     return true;
 }
 

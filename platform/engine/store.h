@@ -14,6 +14,7 @@
 // Debug builds assert this.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,10 +41,14 @@ class Store {
     /// one warning naming both paths is logged, and a fresh store is created at `path`.
     /// Nothing is ever deleted.
     ///
+    /// A database of another program (tables other than ours) is judged without being changed
+    /// and moved aside the same way, untouched, to `<path>.foreign-<YYYYmmdd-HHMMSS>`. An empty
+    /// (0-byte) file is logged and becomes a fresh store.
+    ///
     /// Returns nullptr and fills `error` with a message naming `path` when the store cannot
     /// be opened for writing: an empty path, a missing or unwritable directory, a read-only
-    /// file, a database of another shape, a file another process holds open (waits up to
-    /// 0.1 s of real time for it). Never throws.
+    /// file, a file another copy of the game holds open (tried again for up to about a second:
+    /// when two copies start at once, one of them wins). Never throws.
     static std::unique_ptr<Store> open(const std::string& path, std::string& error);
 
     ~Store();
@@ -72,7 +77,21 @@ class Store {
     /// and 0 is returned.
     int addSaturating(std::string_view key, int amount);
 
-    /// Sets the function called after each committed write (setInt and addSaturating), or
+    /// One write of a batch: `key` is set to `value`.
+    struct Write {
+        std::string_view key;
+        int value = 0;
+    };
+
+    /// Stores every write of `writes`, in the order given, as one transaction committed to disk
+    /// before returning: a crash or a kill leaves all of them or none. This is how an act that
+    /// changes several keys at once (a purchase: the cash and the ownership) is saved. Returns
+    /// true when committed; a failure is logged, rolls everything back, and calls no observer.
+    /// On success the write observer is called for each write, in order. An empty batch
+    /// writes nothing and returns true.
+    bool setInts(std::initializer_list<Write> writes);
+
+    /// Sets the function called after each committed write (setInt, addSaturating and setInts), or
     /// clears it with an empty function. The observer must not throw; it may read or write
     /// the store.
     void setWriteObserver(WriteObserver observer);
@@ -92,6 +111,9 @@ class Store {
     bool read(std::string_view key, long long& value, bool& failed) const;
     /// Writes and commits; true on success (a failure is logged).
     bool write(std::string_view key, int value);
+    /// Runs the upsert for one key inside whatever transaction is open; true on success.
+    bool upsert(std::string_view key, int value);
+    void notify(std::string_view key, int value);
     void assertOwnerThread() const;
 
     std::string path_;

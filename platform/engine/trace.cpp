@@ -51,7 +51,9 @@ std::string TraceEvent::json() const {
     line["frame"] = frame;
     line["t"] = time;
     for (const TraceField& f : fields) std::visit([&](const auto& v) { line[f.key] = v; }, f.value.raw());
-    return line.dump();
+    // Texts come from scene files, store keys and log lines, which need not be UTF-8: a bad
+    // byte becomes U+FFFD rather than an exception that would end the game.
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Trace::Trace() {

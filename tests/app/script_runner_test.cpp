@@ -50,6 +50,15 @@ TEST_F(ScriptTest, PressWithNoSuchButtonOnScreenFails) {
     EXPECT_NE(r.out.find(":6: no interactable button for Button.show on screen"), std::string::npos) << r.out;
 }
 
+TEST_F(ScriptTest, DumpOfAKeyThatIsNotUtf8Replaces) {
+    const Result r = runScript(
+        "set Bus\xff 1\n"
+        "start Menu\n"
+        "dump\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"Bus\xEF\xBF\xBD\":1"), std::string::npos) << r.out;
+}
+
 TEST_F(ScriptTest, PressTapsTheButtonAndChecksWhatItDid) {
     const Result r = runScript(
         "start Menu\n"
@@ -132,6 +141,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"open_quote", "expect log \"half", "a quoted text is not closed"},
         BadLine{"value_too_large", "set TotalCash 99999999999",
                 "\"99999999999\" is not a 32-bit whole number"},
+        // Numbers out of range are refused before anything runs, never converted.
+        BadLine{"wait_beyond_double_to_int", "wait 1e300",
+                "\"1e300\" is longer than the longest wait, 3600 s"},
+        BadLine{"wait_for_ever", "wait 1e12", "\"1e12\" is longer than the longest wait, 3600 s"},
+        BadLine{"key_held_for_ever", "key up 1e300", "\"1e300\" is longer than the longest wait, 3600 s"},
+        BadLine{"drag_for_ever", "drag 0 0 10 10 1e300", "\"1e300\" is longer than the longest wait, 3600 s"},
+        BadLine{"drag_far_away", "drag 0 0 1e300 10 1", "\"1e300\" is out of range (at most 1e9 either way)"},
+        BadLine{"frames_for_ever", "frames 99999999999",
+                "\"99999999999\" is more than the most frames, 216000"},
+        BadLine{"selection_truncated", "select DayLevel 99999999999",
+                "\"99999999999\" is not a 32-bit whole number"},
+        BadLine{"selection_past_64_bits", "select DayLevel 99999999999999999999999",
+                "\"99999999999999999999999\" is not a 32-bit whole number"},
+        BadLine{"call_argument_truncated", "call Probe ping 4294967296",
+                "\"4294967296\" is not a 32-bit whole number"},
+        BadLine{"expected_store_value_truncated", "expect store TotalCash 4294967296",
+                "\"4294967296\" is not a 32-bit whole number"},
+        BadLine{"tap_far_away", "tap 1e300 0", "\"1e300\" is out of range (at most 1e9 either way)"},
+        BadLine{"ad_reward_huge", "ads reward 0 1e300", "\"1e300\" is out of range (at most 1e9 either way)"},
         BadLine{"unknown_ad_operation", "expect adcalls ShowSmallBanner ShowBigBanner",
                 "the ad manager has no operation ShowBigBanner"},
         BadLine{"none_among_ad_operations", "expect adcalls ShowSmallBanner none", "none stands alone"},
@@ -202,6 +230,8 @@ TEST(CheckScenesTest, ReportsEveryFaultWithFileAndLine) {
         std::string::npos)
         << text;
     EXPECT_NE(text.find("Missing.yaml: no such file"), std::string::npos) << text;
+    // A listed scene without a file points at its line of the build list.
+    EXPECT_NE(text.find("build.yaml:5: the scene \"Missing\" is listed, but "), std::string::npos) << text;
     EXPECT_EQ(text.find("Good.yaml"), std::string::npos) << text;
 }
 

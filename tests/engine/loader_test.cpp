@@ -33,7 +33,7 @@ class LoaderTest : public ::testing::Test {
 
 struct BadScene {
     const char* name;
-    const char* text;
+    std::string text;
     int line;
     const char* message;
 };
@@ -95,8 +95,89 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot use the prefab \"truck\""},
         BadScene{"number_out_of_range",
                  "objects:\n  - name: A\n    components:\n      - {type: Text, size: 1e99}\n", 4,
-                 "expected a number"}),
+                 "expected a number"},
+        BadScene{"document_is_a_list", "- name: A\n- name: B\n", 1, "a scene file is a map"},
+        BadScene{"empty_file", "", 1, "a scene file is a map"},
+        BadScene{"alias_to_nothing", "objects:\n  - name: A\n    tag: *ghost\n", 3, "no anchor &ghost"},
+        BadScene{
+            "values_nested_too_deep",
+            "objects:\n  - name: A\n    position: " + std::string(100, '[') + std::string(100, ']') + "\n", 3,
+            "values nest deeper than 64 levels"},
+        BadScene{"name_with_a_line_break", "objects:\n  - name: \"A\\nB\"\n", 2,
+                 "the object name \"A\\nB\" may not contain '/', '.' or control characters"},
+        BadScene{"bad_byte", "objects:\n  - name: A\n    tag: \"\xff\"\n", 3, "YAML syntax"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A few hundred bytes of nested aliases would expand to billions of values.
+TEST_F(LoaderTest, AliasesThatMultiplyAreRefusedWithTheirLine) {
+    std::string text = "objects:\n  - name: A\n    components:\n      - type: Probe\n        label: x\n";
+    text += "bomb:\n  a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+    for (int i = 1; i < 9; ++i) {
+        text += "  a" + std::to_string(i) + ": &a" + std::to_string(i) + " [";
+        for (int k = 0; k < 10; ++k) text += (k > 0 ? ", *a" : "*a") + std::to_string(i - 1);
+        text += "]\n";
+    }
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build(text, faults), nullptr);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].text().find("grows past 200000 values"), std::string::npos) << faults[0].text();
+    EXPECT_GT(faults[0].line, 6) << faults[0].text();
+}
+
+TEST_F(LoaderTest, PrefabsThatNestTooDeepAreRefused) {
+    for (int i = 0; i < 10; ++i)
+        write("prefabs/p" + std::to_string(i) + ".yaml",
+              "object:\n  name: P\n" +
+                  (i < 9 ? "  children:\n    - name: C\n      prefab: p" + std::to_string(i + 1) + "\n"
+                         : std::string()));
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build("objects:\n  - name: A\n    prefab: p0\n", faults), nullptr);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].text().find("prefabs nest deeper than 8 levels: p0 -> p1"), std::string::npos)
+        << faults[0].text();
+    EXPECT_NE(faults[0].text().find("p7.yaml:5: "), std::string::npos) << faults[0].text();
+}
+
+TEST_F(LoaderTest, PrefabsThatMultiplyAreRefused) {
+    // Six files of ten copies each would make a million objects.
+    for (int i = 0; i < 6; ++i) {
+        std::string text = "object:\n  name: P\n  children:\n";
+        for (int k = 0; k < 10; ++k)
+            text += "    - name: C" + std::to_string(k) +
+                    (i < 5 ? "\n      prefab: q" + std::to_string(i + 1) : "") + "\n";
+        write("prefabs/q" + std::to_string(i) + ".yaml", text);
+    }
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build("objects:\n  - name: A\n    prefab: q0\n", faults), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].text().find("the scene grows past 20000 objects"), std::string::npos)
+        << faults[0].text();
+    EXPECT_GT(faults[0].line, 0);
+}
+
+TEST_F(LoaderTest, EmptyPrefabIsReportedAtItsReference) {
+    write("prefabs/blank.yaml", "");
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build("objects:\n  - name: A\n  - name: B\n    prefab: blank\n", faults), nullptr);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_TRUE(
+        faults[0].text().starts_with((dir / "Test.yaml").string() + ":4: the prefab \"blank\" is not usable"))
+        << faults[0].text();
+}
+
+TEST_F(LoaderTest, QuotedSceneTextIsEscapedAndShort) {
+    const std::string huge(100000, 'z');
+    std::vector<SceneFault> faults;
+    build("objects:\n  - name: A\n    components:\n      - type: Probe\n        target: \"Gh\\nost\\t" +
+              huge + "\"\n",
+          faults);
+    ASSERT_EQ(faults.size(), 1u);
+    const std::string text = faults[0].text();
+    EXPECT_LT(text.size(), 300u) << text.substr(0, 300);
+    EXPECT_NE(text.find("no object at \"Gh\\nost\\tzzz"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("zz...\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+}
 
 TEST_F(LoaderTest, MissingFileIsNamed) {
     std::vector<SceneFault> faults;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/engine/log.h"
 
 namespace hr {
@@ -393,6 +395,248 @@ TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
     EXPECT_EQ(observed, 1);
     store.reset();
     EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 3000);
+}
+
+TEST_F(StoreFileTest, BatchIsSavedWholeOrNotAtAll) {
+    std::unique_ptr<Store> store = openOrFail(path());
+    store->setInt("TotalCash", 8000);
+    std::vector<std::pair<std::string, int>> observed;
+    store->setWriteObserver([&](std::string_view key, int value) { observed.emplace_back(key, value); });
+    {
+        // The second write of the batch no longer fits on the disk: the first is undone too.
+        const FileSizeLimit full(1);
+        EXPECT_FALSE(store->setInts({{"TotalCash", 0}, {"Bus2", 1}}));
+    }
+    EXPECT_TRUE(observed.empty());
+    EXPECT_EQ(store->getInt("TotalCash"), 8000);
+    EXPECT_FALSE(store->hasKey("Bus2"));
+    EXPECT_FALSE(linesAt(log::Level::Error).empty());
+
+    // Once there is room, the batch is saved and observed in its own order.
+    EXPECT_TRUE(store->setInts({{"TotalCash", 0}, {"Bus2", 1}}));
+    EXPECT_EQ(observed, (std::vector<std::pair<std::string, int>>{{"TotalCash", 0}, {"Bus2", 1}}));
+    store.reset();
+    store = openOrFail(path());
+    EXPECT_EQ(store->getInt("TotalCash"), 0);
+    EXPECT_EQ(store->getInt("Bus2"), 1);
+    // Single writes still commit on their own after a batch.
+    store->setInt("DayLevel0", 1);
+    store.reset();
+    EXPECT_EQ(openOrFail(path())->getInt("DayLevel0"), 1);
+}
+
+// ---- damaged and foreign save files: what each one leads to --------------------------------------
+
+// Builds a database with the given statements at `path` by hand, as another program would.
+void makeDatabase(const std::string& path, const std::vector<std::string>& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements)
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+struct DamagedSave {
+    const char* name;
+    // Puts the damaged file (or folder) at `path`; returns the path to open.
+    std::function<std::string(const std::string& path)> make;
+    bool opens;              // a usable store comes back
+    const char* asideLabel;  // "corrupt" or "foreign" when the file is moved aside, "" when not
+    const char* logged;      // a warning containing this, or "" for no warning
+    const char* error;       // for a refusal: the error contains this
+};
+
+class DamagedSaveTest : public StoreFileTest, public testing::WithParamInterface<DamagedSave> {};
+
+TEST_P(DamagedSaveTest, HasItsExpectedOutcome) {
+    const DamagedSave& c = GetParam();
+    const std::string target = c.make(path());
+    const std::string before = fs::is_regular_file(target) ? readBytes(target) : "";
+    std::string error;
+    std::unique_ptr<Store> store = Store::open(target, error);
+    EXPECT_EQ(store != nullptr, c.opens) << error;
+    if (store != nullptr) {
+        EXPECT_FALSE(store->hasKey("TotalCash"));
+        store->setInt("TotalCash", 5);
+        store.reset();
+        EXPECT_EQ(openOrFail(target)->getInt("TotalCash"), 5);
+    } else {
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+    }
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (!companion &&
+            (name.find(".corrupt-") != std::string::npos || name.find(".foreign-") != std::string::npos))
+            aside.push_back(entry.path());
+    }
+    if (*c.asideLabel != '\0') {
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(aside[0].filename().string().find(std::string(".") + c.asideLabel + "-"), std::string::npos)
+            << aside[0];
+        // Set aside exactly as it was; another program's file gets nothing written next to it
+        // (a damaged save in WAL mode may get an empty -wal while SQLite reads it).
+        EXPECT_EQ(readBytes(aside[0]), before);
+        if (std::string(c.asideLabel) == "foreign") {
+            EXPECT_FALSE(fs::exists(aside[0].string() + "-wal"));
+            EXPECT_FALSE(fs::exists(aside[0].string() + "-shm"));
+        }
+    } else {
+        EXPECT_TRUE(aside.empty());
+    }
+    const std::vector<std::string> warnings = linesAt(log::Level::Warning);
+    if (*c.logged != '\0') {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
+    } else {
+        EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, DamagedSaveTest,
+    testing::Values(DamagedSave{"ZeroLength",
+                                [](const std::string& p) {
+                                    writeBytes(p, "");
+                                    return p;
+                                },
+                                true, "", "is empty (0 bytes)", ""},
+                    DamagedSave{"RandomBytes",
+                                [](const std::string& p) {
+                                    writeBytes(p, garbage(3000));
+                                    return p;
+                                },
+                                true, "corrupt", "is corrupt", ""},
+                    DamagedSave{"Truncated",
+                                [](const std::string& p) {
+                                    {
+                                        std::unique_ptr<Store> store = openOrFail(p);
+                                        for (int i = 0; i < 400; ++i)
+                                            store->setInt("DayLevel" + std::to_string(i), 1);
+                                    }
+                                    std::error_code ec;
+                                    fs::remove(p + "-wal", ec);  // only the main file, cut short
+                                    writeBytes(p, readBytes(p).substr(0, 4096 + 2048));
+                                    return p;
+                                },
+                                true, "corrupt", "is corrupt", ""},
+                    DamagedSave{"ForeignSchema",
+                                [](const std::string& p) {
+                                    makeDatabase(p, {"CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)",
+                                                     "INSERT INTO users (name) VALUES ('ann')"});
+                                    return p;
+                                },
+                                true, "foreign", "it holds users", ""},
+                    DamagedSave{"ForeignBesideOurTable",
+                                [](const std::string& p) {
+                                    makeDatabase(
+                                        p, {"CREATE TABLE progress (key TEXT PRIMARY KEY, value INTEGER)",
+                                            "CREATE TABLE orders (id INTEGER)"});
+                                    return p;
+                                },
+                                true, "foreign", "it holds orders, progress", ""},
+                    DamagedSave{
+                        "ForeignInWalMode",
+                        [](const std::string& p) {
+                            makeDatabase(p, {"PRAGMA journal_mode=WAL", "CREATE TABLE notes (text TEXT)"});
+                            return p;
+                        },
+                        true, "foreign", "it holds notes", ""},
+                    DamagedSave{"OurTableOfAnotherShape",
+                                [](const std::string& p) {
+                                    makeDatabase(p, {"CREATE TABLE progress (name TEXT, score REAL)"});
+                                    return p;
+                                },
+                                true, "foreign", "another shape", ""},
+                    DamagedSave{"EmptyDatabase",
+                                [](const std::string& p) {
+                                    makeDatabase(p, {"PRAGMA user_version=0", "VACUUM"});
+                                    return p;
+                                },
+                                true, "", "", ""},
+                    DamagedSave{"Directory",
+                                [](const std::string& p) {
+                                    fs::create_directories(p);
+                                    return p;
+                                },
+                                false, "", "", "cannot open the save file"},
+                    DamagedSave{"MissingFolder",
+                                [](const std::string& p) {
+                                    return (fs::path(p).parent_path() / "gone" / "progress.db").string();
+                                },
+                                false, "", "", "does not exist"}),
+    [](const testing::TestParamInfo<DamagedSave>& row) { return std::string(row.param.name); });
+
+TEST_F(StoreFileTest, ReadOnlyFileIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+    openOrFail(path())->setInt("TotalCash", 9);
+    fs::permissions(path(), fs::perms::owner_read);
+    std::string error;
+    EXPECT_EQ(Store::open(path(), error), nullptr);
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    fs::permissions(path(), fs::perms::owner_all);
+    EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 9);
+}
+
+// Copies of the game started at the same moment on one save: exactly one of each pair gets it,
+// and the other says why.
+TEST_F(StoreFileTest, OfTwoCopiesStartedAtOnceExactlyOneWins) {
+    constexpr int kPairs = 24;
+    struct Child {
+        pid_t pid;
+        int pipe;
+    };
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<Child> children;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const std::string p = (dir_ / ("pair" + std::to_string(pair) + ".db")).string();
+        for (int copy = 0; copy < 2; ++copy) {
+            int report[2];
+            ASSERT_EQ(pipe(report), 0);
+            const pid_t pid = fork();
+            ASSERT_NE(pid, -1);
+            if (pid == 0) {
+                close(go[1]);
+                char c = 0;
+                if (read(go[0], &c, 1) < 0) _exit(3);  // every child starts when the pipe closes
+                std::string error;
+                std::unique_ptr<Store> store = Store::open(p, error);
+                const std::string answer = store != nullptr ? "won" : error;
+                if (write(report[1], answer.data(), answer.size()) < 0) _exit(4);
+                close(report[1]);
+                // The winner keeps the file for longer than the loser tries.
+                if (store != nullptr) usleep(1500 * 1000);
+                _exit(0);
+            }
+            close(report[1]);
+            children.push_back({pid, report[0]});
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    int failures = 0;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        std::string answers[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            const Child& child = children[static_cast<std::size_t>(pair * 2 + copy)];
+            char buffer[512];
+            for (ssize_t n; (n = read(child.pipe, buffer, sizeof buffer)) > 0;)
+                answers[copy].append(buffer, static_cast<std::size_t>(n));
+            close(child.pipe);
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+        }
+        const int won = (answers[0] == "won") + (answers[1] == "won");
+        const std::string& lost = answers[0] == "won" ? answers[1] : answers[0];
+        if (won != 1 || lost.find("another copy of the game holds the save") == std::string::npos) {
+            ++failures;
+            ADD_FAILURE() << "pair " << pair << ": " << answers[0] << " | " << answers[1];
+        }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
