@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/script_runner.h"
+#include "missions/parking_goal.h"
 #include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -141,7 +142,11 @@ struct Autoplay::State {
         return f != nullptr && f->objectTable ? static_cast<int>(f->objectTable(*mission).size()) : 0;
     }
 
-    int target() const { return options.levels > 0 ? options.levels : std::max(levelCount(), 1); }
+    /// The mode's number of levels, as last seen in its mission (the level screen does not say).
+    int missionLevels = 0;
+    int target() const {
+        return options.levels > 0 ? options.levels : std::max({levelCount(), missionLevels, 1});
+    }
 
     // ---- driving controls
 
@@ -262,6 +267,7 @@ struct Autoplay::State {
     std::uint64_t stopsGeneration = ~std::uint64_t{0};
 
     void drive() {
+        if (parking()) return driveParking();
         GameObject* t = truck();
         Route* route = nullptr;
         engine.forEachObject([&](GameObject& o) {
@@ -296,6 +302,126 @@ struct Autoplay::State {
         applyControls(std::clamp(-error / 25.0f, -1.0f, 1.0f), throttle);
     }
 
+    // ---- parking: into the marked bay, nose first or backing in, and stand there
+
+    /// A straight run of the way into the bay, driven forward or in reverse.
+    struct ParkingLeg {
+        Vec2 from, to;
+        bool reverse = false;
+        bool last = false;
+    };
+    std::vector<ParkingLeg> parkingLegs;
+    std::size_t parkingLeg = 0;
+    std::uint64_t parkingPlanned = ~std::uint64_t{0};  ///< the scene generation planned for
+    float parkingBest = 0.0f;                          ///< nearest the truck has come to the bay
+
+    bool parking() const { return &mode->row == &kParkingMode; }
+
+    /// The marked bay of the level being played, from the scene's ParkingGoal.
+    const ParkingBay* parkingBay() const {
+        const auto* goal = dynamic_cast<const ParkingGoal*>(active("ParkingGoal"));
+        const int n = kParkingMode.level();
+        if (goal == nullptr || n < 0 || n >= static_cast<int>(goal->bays.size()) || goal->bays[n] == nullptr)
+            return nullptr;
+        return goal->bays[n]->getComponent<ParkingBay>();
+    }
+
+    /// The way in, from where the truck stands: the bay's mouth is the end of its length nearer
+    /// the truck. A bay the truck may stand in nose first is driven into along its axis from
+    /// 10 m out; for a dock, whose heading wants the tail first, the truck meets the axis 6 m
+    /// out, turns away from the dock along it to 14 m out and backs in.
+    void planParking(const GameObject& t, const ParkingBay& bay) {
+        const Vec2 centre = bay.gameObject().position();
+        const Vec2 axis = Vec2{1.0f, 0.0f}.rotated(bay.gameObject().rotation());
+        const float half = bay.size.x * 0.5f;
+        const bool mouthAtPlus =
+            (centre + axis * half - t.position()).length() < (centre - axis * half - t.position()).length();
+        const Vec2 in = mouthAtPlus ? axis * -1.0f : axis;  // from the mouth into the bay
+        const Vec2 facing = Vec2{1.0f, 0.0f}.rotated(bay.gameObject().rotation() + bay.heading);
+        const bool backIn = bay.headingTolerance < 90.0f && facing.dot(in) < 0.0f;
+        parkingLegs.clear();
+        if (!backIn) {
+            const Vec2 lineUp = centre - in * (half + 10.0f);
+            parkingLegs.push_back({t.position(), lineUp, false, false});
+            parkingLegs.push_back({lineUp, centre, false, true});
+        } else {
+            const Vec2 turned = centre - in * (half + 14.0f);
+            const Vec2 turn = turned + in * 8.0f;
+            parkingLegs.push_back({t.position(), turn, false, false});
+            parkingLegs.push_back({turn, turned, false, false});
+            parkingLegs.push_back({turned, centre, true, true});
+        }
+        parkingLeg = 0;
+        parkingBest = (centre - t.position()).length();
+    }
+
+    /// Follows the legs: steers for a point 4 m on along the leg (behind the truck when it
+    /// backs), keeps a walking pace near the bay and stops on its centre.
+    void driveParking() {
+        GameObject* t = truck();
+        const ParkingBay* bay = parkingBay();
+        auto* body = t != nullptr ? t->getComponent<Rigidbody>() : nullptr;
+        if (t == nullptr || bay == nullptr || body == nullptr) return releaseControls();
+        if (parkingPlanned != engine.sceneGeneration()) {
+            parkingPlanned = engine.sceneGeneration();
+            planParking(*t, *bay);
+        }
+        const Vec2 pos = t->position();
+        const float toBay = (bay->gameObject().position() - pos).length();
+        if (toBay < parkingBest - 1.0f) {
+            parkingBest = toBay;
+            sinceProgress = 0.0;
+        }
+        const ParkingLeg* leg = &parkingLegs[parkingLeg];
+        Vec2 dir = leg->to - leg->from;
+        float length = dir.length();
+        dir = dir * (1.0f / std::max(length, 1e-3f));
+        float along = (pos - leg->from).dot(dir);
+        if (!leg->last && length - along < 1.5f) {
+            leg = &parkingLegs[++parkingLeg];
+            dir = leg->to - leg->from;
+            length = dir.length();
+            dir = dir * (1.0f / std::max(length, 1e-3f));
+            along = (pos - leg->from).dot(dir);
+        }
+        const float remaining = length - along;
+        const Vec2 aim = leg->from + dir * (along + 4.0f) - pos;
+        const float heading = t->rotation();
+        const float moving = wrapDegrees(heading + (leg->reverse ? 180.0f : 0.0f));
+        const float error = wrapDegrees(std::atan2(aim.y, aim.x) * kRadToDeg - moving);
+        // Reversing, the truck turns the other way for the same wheel.
+        const float steer = std::clamp((leg->reverse ? error : -error) / 25.0f, -1.0f, 1.0f);
+
+        const float ahead = body->velocity().dot(Vec2{1.0f, 0.0f}.rotated(heading));
+        const float speed = leg->reverse ? -ahead : ahead;  // along the leg's way
+        const float push = leg->reverse ? -1.0f : 1.0f;
+        float want = leg->last ? std::clamp(remaining * 0.6f, 0.8f, 3.5f) : 5.0f;
+        if (std::abs(error) > 30.0f) want = std::min(want, 2.5f);
+        float throttle = 0.0f;
+        if (leg->last && remaining < 0.3f)
+            throttle = speed > 0.4f ? -push : 0.0f;  // stop on the centre
+        else if (speed < want - 0.5f)
+            throttle = push;
+        else if (speed > want + 1.0f)
+            throttle = -push;
+        applyControls(steer, throttle);
+    }
+
+    /// The PARKED panel: count the level and go on to the next through the level screen.
+    bool onParked() {
+        if (!parking() || button("levels") == nullptr) return false;
+        releaseControls();
+        ++completed;
+        milestone("level " + std::to_string(levelPlaying) + " parked");
+        if (completed >= target()) {
+            finish(0, completedText());
+            return true;
+        }
+        ++levelPlaying;
+        tap("levels");
+        return true;
+    }
+
     // ---- the screens
 
     void onScene() {
@@ -314,6 +440,8 @@ struct Autoplay::State {
     }
 
     void onMission() {
+        missionLevels = std::max(missionLevels, levelCount());
+        if (onParked()) return;
         if (button("next") != nullptr ||
             (button("retry") != nullptr && button("resume") == nullptr && failedPanelUp())) {
             releaseControls();
