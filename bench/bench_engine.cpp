@@ -1,20 +1,23 @@
-// Engine costs: starting a phase, resuming one, a frame of idle objects, loading a big scene.
+// Engine costs: starting a phase, resuming one, a frame of idle objects, and the headless
+// frame of every day mission while the autoplay bot drives it (the whole engine frame:
+// input, the physics step, per-frame steps, phases, destroys; the bot's own look at the
+// screen is timed apart as bot_us). Scene loads are in bench_load.
 // Run: build/release/bench/bench_engine (see bench/README.md).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/phase.h"
-#include "platform/engine/scene_loader.h"
 
 namespace hr {
 namespace {
 
-namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 Phase oneWait(int* counter) {
     ++*counter;
@@ -28,22 +31,6 @@ Phase zeroWaits(int* counter) {
         co_await wait(0.0);
     }
 }
-
-struct BenchScenes {
-    fs::path dir;
-    explicit BenchScenes(int objects) {
-        dir = fs::temp_directory_path() / ("haulroad-bench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "build.yaml") << "scenes: [Big]\n";
-        std::ofstream out(dir / "Big.yaml");
-        out << "objects:\n";
-        for (int i = 0; i < objects / 2; ++i)
-            out << "  - name: Road" << i << "\n    position: [" << i << ", 0]\n    components:\n"
-                << "      - {type: Shape, kind: rect, size: [4, 2], color: \"#404040ff\"}\n"
-                << "    children:\n      - name: Sign\n        position: [0, 1]\n";
-    }
-    ~BenchScenes() { fs::remove_all(dir); }
-};
 
 void BM_PhaseStart(benchmark::State& state) {
     Engine engine;
@@ -71,41 +58,41 @@ void BM_FrameOf1000IdleObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000IdleObjects);
 
-/// Points `engine` at the benchmark scenes; false (and the benchmark skipped) if it cannot.
-bool useScenes(Engine& engine, const BenchScenes& scenes, benchmark::State& state) {
-    std::string error;
-    if (engine.setScenesDir(scenes.dir, error)) return true;
-    state.SkipWithError(error.c_str());
-    return false;
-}
-
-void BM_Load2000ObjectScene(benchmark::State& state) {
-    BenchScenes scenes(2000);
-    Engine engine;
-    if (!useScenes(engine, scenes, state)) return;
+void headlessFrame(benchmark::State& state, int level) {
+    bench::Game game;
+    if (!game.ok()) return state.SkipWithError(game.error().c_str());
+    bench::DrivenLevel drive(game, level);
+    if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
+    std::vector<double> frame;
+    std::vector<double> bot;
     for (auto _ : state) {
-        if (!engine.loadScene("Big")) state.SkipWithError("load failed");
+        const Clock::time_point start = Clock::now();
+        drive.bot().beforeFrame();
+        const Clock::time_point looked = Clock::now();
+        game.engine.runFrame(Engine::kFixedStep);
+        const Clock::time_point done = Clock::now();
+        const double us = std::chrono::duration<double, std::micro>(done - looked).count();
+        state.SetIterationTime(us / 1e6);
+        frame.push_back(us);
+        bot.push_back(std::chrono::duration<double, std::micro>(looked - start).count());
     }
+    state.counters["median_us"] = bench::percentile(frame, 0.5);
+    state.counters["p99_us"] = bench::percentile(frame, 0.99);
+    state.counters["bot_us"] = bench::percentile(bot, 0.5);
 }
-BENCHMARK(BM_Load2000ObjectScene)->Unit(benchmark::kMillisecond);
-
-/// The first load of a scene in a process, YAML parsing included.
-void BM_ParseAndLoad2000ObjectScene(benchmark::State& state) {
-    BenchScenes scenes(2000);
-    Engine engine;
-    if (!useScenes(engine, scenes, state)) return;
-    const fs::path file = scenes.dir / "Big.yaml";
-    int touch = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(++touch));
-        state.ResumeTiming();
-        if (!engine.loadScene("Big")) state.SkipWithError("load failed");
-    }
-}
-BENCHMARK(BM_ParseAndLoad2000ObjectScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hr
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int level = 0; level < 5; ++level)
+        benchmark::RegisterBenchmark(("HeadlessFrame/DayLevel" + std::to_string(level)).c_str(),
+                                     [level](benchmark::State& s) { hr::headlessFrame(s, level); })
+            ->Iterations(1200)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

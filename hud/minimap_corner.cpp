@@ -61,10 +61,7 @@ void MinimapCorner::update() {
     const Rect& here = atSpare_ ? away : home;
     const Rect& there = atSpare_ ? home : away;
     const Camera* camera = shownCamera(engine());
-    const Route* route = nullptr;
-    forEachShown(engine(), [&](const GameObject& o) {
-        if (route == nullptr) route = o.getComponent<Route>();
-    });
+    const Route* route = shownRoute(engine());
     if (camera == nullptr || route == nullptr || route->points.size() < 2) return;
     if (!roadUnder(*route, *camera, here) || roadUnder(*route, *camera, there)) return;
     atSpare_ = !atSpare_;

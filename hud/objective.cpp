@@ -32,23 +32,28 @@ int Objective::rowOf(const GameObject& stop) const {
 }
 
 GameObject* Objective::nextStop() const {
-    GameObject* best = nullptr;
-    int bestRow = std::numeric_limits<int>::max();
+    Engine& e = engine();
+    const Scene* scene = e.activeScene();
+    if (scene == nullptr) return nullptr;
+    // The first row with a shown stop of the scene, found through the engine's tag index;
+    // its stops in scene order.
     std::vector<GameObject*> candidates;
-    const Route* route = nullptr;
-    GameObject* truck = nullptr;
-    forEachShown(engine(), [&](const GameObject& cobj) {
-        auto& o = const_cast<GameObject&>(cobj);
-        if (route == nullptr) route = o.getComponent<Route>();
-        if (truck == nullptr && o.tag() == "Player") truck = &o;
-        if (o.tag().empty() || o.tag() == "Untagged") return;
-        const int row = rowOf(o);
-        if (row < 0 || row > bestRow) return;
-        if (row < bestRow) candidates.clear();
-        bestRow = row;
-        candidates.push_back(&o);
-    });
+    for (const std::string& tag : tags) {
+        if (tag.empty() || tag == "Untagged") continue;
+        for (GameObject* o : e.taggedObjects(tag)) {
+            if (!o->activeInScene()) continue;
+            const GameObject* top = o;
+            while (top->parent() != nullptr) top = top->parent();
+            if (top == &scene->root()) candidates.push_back(o);
+        }
+        if (!candidates.empty()) break;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const GameObject* a, const GameObject* b) { return e.comesBefore(*a, *b); });
     if (candidates.empty()) return nullptr;
+    GameObject* best = nullptr;
+    const Route* route = shownRoute(e);
+    const GameObject* truck = shownTruck(e);
     // The first along the road; without a road, the nearest to the truck; else scene order.
     float bestKey = std::numeric_limits<float>::max();
     for (GameObject* c : candidates) {

@@ -3,6 +3,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/route.h"
 
 namespace hr {
 
@@ -10,14 +11,26 @@ GameObject* shownTruck(Engine& engine) {
     return engine.findActiveTagged("Player");
 }
 
+namespace {
+const Route* firstRouteUnder(const GameObject& parent) {
+    for (const auto& child : parent.children()) {
+        if (!child->activeSelf() || child->isDestroyed()) continue;
+        if (const auto* route = child->getComponent<Route>()) return route;
+        if (const Route* below = firstRouteUnder(*child)) return below;
+    }
+    return nullptr;
+}
+}  // namespace
+
+const Route* shownRoute(Engine& engine) {
+    // The walk stops at the first road: the levels' roads come early in their branches.
+    const Scene* scene = engine.activeScene();
+    return scene != nullptr ? firstRouteUnder(scene->root()) : nullptr;
+}
+
 Camera* shownCamera(Engine& engine) {
-    Camera* best = nullptr;
-    forEachShown(engine, [&](const GameObject& o) {
-        for (const auto& c : o.components())
-            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera != nullptr && camera->enabled())
-                if (best == nullptr || camera->depth >= best->depth) best = camera;
-    });
-    return best;
+    // The engine keeps its cameras listed: no walk of the scene.
+    return activeCamera(engine);
 }
 
 Vec2 worldToCanvas(const Camera& camera, Vec2 world) {

@@ -11,6 +11,7 @@
 namespace hr {
 
 class Camera;
+class Route;
 
 /// Calls `fn` for every object of the scene that is shown (active with all its parents), in
 /// scene order, without going into hidden branches: the hidden levels of a mission are most
@@ -28,6 +29,8 @@ void forEachShown(Engine& engine, Fn&& fn) {
     if (Scene* scene = engine.activeScene()) forEachShown(scene->root(), fn);
 }
 
+/// The first shown object of the scene with a Route (the road being driven), or nullptr.
+const Route* shownRoute(Engine& engine);
 /// The shown object tagged "Player", or nullptr.
 GameObject* shownTruck(Engine& engine);
 /// The camera the player looks through: the deepest enabled camera on a shown object (the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/log.h"
 
@@ -69,8 +70,15 @@ std::unique_ptr<AudioBackend> makeSdlAudioBackend() {
         log::warning(std::string("sound: no audio device (") + SDL_GetError() + "); playing nothing");
         return nullptr;
     }
+    // SDL's audio thread waits out two buffers' worth of sound when the mixer closes, to let
+    // a real device play what it holds. The dummy driver (headless runs) plays nothing, so it
+    // gets a buffer of 3 ms instead of 46: the process then exits a few milliseconds after
+    // its last frame instead of a tenth of a second.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool silent = driver != nullptr && std::string_view(driver) == "dummy";
+    const int chunk = silent ? 64 : 1024;
     // No format changes allowed: SDL converts for the device, the clips stay as made.
-    if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, chunk, nullptr, 0) != 0) {
         log::warning(std::string("sound: cannot open the mixer (") + Mix_GetError() + "); playing nothing");
         return nullptr;
     }

@@ -32,8 +32,14 @@ class Camera : public Component {
     /// Where the camera looks, world metres.
     Vec2 centre() const;
 
+    ~Camera() override;
+    void awake() override;
     void update() override;
+    void onDestroy() override;
     std::string validate() const override;
+
+  private:
+    bool listed_ = false;  ///< in the engine's list of cameras
 };
 
 /// The camera the renderer uses now, or nullptr when no enabled camera is shown.

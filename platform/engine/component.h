@@ -2,13 +2,23 @@
 // Components are what an object is made of: its behaviours (the game's classes) and the
 // engine's own parts (bodies, cameras, animators, images, texts, buttons...).
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 namespace hr {
 
 class Engine;
 class GameObject;
+class Component;
+
+/// True when T has a per-frame step of its own (it or a base between it and Component
+/// overrides update()); the engine steps only such components each frame.
+template <class T>
+constexpr bool kHasFrameStep = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
 
 class Component {
   public:
@@ -47,6 +57,17 @@ class Component {
     virtual std::string validate() const { return {}; }
 
     bool started() const { return started_; }
+    /// False for components known to have no per-frame step (they are not stepped).
+    bool hasFrameStep() const { return frameStep_; }
+    /// Tells the engine whether this component has a per-frame step; made components of a
+    /// known class are marked by makeComponent. Unmarked ones are stepped.
+    void setHasFrameStep(bool steps) { frameStep_ = steps; }
+
+    /// A small number for the component's class, the same for every component of that class
+    /// (set when it is attached); -1 before.
+    int typeSlot() const { return typeSlot_; }
+    /// The slot of a class, given its type_info (assigned on first use).
+    static int typeSlotOf(const std::type_info& type);
 
   private:
     friend class GameObject;
@@ -55,7 +76,34 @@ class Component {
     GameObject* owner_ = nullptr;
     std::string typeName_;
     std::string origin_;
+    int typeSlot_ = -1;
     bool started_ = false;
+    bool frameStep_ = true;
 };
+
+/// A new component of class T, marked with whether it has a per-frame step.
+template <class T, class... Args>
+std::unique_ptr<T> makeComponent(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    made->setHasFrameStep(kHasFrameStep<T>);
+    return made;
+}
+
+/// Whether a component is a T (or derived from it), by its class slot: the answer for each
+/// class is found once with dynamic_cast and kept, so that lookups by type cost a load and
+/// a compare per component.
+template <class T>
+bool componentIs(const Component& c) {
+    constexpr int kSlots = 1024;
+    static std::atomic<signed char> known[kSlots] = {};  // 0 not yet known, 1 is a T, -1 is not
+    const int slot = c.typeSlot();
+    if (slot < 0 || slot >= kSlots) return dynamic_cast<const T*>(&c) != nullptr;
+    signed char answer = known[slot].load(std::memory_order_relaxed);
+    if (answer == 0) {
+        answer = dynamic_cast<const T*>(&c) != nullptr ? 1 : -1;
+        known[slot].store(answer, std::memory_order_relaxed);
+    }
+    return answer > 0;
+}
 
 }  // namespace hr

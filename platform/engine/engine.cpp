@@ -32,7 +32,36 @@ void collectDepthFirst(GameObject& object, std::vector<GameObject*>& out) {
         collectDepthFirst(*c, out);
     }
 }
+
+void collectShown(GameObject& object, std::vector<GameObject*>& out) {
+    for (const auto& c : object.children()) {
+        if (!c->activeInScene()) continue;
+        out.push_back(c.get());
+        collectShown(*c, out);
+    }
+}
+
+/// Lists lent to walks over the tree, per thread; a walk inside a walk takes the next one.
+struct ObjectListPool {
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> lists;
+    std::size_t used = 0;
+    std::vector<GameObject*>& take() {
+        if (used == lists.size()) lists.push_back(std::make_unique<std::vector<GameObject*>>());
+        std::vector<GameObject*>& list = *lists[used++];
+        list.clear();
+        return list;
+    }
+};
+thread_local ObjectListPool gObjectLists;
+
+constexpr std::string_view kUntagged = "Untagged";
 }  // namespace
+
+ObjectList::ObjectList() : objects(gObjectLists.take()) {}
+
+ObjectList::~ObjectList() {
+    --gObjectLists.used;
+}
 
 // ---------------------------------------------------------------- Scene
 
@@ -147,11 +176,12 @@ void Engine::startScene() {
     for (GameObject* o : objects)
         if (o->activeInScene())
             for (const auto& c : o->components()) toStart.push_back(c.get());
+    stepsStale_ = true;
     for (Component* c : toStart) {
         if (generation_ != generation) return;  // a start loaded another scene
         if (c->started_ || !c->gameObject().activeInScene()) continue;
         c->started_ = true;
-        if (!dispatch([c] { c->start(); })) return;
+        if (!call([c] { c->start(); })) return;
     }
 }
 
@@ -166,6 +196,8 @@ void Engine::teardownScene() {
     for (GameObject* o : objects)
         for (const auto& c : o->components()) c->onDestroy();
     scene_.reset();
+    stepsStale_ = true;
+    steps_.clear();
 }
 
 GameObject& Engine::createObject(std::string name) {
@@ -208,19 +240,68 @@ void Engine::keepAcrossLoads(GameObject& object) {
     if (owned) persistent_->adopt(std::move(owned));
 }
 
-void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::vector<GameObject*> objects;
-    if (scene_ != nullptr) collectDepthFirst(scene_->root(), objects);
-    collectDepthFirst(*persistent_, objects);
-    for (GameObject* o : objects) fn(*o);
+void Engine::collectObjects(std::vector<GameObject*>& out, bool shownOnly) const {
+    for (GameObject* root : {scene_ != nullptr ? &scene_->root() : nullptr, persistent_.get()}) {
+        if (root == nullptr) continue;
+        if (shownOnly)
+            collectShown(*root, out);
+        else
+            collectDepthFirst(*root, out);
+    }
 }
 
 GameObject* Engine::findActiveTagged(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (found == nullptr && o.activeInScene() && o.tag() == tag) found = &o;
-    });
-    return found;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInScene() && (first == nullptr || comesBefore(*o, *first))) first = o;
+    return first;
+}
+
+const std::vector<GameObject*>& Engine::taggedObjects(std::string_view tag) const {
+    static const std::vector<GameObject*> kNone;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? kNone : it->second;
+}
+
+bool Engine::comesBefore(const GameObject& a, const GameObject& b) const {
+    if (&a == &b) return false;
+    std::vector<const GameObject*> pathA;
+    std::vector<const GameObject*> pathB;
+    for (const GameObject* o = &a; o != nullptr; o = o->parent()) pathA.push_back(o);
+    for (const GameObject* o = &b; o != nullptr; o = o->parent()) pathB.push_back(o);
+    std::reverse(pathA.begin(), pathA.end());
+    std::reverse(pathB.begin(), pathB.end());
+    if (pathA.front() != pathB.front()) return scene_ != nullptr && pathA.front() == &scene_->root();
+    std::size_t i = 0;
+    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i]) ++i;
+    if (i == pathA.size()) return true;  // `a` holds `b`: a parent comes before its children
+    if (i == pathB.size()) return false;
+    for (const auto& c : pathA[i - 1]->children()) {
+        if (c.get() == pathA[i]) return true;
+        if (c.get() == pathB[i]) return false;
+    }
+    return false;
+}
+
+void Engine::retag(GameObject& object, std::string_view from, std::string_view to) {
+    if (from != kUntagged) {
+        auto it = tagged_.find(from);
+        if (it != tagged_.end()) {
+            std::erase(it->second, &object);
+            if (it->second.empty()) tagged_.erase(it);
+        }
+    }
+    if (to != kUntagged) {
+        auto it = tagged_.find(to);
+        if (it == tagged_.end()) it = tagged_.emplace(std::string(to), std::vector<GameObject*>{}).first;
+        it->second.push_back(&object);
+    }
+}
+
+void Engine::onObjectMoved(GameObject& object) {
+    for (EngineModule* m : moduleOrder_) m->onObjectMoved(object);
 }
 
 void Engine::setTimeScale(double scale) {
@@ -233,31 +314,56 @@ void Engine::setTimeScale(double scale) {
 }
 
 bool Engine::dispatch(const std::function<void()>& fn) {
-    const std::uint64_t generation = generation_;
-    ++dispatchDepth_;
-    fn();
-    --dispatchDepth_;
-    if (dispatchDepth_ == 0 && pendingLoad_) {
-        std::string name = std::move(*pendingLoad_);
-        pendingLoad_.reset();
-        performLoad(name);
-    }
-    return generation_ == generation;
+    return call(fn);
+}
+
+void Engine::loadPendingScene() {
+    std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    performLoad(name);
 }
 
 void Engine::startPending() {
+    // Only a component attached or an object shown since the last look can be waiting.
+    if (!startsPending_) return;
+    startsPending_ = false;
     const std::uint64_t generation = generation_;
     std::vector<Component*> pending;
-    forEachObject([&](GameObject& o) {
-        if (!o.activeInScene()) return;
-        for (const auto& c : o.components())
-            if (!c->started_) pending.push_back(c.get());
-    });
+    {
+        ObjectList shown;
+        collectObjects(shown.objects, true);
+        for (GameObject* o : shown.objects)
+            for (const auto& c : o->components())
+                if (!c->started_) pending.push_back(c.get());
+    }
+    if (pending.empty()) return;
+    stepsStale_ = true;
     for (Component* c : pending) {
         if (generation_ != generation) return;
         if (c->started_ || !c->gameObject().activeInScene()) continue;
         c->started_ = true;
-        dispatch([c] { c->start(); });
+        call([c] { c->start(); });
+    }
+}
+
+void Engine::runSteps() {
+    if (stepsStale_) {
+        stepsStale_ = false;
+        steps_.clear();
+        ObjectList shown;
+        collectObjects(shown.objects, true);
+        for (GameObject* o : shown.objects)
+            for (const auto& c : o->components())
+                if (c->started_ && c->frameStep_) steps_.push_back(c.get());
+    }
+    if (steps_.empty()) return;
+    // The frame's list as it stands now: steps may show, hide, add or destroy objects.
+    const std::uint64_t generation = generation_;
+    stepsRunning_ = steps_;
+    for (Component* c : stepsRunning_) {
+        if (generation_ != generation) break;
+        if (!c->gameObject().activeInScene()) continue;
+        call([c] { c->update(); });
     }
 }
 
@@ -282,21 +388,8 @@ void Engine::runFrame(double realSeconds) {
 
     // 3. per-frame steps
     startPending();
-    {
-        const std::uint64_t generation = generation_;
-        std::vector<Component*> active;
-        forEachObject([&](GameObject& o) {
-            if (!o.activeInScene()) return;
-            for (const auto& c : o.components())
-                if (c->started_) active.push_back(c.get());
-        });
-        for (Component* c : active) {
-            if (generation_ != generation) break;
-            if (!c->gameObject().activeInScene()) continue;
-            dispatch([c] { c->update(); });
-        }
-        for (EngineModule* m : moduleOrder_) m->lateUpdate();
-    }
+    runSteps();
+    for (EngineModule* m : moduleOrder_) m->lateUpdate();
 
     // 4. phases
     phases_.resumeDue(gameTime_, frame_);

@@ -50,6 +50,22 @@ class EngineModule {
     virtual void onSceneUnloading(Scene& /*scene*/) {}
     /// A new scene was built and is about to start.
     virtual void onSceneLoaded(Scene& /*scene*/) {}
+    /// An object whose pose is followed (GameObject::followPose), or an ancestor of one,
+    /// was moved, turned or given another parent.
+    virtual void onObjectMoved(GameObject& /*object*/) {}
+};
+
+class Camera;
+
+/// A list of objects borrowed from a per-thread pool for one walk over the tree, so that
+/// walks do not allocate; walks inside walks get lists of their own.
+class ObjectList {
+  public:
+    ObjectList();
+    ~ObjectList();
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+    std::vector<GameObject*>& objects;
 };
 
 /// A scene: the objects built from one scene file.
@@ -115,11 +131,34 @@ class Engine {
     void destroy(GameObject& object);
     /// Keeps a top object across scene loads.
     void keepAcrossLoads(GameObject& object);
-    /// Every object of the scene and the kept objects, depth first in file order.
-    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    /// Every object of the scene and the kept objects, depth first in file order. The list
+    /// is taken before the first call, so `fn` may change the tree.
+    template <class F>
+    void forEachObject(F&& fn) const {
+        ObjectList list;
+        collectObjects(list.objects, false);
+        for (GameObject* o : list.objects) fn(*o);
+    }
+    /// The same walk over the objects shown in the scene only (hidden subtrees are skipped
+    /// as a whole); each is still shown when `fn` gets it, unless `fn` hid it meanwhile.
+    template <class F>
+    void forEachActiveObject(F&& fn) const {
+        ObjectList list;
+        collectObjects(list.objects, true);
+        for (GameObject* o : list.objects)
+            if (o->activeInScene()) fn(*o);
+    }
     /// The first object active in the scene that carries `tag`, in the order of
-    /// forEachObject (kept objects last), or nullptr.
+    /// forEachObject (kept objects last), or nullptr. Found through an index of tagged
+    /// objects, without a walk.
     GameObject* findActiveTagged(std::string_view tag) const;
+    /// Every object carrying `tag` (shown or not, the scene's and the kept ones), in the order
+    /// they were tagged; empty for "Untagged". From the tag index, without a walk.
+    const std::vector<GameObject*>& taggedObjects(std::string_view tag) const;
+    /// True when `a` comes before `b` in the order of forEachObject.
+    bool comesBefore(const GameObject& a, const GameObject& b) const;
+    /// The cameras of the scene and the kept objects (shown or not), as they were awoken.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
 
     // ---- time
     /// Process-wide factor of game time: 1 in play, 0 while a panel freezes it.
@@ -199,16 +238,55 @@ class Engine {
     /// Logs `message` as a warning once per `key` for the life of the scene.
     void warnOnce(const std::string& key, const std::string& message);
 
-    // ---- called by GameObject
+    // ---- called by GameObject and Camera
     void onObjectDeactivated();
+    /// Objects were added, removed, shown (`shown`) or hidden: the frame's lists are redone.
+    void onTreeChanged(bool shown) {
+        stepsStale_ = true;
+        if (shown) startsPending_ = true;
+    }
+    void onComponentAttached() {
+        stepsStale_ = true;
+        startsPending_ = true;
+    }
+    void onObjectMoved(GameObject& object);
+    void retag(GameObject& object, std::string_view from, std::string_view to);
+    void addCamera(Camera& camera) { cameras_.push_back(&camera); }
+    void removeCamera(Camera& camera) { std::erase(cameras_, &camera); }
 
   private:
     friend class GameObject;
     bool performLoad(const std::string& name);
     void startScene();
     void startPending();
+    void runSteps();
     void flushDestroys();
     void teardownScene();
+    /// Depth first in file order: the scene's objects, then the kept ones; with `shownOnly`
+    /// hidden subtrees are left out.
+    void collectObjects(std::vector<GameObject*>& out, bool shownOnly) const;
+    /// Runs `fn` as one call into the scene (see dispatch).
+    template <class F>
+    bool call(F&& fn) {
+        const std::uint64_t generation = generation_;
+        ++dispatchDepth_;
+        fn();
+        --dispatchDepth_;
+        if (dispatchDepth_ == 0 && pendingLoad_) loadPendingScene();
+        return generation_ == generation;
+    }
+    void loadPendingScene();
+
+    // Declared before the objects: objects leave the tag index as they are freed.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    std::vector<Camera*> cameras_;
+    /// Started components with a per-frame step on shown objects, in scene order; redone
+    /// before the frame's steps when the tree changed.
+    std::vector<Component*> steps_;
+    std::vector<Component*> stepsRunning_;
+    bool stepsStale_ = true;
+    /// Something was attached or shown since the last look for components to start.
+    bool startsPending_ = true;
 
     std::filesystem::path scenesDir_;
     std::vector<std::string> buildList_;

@@ -2,19 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/trace.h"
 
 namespace hr {
 
+namespace {
+constexpr const char* kUntagged = "Untagged";
+}
+
 Engine& Component::engine() const {
     return owner_->engine();
 }
 
+int Component::typeSlotOf(const std::type_info& type) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, int> slots;
+    std::lock_guard lock(mutex);
+    auto [it, added] = slots.try_emplace(std::type_index(type), static_cast<int>(slots.size()));
+    return it->second;
+}
+
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (tag_ != kUntagged) engine_->retag(*this, tag_, kUntagged);
+}
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    engine_->retag(*this, tag_, tag);
+    tag_ = std::move(tag);
+}
 
 std::string GameObject::path() const {
     if (parent_ == nullptr) return "";  // an invisible root
@@ -52,13 +75,21 @@ GameObject* GameObject::find(std::string_view relativePath) const {
 GameObject& GameObject::addChild(std::string name) {
     auto owned = std::make_unique<GameObject>(*engine_, std::move(name));
     owned->parent_ = this;
+    owned->inScene_ = inScene_;
     children_.push_back(std::move(owned));
+    engine_->onTreeChanged(false);
     return *children_.back();
 }
 
 void GameObject::adopt(std::unique_ptr<GameObject> child) {
-    child->parent_ = this;
+    GameObject& c = *child;
+    c.parent_ = this;
     children_.push_back(std::move(child));
+    if (c.followers_ != 0)
+        for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ += c.followers_;
+    c.refreshInScene();
+    engine_->onTreeChanged(true);
+    c.moved();
 }
 
 std::unique_ptr<GameObject> GameObject::release(GameObject& child) {
@@ -69,20 +100,36 @@ std::unique_ptr<GameObject> GameObject::release(GameObject& child) {
     const float worldRot = child.rotation();
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);
+    if (owned->followers_ != 0)
+        for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ -= owned->followers_;
     owned->parent_ = nullptr;
     owned->localPosition_ = world;
     owned->setLocalEuler({owned->localEuler_.x, owned->localEuler_.y, worldRot});
+    owned->refreshInScene();
+    engine_->onTreeChanged(false);
     return owned;
 }
 
-bool GameObject::activeInScene() const {
-    for (const GameObject* o = this; o != nullptr; o = o->parent_)
-        if (!o->activeSelf_ || o->destroyed_) return false;
-    return true;
+void GameObject::refreshInScene() {
+    inScene_ = activeSelf_ && !destroyed_ && (parent_ == nullptr || parent_->inScene_);
+    for (const auto& c : children_) c->refreshInScene();
+}
+
+void GameObject::initActive(bool active) {
+    activeSelf_ = active;
+    refreshInScene();
+}
+
+void GameObject::followPose(int delta) {
+    for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ += delta;
+}
+
+void GameObject::notifyMoved() {
+    engine_->onObjectMoved(*this);
 }
 
 void GameObject::collectActiveStates(std::vector<std::pair<GameObject*, bool>>& out) const {
-    out.emplace_back(const_cast<GameObject*>(this), activeInScene());
+    out.emplace_back(const_cast<GameObject*>(this), inScene_);
     for (const auto& c : children_) c->collectActiveStates(out);
 }
 
@@ -90,9 +137,17 @@ void GameObject::setActive(bool active) {
     if (engine_->trace().enabled())
         engine_->trace().record(active ? "show" : "hide", {{"object", path()}, {"was", activeSelf_}});
     if (activeSelf_ == active) return;
+    const bool wasInScene = inScene_;
+    const bool nowInScene = active && !destroyed_ && (parent_ == nullptr || parent_->inScene_);
+    if (nowInScene == wasInScene) {  // under a hidden parent: nothing is shown or hidden
+        activeSelf_ = active;
+        return;
+    }
     std::vector<std::pair<GameObject*, bool>> before;
-    collectActiveStates(before);
+    collectActiveStates(before);  // the states as they were
     activeSelf_ = active;
+    refreshInScene();
+    engine_->onTreeChanged(active);
     bool anyDeactivated = false;
     for (auto& [object, wasActive] : before) {
         const bool now = object->activeInScene();
@@ -106,16 +161,18 @@ void GameObject::setActive(bool active) {
 void GameObject::markDestroyed() {
     std::vector<std::pair<GameObject*, bool>> before;
     collectActiveStates(before);
-    for (auto& [object, wasActive] : before) {
-        object->destroyed_ = true;
+    for (auto& [object, wasActive] : before) object->destroyed_ = true;
+    refreshInScene();
+    engine_->onTreeChanged(false);
+    for (auto& [object, wasActive] : before)
         if (wasActive)
             for (const auto& c : object->components_) c->onActiveInSceneChanged(false);
-    }
 }
 
 void GameObject::setLocalEuler(Vec3 e) {
     localEuler_ = e;
     localTurn_ = e.x == 0.0f && e.y == 0.0f ? Quat::axisAngle({0, 0, 1}, e.z) : Quat::fromEuler(e);
+    moved();
 }
 
 void GameObject::rotateLocal(Vec3 degrees) {
@@ -123,6 +180,7 @@ void GameObject::rotateLocal(Vec3 degrees) {
     // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn).
     localTurn_ = (localTurn_ * Quat::fromEuler(degrees)).normalized();
     localEuler_ = localTurn_.toEuler();
+    moved();
 }
 
 bool GameObject::turnedOutOfPlane() const {
@@ -169,6 +227,11 @@ float GameObject::flatRotation() const {
 }
 
 void GameObject::setPosition(Vec2 world) {
+    placeAt(world);
+    moved();
+}
+
+void GameObject::placeAt(Vec2 world) {
     if (parent_ == nullptr) {
         localPosition_ = world;
         return;
@@ -195,10 +258,12 @@ void GameObject::setRotation(float worldDegrees) {
 Component& GameObject::attach(std::unique_ptr<Component> component, std::string typeName, std::string origin,
                               bool runAwake) {
     component->owner_ = this;
+    component->typeSlot_ = Component::typeSlotOf(typeid(*component));
     if (!typeName.empty()) component->typeName_ = std::move(typeName);
     component->origin_ = std::move(origin);
     Component& ref = *component;
     components_.push_back(std::move(component));
+    engine_->onComponentAttached();
     if (runAwake) ref.awake();
     return ref;
 }

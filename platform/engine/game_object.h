@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -27,7 +28,8 @@ class GameObject {
     void setName(std::string name) { name_ = std::move(name); }
     /// The one tag that zones and trucks are told apart by ("Player", "complete"...).
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    /// Sets the tag; the engine keeps an index of tagged objects for findActiveTagged.
+    void setTag(std::string tag);
     /// "/Root/Child/Grandchild" from the scene's top.
     std::string path() const;
 
@@ -50,17 +52,21 @@ class GameObject {
     /// The object's own flag, set by show and hide.
     bool activeSelf() const { return activeSelf_; }
     /// Shown in the scene: this object and all its ancestors are active, and not destroyed.
-    bool activeInScene() const;
+    /// Kept up to date by show, hide, destroy and moves between parents: a load of a flag.
+    bool activeInScene() const { return inScene_; }
     /// Shows or hides the object (and with it its children). Hidden objects are not drawn,
     /// get no contacts and no frame steps, and host no phases.
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
     /// Sets the own flag while the scene is being built, before anything can observe it.
-    void initActive(bool active) { activeSelf_ = active; }
+    void initActive(bool active);
 
     // ---- transform (world units are metres; angles are degrees)
     Vec2 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec2 p) { localPosition_ = p; }
+    void setLocalPosition(Vec2 p) {
+        localPosition_ = p;
+        moved();
+    }
     /// Local Euler angles (x, y, z) in degrees, applied z, then x, then y about the parent's
     /// axes. x and y lie in the ground plane and z looks down on it, so an object turned only
     /// about z is a rotation on screen by z; a turn about x or y tips it out of the ground
@@ -103,18 +109,30 @@ class GameObject {
         z_ = p.z;
     }
 
+    /// Objects whose world pose someone follows (a physics body): a move of such an object,
+    /// or of one of its ancestors, is told to the engine's modules (onObjectMoved). Counted:
+    /// each follower adds one when it starts following and takes it away when it stops.
+    void followPose(int delta);
+    /// True when this object or one of its descendants is followed.
+    bool poseFollowed() const { return followers_ != 0; }
+
     // ---- components
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            for (const auto& c : components_)
+                if (componentIs<T>(*c)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     /// Attaches a component made at run time; runs its awake at once.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        auto owned = makeComponent<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         attach(std::move(owned), "", "");
         return ref;
@@ -126,9 +144,15 @@ class GameObject {
   private:
     friend class Engine;
     void markDestroyed();
-    void notifyActiveChange(bool wasActive);
     void collectActiveStates(std::vector<std::pair<GameObject*, bool>>& out) const;
-
+    /// Works out activeInScene again for this object and its descendants.
+    void refreshInScene();
+    void moved() {
+        if (followers_ != 0) notifyMoved();
+    }
+    void notifyMoved();
+    /// setPosition without telling anyone.
+    void placeAt(Vec2 world);
     Engine* engine_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -146,8 +170,10 @@ class GameObject {
     Quat localTurn_;
     Vec2 scale_{1.0f, 1.0f};
     float z_ = 0.0f;
+    int followers_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool inScene_ = true;
 };
 
 }  // namespace hr

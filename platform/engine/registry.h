@@ -376,7 +376,7 @@ class Registry {
         ClassInfo& info = classes_[name];
         info.name = name;
         info.type = std::type_index(typeid(T));
-        info.create = [] { return std::make_unique<T>(); };
+        info.create = [] { return makeComponent<T>(); };
         byType_[info.type] = &info;
         return ClassBuilder<T>(*this, info);
     }

@@ -10,6 +10,10 @@ void Collider::awake() {
     engine().module<PhysicsWorld>().add(*this);
 }
 
+void Collider::onActiveInSceneChanged(bool) {
+    if (auto* world = engine().findModule<PhysicsWorld>()) world->shownOrHidden(*this);
+}
+
 void Collider::onDestroy() {
     if (auto* world = engine().findModule<PhysicsWorld>()) world->remove(*this);
 }

@@ -21,6 +21,7 @@ class Collider : public Component {
     bool isTrigger = false;
 
     void awake() override;
+    void onActiveInSceneChanged(bool active) override;
     void onDestroy() override;
 };
 

@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -12,6 +13,14 @@ namespace hr {
 class GameObject;
 class Rigidbody;
 class Collider;
+class PhysicsWorld;
+
+/// Box2D's iterations per step, as the world steps.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+/// The Box2D world behind `world` (the benchmarks copy its bodies to step them bare).
+b2World& box2dWorldOf(PhysicsWorld& world);
 
 struct PhysicsFixture;
 
@@ -24,6 +33,8 @@ struct PhysicsBody {
     bool enabled = true;
     bool synced = false;
     bool hasChildColliders = false;
+    bool queued = false;       ///< in the world's list of bodies to look at next step
+    std::uint64_t serial = 0;  ///< order of making: moving bodies are synced in it
     std::vector<PhysicsFixture*> fixtures;
 };
 

@@ -14,9 +14,6 @@ namespace hr {
 
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
-
 /// One buffered contact: the colliders' objects and the objects of their bodies.
 struct BufferedContact {
     bool begin = true;
@@ -73,10 +70,21 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     };
     std::vector<Stepper> steppers;
     std::vector<BufferedContact> contacts;
+    /// Enabled bodies that move (dynamic, kinematic), in the order they were made: the only
+    /// ones looked at every step.
+    std::vector<PhysicsBody*> moving;
+    /// Bodies whose object was shown, hidden, moved or turned since the last step.
+    std::vector<PhysicsBody*> queue;
+    std::vector<PhysicsBody*> movingNow;
+    std::uint64_t nextSerial = 0;
+    /// The object a moving body is placing after the step: it needs no second look, but
+    /// bodies below it (a static body on a child) follow it.
+    const GameObject* placing = nullptr;
     std::vector<std::pair<int, ContactObserver>> observers;
     int nextObserver = 1;
     bool stepping = false;
     double box2dSeconds = 0.0;
+    double stepSeconds = 0.0;
 
     Impl() { world.SetContactListener(this); }
 
@@ -120,11 +128,43 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         record->lastPosition = pose.position;
         record->lastRotation = pose.rotation;
         record->enabled = def.enabled;
+        record->serial = nextSerial++;
         PhysicsBody* raw = record.get();
         bodies.push_back(std::move(record));
         byObject[&object] = raw;
+        object.followPose(1);
         if (rigidbody != nullptr) rigidbody->body_ = raw;
+        if (raw->enabled) startMoving(*raw);
         return raw;
+    }
+
+    static bool moves(const PhysicsBody& r) { return r.body->GetType() != b2_staticBody; }
+
+    void startMoving(PhysicsBody& r) {
+        if (!moves(r)) return;
+        auto at = std::lower_bound(
+            moving.begin(), moving.end(), &r,
+            [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
+        if (at == moving.end() || *at != &r) moving.insert(at, &r);
+    }
+
+    void stopMoving(PhysicsBody& r) {
+        if (moves(r)) std::erase(moving, &r);
+    }
+
+    /// Looks at `r` again before the next step.
+    void enqueue(PhysicsBody& r) {
+        if (r.queued) return;
+        r.queued = true;
+        queue.push_back(&r);
+    }
+
+    /// The bodies of `object` and of its descendants are looked at again before the next step.
+    void enqueueUnder(GameObject& object) {
+        if (!object.poseFollowed()) return;
+        auto it = byObject.find(&object);
+        if (it != byObject.end()) enqueue(*it->second);
+        for (const auto& c : object.children()) enqueueUnder(*c);
     }
 
     void destroyBody(PhysicsBody* record) {
@@ -140,6 +180,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             record->rigidbody->angularVelocity_ = record->body->GetAngularVelocity() * kRadToDeg;
             record->rigidbody->body_ = nullptr;
         }
+        if (record->enabled) stopMoving(*record);
+        if (record->queued) std::erase(queue, record);
+        record->object->followPose(-1);
         world.DestroyBody(record->body);
         byObject.erase(record->object);
         std::erase_if(bodies, [&](const auto& b) { return b.get() == record; });
@@ -231,32 +274,45 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         for (const auto& b : bodies) fixMass(*b);
     }
 
+    /// Bodies take the state of their objects: shown or hidden, moved by hand. Only the
+    /// bodies whose objects changed and the moving ones are looked at.
     void syncIn() {
-        for (const auto& owned : bodies) {
-            PhysicsBody& r = *owned;
-            GameObject& o = *r.object;
-            const bool active = o.activeInScene();
-            if (!active) {
-                if (r.enabled) {
-                    r.body->SetEnabled(false);
-                    r.enabled = false;
-                }
-                continue;
-            }
-            bool teleport = false;
-            if (!r.enabled) {
-                r.body->SetEnabled(true);
-                r.enabled = true;
-                teleport = true;
-            }
-            const Pose pose = worldPose(o);
-            if (teleport || pose.position != r.lastPosition || pose.rotation != r.lastRotation) {
-                r.body->SetTransform(hr::toB2(pose.position), pose.rotation * kDegToRad);
-                r.lastPosition = pose.position;
-                r.lastRotation = pose.rotation;
-            }
-            if (r.hasChildColliders) maskHiddenChildren(r);
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            PhysicsBody& r = *queue[i];
+            r.queued = false;
+            sync(r);
         }
+        queue.clear();
+        // A moving body hidden some other way leaves the list while it is walked: walk a copy.
+        movingNow = moving;
+        for (PhysicsBody* r : movingNow) sync(*r);
+    }
+
+    void sync(PhysicsBody& r) {
+        GameObject& o = *r.object;
+        const bool active = o.activeInScene();
+        if (!active) {
+            if (r.enabled) {
+                r.body->SetEnabled(false);
+                r.enabled = false;
+                stopMoving(r);
+            }
+            return;
+        }
+        bool teleport = false;
+        if (!r.enabled) {
+            r.body->SetEnabled(true);
+            r.enabled = true;
+            startMoving(r);
+            teleport = true;
+        }
+        const Pose pose = worldPose(o);
+        if (teleport || pose.position != r.lastPosition || pose.rotation != r.lastRotation) {
+            r.body->SetTransform(hr::toB2(pose.position), pose.rotation * kDegToRad);
+            r.lastPosition = pose.position;
+            r.lastRotation = pose.rotation;
+        }
+        if (r.hasChildColliders) maskHiddenChildren(r);
     }
 
     /// A hidden child collider of a shown body stops touching anything.
@@ -272,12 +328,13 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     void syncOut() {
-        for (const auto& owned : bodies) {
+        for (PhysicsBody* owned : moving) {
             PhysicsBody& r = *owned;
-            if (!r.enabled || r.body->GetType() == b2_staticBody) continue;
             GameObject& o = *r.object;
+            placing = &o;
             o.setPosition(fromB2(r.body->GetPosition()));
             o.setRotation(r.body->GetAngle() * kRadToDeg);
+            placing = nullptr;
             const Pose pose = worldPose(o);
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
@@ -320,6 +377,20 @@ void PhysicsWorld::remove(Collider& collider) {
     impl_->fixtures.erase(it);
 }
 
+void PhysicsWorld::shownOrHidden(Rigidbody& body) {
+    if (body.body_ != nullptr) impl_->enqueue(*body.body_);
+}
+
+void PhysicsWorld::shownOrHidden(Collider& collider) {
+    auto it = impl_->fixtures.find(&collider);
+    if (it != impl_->fixtures.end() && it->second->owner != nullptr) impl_->enqueue(*it->second->owner);
+}
+
+void PhysicsWorld::onObjectMoved(GameObject& object) {
+    if (&object != impl_->placing) return impl_->enqueueUnder(object);
+    for (const auto& c : object.children()) impl_->enqueueUnder(*c);
+}
+
 void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {
     impl_->steppers.push_back({&owner, &stepper});
 }
@@ -332,6 +403,14 @@ double PhysicsWorld::box2dSeconds() const {
     return impl_->box2dSeconds;
 }
 
+double PhysicsWorld::stepSeconds() const {
+    return impl_->stepSeconds;
+}
+
+b2World& box2dWorldOf(PhysicsWorld& world) {
+    return world.impl_->world;
+}
+
 std::size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
 }
@@ -341,6 +420,12 @@ void PhysicsWorld::onSceneUnloading(Scene&) {
 }
 
 void PhysicsWorld::fixedStep(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    step(seconds);
+    impl_->stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PhysicsWorld::step(double seconds) {
     Impl& w = *impl_;
     w.flushPending();
     for (std::size_t i = 0; i < w.steppers.size(); ++i)

@@ -17,6 +17,8 @@
 
 #include "platform/engine/engine.h"
 
+class b2World;
+
 namespace hr {
 
 class Rigidbody;
@@ -38,12 +40,16 @@ class PhysicsWorld final : public EngineModule {
 
     void fixedStep(double seconds) override;
     void onSceneUnloading(Scene& scene) override;
+    void onObjectMoved(GameObject& object) override;
 
     // ---- called by the physics components (bodies are made at the next step)
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     void add(Collider& collider);
     void remove(Collider& collider);
+    /// The object of a body or collider was shown or hidden: its body is looked at next step.
+    void shownOrHidden(Rigidbody& body);
+    void shownOrHidden(Collider& collider);
     void addStepper(Component& owner, PhysicsStepper& stepper);
     void removeStepper(PhysicsStepper& stepper);
 
@@ -59,6 +65,9 @@ class PhysicsWorld final : public EngineModule {
     /// Real seconds spent inside Box2D's own step since the world was made (the rest of
     /// fixedStep is this layer's cost).
     double box2dSeconds() const;
+    /// Real seconds spent in fixedStep since the world was made: the whole step through this
+    /// layer (steppers, syncing, Box2D, contact delivery).
+    double stepSeconds() const;
 
     /// What the delivery saw: a contact begin or end between the colliders' objects.
     struct Contact {
@@ -74,6 +83,8 @@ class PhysicsWorld final : public EngineModule {
     struct Impl;
 
   private:
+    friend b2World& box2dWorldOf(PhysicsWorld& world);
+    void step(double seconds);
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
 };

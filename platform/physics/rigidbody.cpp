@@ -64,6 +64,10 @@ void Rigidbody::awake() {
     engine().module<PhysicsWorld>().add(*this);
 }
 
+void Rigidbody::onActiveInSceneChanged(bool) {
+    if (auto* world = engine().findModule<PhysicsWorld>()) world->shownOrHidden(*this);
+}
+
 void Rigidbody::onDestroy() {
     if (auto* world = engine().findModule<PhysicsWorld>()) world->remove(*this);
 }

@@ -47,6 +47,7 @@ class Rigidbody : public Component {
     float mass() const;
 
     void awake() override;
+    void onActiveInSceneChanged(bool active) override;
     void onDestroy() override;
     std::string validate() const override;
 

@@ -23,6 +23,8 @@ class Button : public Component {
     int clicks() const { return clicks_; }
     void setPressed(bool p) { pressed_ = p; }
 
+    ~Button() override;
+    void awake() override;
     void onDestroy() override;
 
     bool interactable_ = true;
@@ -30,6 +32,7 @@ class Button : public Component {
 
   private:
     bool pressed_ = false;
+    bool listed_ = false;  ///< in the UI module's list of buttons
     int clicks_ = 0;
 };
 

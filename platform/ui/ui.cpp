@@ -29,8 +29,20 @@ void Button::setInteractable(bool value) {
     interactable_ = value;
 }
 
+Button::~Button() {
+    if (listed_) onDestroy();
+}
+
+void Button::awake() {
+    auto* ui = engine().findModule<UiModule>();
+    if (ui == nullptr || listed_) return;
+    ui->add(*this);
+    listed_ = true;
+}
+
 void Button::onDestroy() {
     if (auto* ui = engine().findModule<UiModule>()) ui->forget(*this);
+    listed_ = false;
 }
 
 void Button::click() {
@@ -53,25 +65,37 @@ bool UiModule::onScreen(const GameObject& object) {
 
 std::vector<Button*> UiModule::buttonsBoundTo(Engine& engine, const std::string& className,
                                               const std::string& op, const std::optional<int>& argument) {
-    std::vector<Button*> found;
-    engine.forEachObject([&](GameObject& o) {
-        auto* b = o.getComponent<Button>();
-        if (b == nullptr || !b->interactable() || !onScreen(o)) return;
-        for (const Binding& binding : b->onClick())
+    auto bound = [&](const Button& b) {
+        // One button per object: the first on it.
+        if (!b.interactable() || !onScreen(b.gameObject()) || b.gameObject().getComponent<Button>() != &b)
+            return false;
+        for (const Binding& binding : b.onClick())
             if (binding.action == Binding::Action::Operation &&
                 (className.empty() || binding.className == className) && binding.op != nullptr &&
-                binding.op->name == op && (!argument || binding.argument == argument)) {
-                found.push_back(b);
-                return;
-            }
+                binding.op->name == op && (!argument || binding.argument == argument))
+                return true;
+        return false;
+    };
+    std::vector<Button*> found;
+    if (auto* ui = engine.findModule<UiModule>()) {
+        for (Button* b : ui->buttons_)
+            if (bound(*b)) found.push_back(b);
+        // Listed as they were set up; the answer is in scene order (the last drawn on top).
+        std::stable_sort(found.begin(), found.end(), [&](const Button* a, const Button* b) {
+            return engine.comesBefore(a->gameObject(), b->gameObject());
+        });
+        return found;
+    }
+    engine.forEachActiveObject([&](GameObject& o) {
+        auto* b = o.getComponent<Button>();
+        if (b != nullptr && bound(*b)) found.push_back(b);
     });
     return found;
 }
 
 GameObject* UiModule::hitTest(Vec2 point) const {
     GameObject* top = nullptr;
-    engine_.forEachObject([&](GameObject& o) {
-        if (!o.activeInScene()) return;
+    engine_.forEachActiveObject([&](GameObject& o) {
         auto* rect = o.getComponent<RectTransform>();
         if (rect == nullptr) return;
         auto* image = o.getComponent<Image>();

@@ -25,9 +25,12 @@ class UiModule final : public EngineModule {
     GameObject* hitTest(Vec2 point) const;
     /// The button a tap at `point` would reach, or nullptr.
     Button* buttonAt(Vec2 point) const;
+    /// Lists a button that was set up, so that lookups by binding need no walk of the tree.
+    void add(Button& button) { buttons_.push_back(&button); }
     /// Forgets a button that is going away (a pointer may still be held on it).
     void forget(const Button& button) {
         if (pressed_ == &button) pressed_ = nullptr;
+        std::erase(buttons_, &button);
     }
     /// True when `object` is shown and has a rect (what the player can see and tap).
     static bool onScreen(const GameObject& object);
@@ -41,6 +44,7 @@ class UiModule final : public EngineModule {
   private:
     Engine& engine_;
     Button* pressed_ = nullptr;
+    std::vector<Button*> buttons_;  ///< every button set up and not yet gone, shown or not
 };
 
 }  // namespace hr

@@ -8,7 +8,9 @@ game=$1
 scenes=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'start MainMenu\nwait 3600\n' >"$work/long.hrs"
+# Long enough to outlast the signal however fast frames run (an hour of the menu's frames
+# takes well under a second): a hundred hours.
+{ echo "start MainMenu"; for _ in $(seq 100); do echo "wait 3600"; done; } >"$work/long.hrs"
 failures=0
 
 # run NAME SIGNAL EXPECTED_CODE ARGS...: starts the game, signals it after a second, and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "tests/support/kits_fixture.h"
 
@@ -84,6 +86,89 @@ TEST_P(HidingTest, HidingEitherSideSendsNoExitAndNoEnterWhileHidden) {
 INSTANTIATE_TEST_SUITE_P(Sides, HidingTest,
                          ::testing::Values(HideCase{"zone", "ZoneA"}, HideCase{"truck", "Truck"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+struct MoveCase {
+    const char* name;
+    /// Brings ZoneA (40 m north of the truck) onto the truck some way.
+    void (*move)(Engine& engine, GameObject& zone);
+};
+
+/// ZoneA under a new parent at the origin, a step later.
+GameObject& holderOf(Engine& engine, GameObject& zone) {
+    GameObject& holder = engine.createObject("Holder");
+    holder.adopt(zone.parent()->release(zone));
+    engine.runFrame(Engine::kFixedStep);
+    return holder;
+}
+
+class MovedZoneTest : public ContactsTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MovedZoneTest, AZoneIsMetWhereItStandsNow) {
+    frames(2);
+    GetParam().move(engine, object("ZoneA"));
+    frames(2);
+    EXPECT_EQ(contacts(), (Contacts{"truck:enter ZoneA", "zone:enter Truck"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedZoneTest,
+                         ::testing::Values(MoveCase{"ByHand",
+                                                    [](Engine&, GameObject& zone) {
+                                                        zone.setPosition({0.0f, 0.0f});
+                                                    }},
+                                           MoveCase{"WithItsParent",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        holderOf(e, zone).setPosition({0.0f, -40.0f});
+                                                    }},
+                                           MoveCase{"TurnedWithItsParent",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        GameObject& holder = holderOf(e, zone);
+                                                        holder.setPosition({40.0f, 0.0f});
+                                                        holder.setRotation(
+                                                            90.0f);  // (0, 40) turns to (-40, 0)
+                                                    }},
+                                           MoveCase{"WhileHiddenThenShown",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        zone.setActive(false);
+                                                        zone.setPosition({0.0f, 0.0f});
+                                                        e.runFrame(Engine::kFixedStep);
+                                                        zone.setActive(true);
+                                                    }},
+                                           MoveCase{"WithAHiddenParentThenShown",
+                                                    [](Engine& e, GameObject& zone) {
+                                                        GameObject& holder = holderOf(e, zone);
+                                                        holder.setActive(false);
+                                                        e.runFrame(Engine::kFixedStep);
+                                                        holder.setPosition({0.0f, -40.0f});
+                                                        e.runFrame(Engine::kFixedStep);
+                                                        holder.setActive(true);
+                                                    }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+/// Where the Box2D body holding `object`'s collider stands.
+Vec2 bodyPositionOf(Engine& engine, const GameObject& object) {
+    b2World& world = box2dWorldOf(engine.module<PhysicsWorld>());
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            auto* data = reinterpret_cast<PhysicsFixture*>(f->GetUserData().pointer);
+            if (data != nullptr && &data->collider->gameObject() == &object) return fromB2(b->GetPosition());
+        }
+    ADD_FAILURE() << "no body for " << object.path();
+    return {};
+}
+
+TEST_F(ContactsTest, AStaticBodyOnAChildOfTheTruckGoesWithTheTruck) {
+    GameObject& plate = truck().addChild("Plate");
+    plate.setLocalPosition({0.0f, 3.0f});
+    plate.addComponent<Rigidbody>().type_ = "static";
+    plate.addComponent<BoxCollider>();
+    truckBody().setLinearDrag(0.0f);
+    truckBody().setVelocity({6.0f, 0.0f});
+    frames(30);
+    EXPECT_GT(truck().position().x, 2.0f);
+    const Vec2 body = bodyPositionOf(engine, plate);
+    EXPECT_NEAR(body.x, plate.position().x, 0.2f);
+    EXPECT_NEAR(body.y, plate.position().y, 0.01f);
+}
 
 TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
     engine.setTimeScale(0.0);
