@@ -40,6 +40,9 @@ std::string keyName(SDL_Keycode code) {
 }  // namespace
 
 bool pauseActiveMission(Engine& engine) {
+    // A stop panel (pause, fail, complete, parked) has already frozen play; a pause over it
+    // would let `resume` start the game again under the panel.
+    if (engine.timeScale() == 0.0) return false;
     Component* target = nullptr;
     const OpInfo* op = nullptr;
     engine.forEachObject([&](GameObject& o) {

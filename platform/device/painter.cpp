@@ -43,6 +43,34 @@ void addQuad(std::vector<Vec2>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
+/// The polygon `p` (positive area: x right, y down) grown outwards by `by`, mitred: the band
+/// keeps its width along both edges, up to twice it at a spike.
+std::vector<Vec2> grownOutline(const std::vector<Vec2>& p, float by) {
+    const std::size_t n = p.size();
+    // With a positive area an edge's outward normal is (d.y, -d.x).
+    auto outward = [&](std::size_t i) {
+        const Vec2 d = p[(i + 1) % n] - p[i];
+        const float len = d.length();
+        return len > 1e-6f ? Vec2{d.y / len, -d.x / len} : Vec2{0.0f, 0.0f};
+    };
+    std::vector<Vec2> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = outward((i + n - 1) % n), b = outward(i);
+        Vec2 m = a + b;
+        const float len = m.length();
+        m = len < 1e-4f ? b : m * (1.0f / len);
+        out[i] = p[i] + m * (by / std::max(0.5f, m.dot(b)));
+    }
+    return out;
+}
+
+/// The polygon grown outwards by `by`, whichever way its points turn.
+std::vector<Vec2> grown(const std::vector<Vec2>& polygon, float by) {
+    std::vector<Vec2> p = polygon;
+    if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
+    return grownOutline(p, by);
+}
+
 }  // namespace
 
 Color darker(Color c, float factor) {
@@ -195,22 +223,7 @@ void Painter::fillFeather(const std::vector<Vec2>& polygon, float width, Color c
     std::vector<Vec2> p = polygon;
     if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
     const std::size_t n = p.size();
-    // With a positive area (x right, y down), an edge's outward normal is (d.y, -d.x).
-    auto outward = [&](std::size_t i) {
-        const Vec2 d = p[(i + 1) % n] - p[i];
-        const float len = d.length();
-        return len > 1e-6f ? Vec2{d.y / len, -d.x / len} : Vec2{0.0f, 0.0f};
-    };
-    std::vector<Vec2> outer(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 a = outward((i + n - 1) % n), b = outward(i);
-        Vec2 m = a + b;
-        const float len = m.length();
-        m = len < 1e-4f ? b : m * (1.0f / len);
-        // The mitre keeps the band's width along both edges, up to twice it at a spike.
-        const float cosHalf = std::max(0.5f, m.dot(b));
-        outer[i] = p[i] + m * (width / cosHalf);
-    }
+    const std::vector<Vec2> outer = grownOutline(p, width);
     const Color clear{color.r, color.g, color.b, 0};
     std::vector<Vec2> tris;
     std::vector<Color> cols;
@@ -480,31 +493,6 @@ void Painter::fillPolygons(const std::vector<std::vector<Vec2>>& polygons, Color
     }
     flushSpans(color);
 }
-
-namespace {
-
-/// The polygon grown outwards by `by` (mitred, at most twice `by` at a spike).
-std::vector<Vec2> grown(const std::vector<Vec2>& polygon, float by) {
-    std::vector<Vec2> p = polygon;
-    if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
-    const std::size_t n = p.size();
-    auto outward = [&](std::size_t i) {
-        const Vec2 d = p[(i + 1) % n] - p[i];
-        const float len = d.length();
-        return len > 1e-6f ? Vec2{d.y / len, -d.x / len} : Vec2{0.0f, 0.0f};
-    };
-    std::vector<Vec2> out(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 a = outward((i + n - 1) % n), b = outward(i);
-        Vec2 m = a + b;
-        const float len = m.length();
-        m = len < 1e-4f ? b : m * (1.0f / len);
-        out[i] = p[i] + m * (by / std::max(0.5f, m.dot(b)));
-    }
-    return out;
-}
-
-}  // namespace
 
 void Painter::fillSoftPolygon(const std::vector<Vec2>& points, float softness, Color color) {
     if (color.a == 0 || points.size() < 3) return;

@@ -211,5 +211,22 @@ TEST_F(TouchTest, EscapePausesTheRunningMission) {
     EXPECT_EQ(engine.timeScale(), 0.0);
 }
 
+// Regression: Escape over the fail or complete panel paused again, and the pause panel's
+// resume then started the game under the frozen panel.
+TEST_F(TouchTest, EscapeDoesNothingWhilePlayIsFrozen) {
+    load("Menu");
+    device::InputRouter router(engine, nullptr);
+    GameObject& controller = engine.createObject("Mission");
+    auto& mission = controller.addComponent<PausingMission>();
+    engine.setTimeScale(0.0);  // a stop panel is up
+    router.handle(keyEvent(true, SDLK_ESCAPE));
+    router.handle(keyEvent(false, SDLK_ESCAPE));
+    EXPECT_EQ(mission.pauses, 0);
+    engine.setTimeScale(1.0);
+    router.handle(keyEvent(true, SDLK_ESCAPE));
+    router.handle(keyEvent(false, SDLK_ESCAPE));
+    EXPECT_EQ(mission.pauses, 1);
+}
+
 }  // namespace
 }  // namespace hr::test

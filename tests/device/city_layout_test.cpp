@@ -1,0 +1,230 @@
+// The city levels can be driven as laid out: the truck's road (its Route) runs clear of every
+// solid thing (buildings, parked cars, fences, the warehouse) and of every fail zone, with a
+// truck's half width and a margin either side; every hold (the shop's loading zone, the
+// guard's check, the goal) sits on a straight of the road with room beyond it to stop under
+// the hold's drag, a truck's length and a reaction run; and every crossing's stop zone lies
+// on the road, where its car's path crosses it.
+//
+// Under Box2D's damping (v <- v / (1 + c h) each step, then x += v h) a truck coasting in at
+// v stops after v / c metres, whatever the step.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/route.h"
+#include "platform/physics/collider.h"
+#include "platform/traffic/traffic_vehicle.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "world/traffic_stop.h"
+
+namespace hr::test {
+namespace {
+
+/// The drag each city hold sets on zone entry, by the zone's tag.
+struct Hold {
+    const char* tag;
+    float drag;
+};
+constexpr Hold kHolds[] = {{"Load", 20.0f}, {"checkpoint1", 20.0f}, {"complete", 10.0f}};
+
+constexpr float kReactionRun = 15.0f;  ///< straight road wanted beyond the stop, metres
+constexpr float kMargin = 0.6f;        ///< room either side of the truck along the road, metres
+
+struct Box {
+    Vec2 centre;
+    Vec2 half;
+    float degrees;
+    std::string name;
+};
+
+/// True when two turned boxes overlap (separating axes).
+bool overlap(const Box& a, const Box& b) {
+    const Box* boxes[2] = {&a, &b};
+    for (const Box* axisBox : boxes)
+        for (int k = 0; k < 2; ++k) {
+            const Vec2 axis = Vec2{k == 0 ? 1.0f : 0.0f, k == 0 ? 0.0f : 1.0f}.rotated(axisBox->degrees);
+            float lo[2], hi[2];
+            for (int i = 0; i < 2; ++i) {
+                const Box& q = *boxes[i];
+                const Vec2 ux = Vec2{q.half.x, 0.0f}.rotated(q.degrees),
+                           uy = Vec2{0.0f, q.half.y}.rotated(q.degrees);
+                const float c = q.centre.dot(axis), r = std::abs(ux.dot(axis)) + std::abs(uy.dot(axis));
+                lo[i] = c - r;
+                hi[i] = c + r;
+            }
+            if (hi[0] < lo[1] || hi[1] < lo[0]) return false;
+        }
+    return true;
+}
+
+/// The box a segment of road sweeps with a truck `halfWidth` wide on it.
+Box sweep(Vec2 a, Vec2 b, float halfWidth) {
+    const Vec2 ab = b - a;
+    return {(a + b) * 0.5f, {ab.length() * 0.5f, halfWidth}, std::atan2(ab.y, ab.x) * 57.29578f, "road"};
+}
+
+struct Layout {
+    const Route* route = nullptr;
+    std::vector<Box> solids;
+    std::vector<Box> fails;
+    std::vector<const GameObject*> holds;
+    std::vector<const GameObject*> stops;
+};
+
+Layout layoutOf(const GameObject& level) {
+    Layout out;
+    std::vector<const GameObject*> stack{&level};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (const auto* r = o->getComponent<Route>()) out.route = r;
+        if (o->getComponent<TrafficStop>() != nullptr) out.stops.push_back(o);
+        if (const auto* box = o->getComponent<BoxCollider>()) {
+            const Box b{o->position() + box->offset.rotated(o->rotation()), box->size * 0.5f, o->rotation(),
+                        o->path()};
+            if (!box->isTrigger) out.solids.push_back(b);
+            if (o->tag() == "fail") out.fails.push_back(b);
+            for (const Hold& h : kHolds)
+                if (o->tag() == h.tag) out.holds.push_back(o);
+        }
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    return out;
+}
+
+/// What is wrong with a city level for a truck of that top speed, length and width.
+std::vector<std::string> layoutFaults(const GameObject& level, float topSpeed, float truckLength,
+                                      float truckWidth) {
+    const Layout l = layoutOf(level);
+    if (l.route == nullptr || l.route->points.size() < 2) return {level.name() + ": no route"};
+    std::vector<std::string> faults;
+    const std::vector<Vec2>& road = l.route->points;
+    for (std::size_t i = 0; i + 1 < road.size(); ++i) {
+        const Box swept = sweep(road[i], road[i + 1], truckWidth * 0.5f + kMargin);
+        for (const Box& s : l.solids)
+            if (overlap(swept, s)) faults.push_back(level.name() + ": " + s.name + " stands on the road");
+        for (const Box& f : l.fails)
+            if (overlap(swept, f)) faults.push_back(level.name() + ": the road runs through " + f.name);
+    }
+    for (const GameObject* zone : l.holds) {
+        float drag = 0.0f;
+        for (const Hold& h : kHolds)
+            if (zone->tag() == h.tag) drag = h.drag;
+        const Vec2 at = zone->position();
+        std::size_t best = 0;
+        float bestDistance = 1e30f;
+        for (std::size_t i = 0; i + 1 < road.size(); ++i) {
+            const Vec2 a = road[i], ab = road[i + 1] - road[i];
+            const float t = std::clamp((at - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+            const float d = (a + ab * t - at).length();
+            if (d < bestDistance) bestDistance = d, best = i;
+        }
+        const Vec2 a = road[best], b = road[best + 1];
+        const Vec2 dir = (b - a) * (1.0f / (b - a).length());
+        const float entry = (at - a).dot(dir) - zone->getComponent<BoxCollider>()->size.x * 0.5f;
+        const float reach = topSpeed / drag + truckLength + kReactionRun;
+        const std::string where = zone->path();
+        if (bestDistance > 1.0f) faults.push_back(where + " is off the road");
+        if (entry + reach > (b - a).length())
+            faults.push_back(where + ": the straight ends " + std::to_string((b - a).length() - entry) +
+                             " m after the zone's edge; a truck needs " + std::to_string(reach));
+        const Box runOut = sweep(a + dir * entry, a + dir * (entry + reach), truckWidth * 0.5f + kMargin);
+        for (const Box& f : l.fails)
+            if (overlap(runOut, f)) faults.push_back(where + ": " + f.name + " lies in the run-out");
+    }
+    for (const GameObject* stop : l.stops) {
+        const auto* box = stop->getComponent<BoxCollider>();
+        const Box zone{stop->position(), box->size * 0.5f, stop->rotation(), stop->path()};
+        bool onRoad = false;
+        for (std::size_t i = 0; i + 1 < road.size() && !onRoad; ++i)
+            onRoad = overlap(sweep(road[i], road[i + 1], 0.1f), zone);
+        if (!onRoad) faults.push_back(stop->path() + " is not on the road");
+        const TrafficVehicle* car = stop->getComponent<TrafficStop>()->traffic;
+        bool crossed = false;
+        for (std::size_t i = 0; car != nullptr && i < car->waypoints.size() && !crossed; ++i) {
+            const Vec2 p = car->waypoint(i), q = car->waypoint((i + 1) % car->waypoints.size());
+            crossed = overlap(sweep(p, q, 0.1f), zone);
+        }
+        if (!crossed) faults.push_back(stop->path() + ": its car's path does not cross it");
+    }
+    return faults;
+}
+
+class CityLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override { app::installModules(engine); }
+    Engine engine;
+};
+
+TEST_F(CityLayoutTest, EveryCityLevelCanBeDrivenAsLaidOut) {
+    std::string error;
+    ASSERT_TRUE(engine.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/../scenes", error)) << error;
+    ASSERT_TRUE(engine.loadScene("CityMode"));
+    float topSpeed = 0.0f, length = 0.0f, width = 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        const GameObject* truck = engine.activeScene()->find("Trucks/Truck" + std::to_string(i));
+        ASSERT_NE(truck, nullptr);
+        topSpeed = std::max(topSpeed, truck->getComponent<VehicleController>()->topSpeed);
+        length = std::max(length, truck->getComponent<BoxCollider>()->size.x);
+        width = std::max(width, truck->getComponent<BoxCollider>()->size.y);
+    }
+    ASSERT_GT(topSpeed, 10.0f);
+    for (int i = 0; i < 3; ++i) {
+        const GameObject* level = engine.activeScene()->find("Levels/Level" + std::to_string(i));
+        ASSERT_NE(level, nullptr);
+        const Layout l = layoutOf(*level);
+        EXPECT_EQ(l.holds.size(), 3u) << level->name() << ": a loading zone, a check and a goal";
+        EXPECT_FALSE(l.fails.empty()) << level->name();
+        EXPECT_FALSE(l.stops.empty()) << level->name() << ": traffic at a crossing";
+        for (const std::string& fault : layoutFaults(*level, topSpeed, length, width)) ADD_FAILURE() << fault;
+    }
+}
+
+// The check finds the faults it is there for, on small hand-made levels: a road of 200 m
+// along x with a check at 100 m, and one thing placed on or beside it.
+TEST_F(CityLayoutTest, CheckFindsWhatWouldStopATruck) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> road;
+        const char* thingTag;  ///< the placed thing's tag ("fail", or "" for a solid)
+        bool trigger;
+        Vec2 at;  ///< centre of a 4 m by 2 m thing
+        std::size_t faults;
+    };
+    const Case cases[] = {
+        {"clear", {{0, 0}, {200, 0}}, "", false, {60, 6}, 0},
+        {"a parked car on the road", {{0, 0}, {200, 0}}, "", false, {60, 1.5f}, 1},
+        {"a parked car by the kerb", {{0, 0}, {200, 0}}, "", false, {60, 4.3f}, 0},
+        {"a square under the road", {{0, 0}, {200, 0}}, "fail", true, {40, 2}, 1},
+        {"a one-way street right after the check", {{0, 0}, {200, 0}}, "fail", true, {110, 0}, 2},
+        {"a turn right after the check", {{0, 0}, {110, 0}, {110, 80}}, "", false, {60, 6}, 1},
+        {"a trigger that is no fail zone", {{0, 0}, {200, 0}}, "", true, {60, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        Engine fresh;
+        GameObject& level = fresh.createObject("Level");
+        level.addChild("Road").addComponent<Route>().points = c.road;
+        GameObject& zone = level.addChild("Check");
+        zone.setTag("checkpoint1");
+        zone.setPosition({100, 0});
+        zone.addComponent<BoxCollider>().size = {4, 10};
+        zone.getComponent<BoxCollider>()->isTrigger = true;
+        GameObject& thing = level.addChild("Thing");
+        if (*c.thingTag != 0) thing.setTag(c.thingTag);
+        thing.setPosition(c.at);
+        auto& box = thing.addComponent<BoxCollider>();
+        box.size = {4, 2};
+        box.isTrigger = c.trigger;
+        EXPECT_EQ(layoutFaults(level, 23.0f, 8.6f, 2.7f).size(), c.faults) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace hr::test
