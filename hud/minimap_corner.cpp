@@ -18,7 +18,22 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
     const float pixelsPerMetre = kCanvasHeight / std::max(0.1f, camera.viewSize);
     const float half = route.width * 0.5f * pixelsPerMetre;
     const Rect grown{rect.x - half, rect.y - half, rect.w + 2 * half, rect.h + 2 * half};
+    // The grown rect in world metres, a little larger: a stretch whose box lies wholly
+    // outside it cannot cross the rect, and is passed over without being projected.
+    const Vec2 c = camera.centre();
+    const float metresPerPixel = (camera.viewSize > 0.0f ? camera.viewSize : 24.0f) / kCanvasHeight;
+    const float slack =
+        0.01f + 1e-4f * (std::abs(c.x) + std::abs(c.y) +
+                         (std::abs(grown.x) + std::abs(grown.w) + kCanvasWidth) * metresPerPixel);
+    const float left = c.x + (grown.x - kCanvasWidth * 0.5f) * metresPerPixel - slack;
+    const float right = c.x + (grown.x + grown.w - kCanvasWidth * 0.5f) * metresPerPixel + slack;
+    const float top = c.y - (grown.y - kCanvasHeight * 0.5f) * metresPerPixel + slack;
+    const float bottom = c.y - (grown.y + grown.h - kCanvasHeight * 0.5f) * metresPerPixel - slack;
     for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
+        const Vec2 from = route.points[i], to = route.points[i + 1];
+        if (std::max(from.x, to.x) < left || std::min(from.x, to.x) > right ||
+            std::max(from.y, to.y) < bottom || std::min(from.y, to.y) > top)
+            continue;
         const Vec2 a = worldToCanvas(camera, route.points[i]);
         const Vec2 d = worldToCanvas(camera, route.points[i + 1]) - a;
         // Clip the stretch a + t d (t in 0..1) to the rect, one pair of sides at a time.
