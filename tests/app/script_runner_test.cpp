@@ -4,37 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "app/check_scenes.h"
 #include "app/script_runner.h"
 #include "platform/engine/store.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/script_text.h"
 
 namespace hr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ScriptTest : public EngineFixture {
   protected:
-    struct Result {
-        int code;
-        std::string out;
-    };
-    Result runScript(const std::string& text) {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        const fs::path file = fs::temp_directory_path() /
-                              ("haulroad-script-" + std::to_string(::getpid()) + "-" + name + ".hrs");
-        std::ofstream(file) << text;
-        std::ostringstream out;
-        app::ScriptRunner runner(engine, file);
-        const int code = runner.run(out);
-        fs::remove(file);
-        return {code, out.str()};
-    }
+    using Result = ScriptResult;
+    Result runScript(const std::string& text) { return runScriptText(engine, text); }
 };
 
 TEST_F(ScriptTest, PressWithNoSuchButtonOnScreenFails) {

@@ -22,6 +22,7 @@
 #include "platform/physics/collider.h"
 #include "platform/traffic/traffic_vehicle.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tests/support/road_geometry.h"
 #include "world/traffic_stop.h"
 
 namespace hr::test {
@@ -36,39 +37,6 @@ constexpr Hold kHolds[] = {{"Load", 20.0f}, {"checkpoint1", 20.0f}, {"complete",
 
 constexpr float kReactionRun = 15.0f;  ///< straight road wanted beyond the stop, metres
 constexpr float kMargin = 0.6f;        ///< room either side of the truck along the road, metres
-
-struct Box {
-    Vec2 centre;
-    Vec2 half;
-    float degrees;
-    std::string name;
-};
-
-/// True when two turned boxes overlap (separating axes).
-bool overlap(const Box& a, const Box& b) {
-    const Box* boxes[2] = {&a, &b};
-    for (const Box* axisBox : boxes)
-        for (int k = 0; k < 2; ++k) {
-            const Vec2 axis = Vec2{k == 0 ? 1.0f : 0.0f, k == 0 ? 0.0f : 1.0f}.rotated(axisBox->degrees);
-            float lo[2], hi[2];
-            for (int i = 0; i < 2; ++i) {
-                const Box& q = *boxes[i];
-                const Vec2 ux = Vec2{q.half.x, 0.0f}.rotated(q.degrees),
-                           uy = Vec2{0.0f, q.half.y}.rotated(q.degrees);
-                const float c = q.centre.dot(axis), r = std::abs(ux.dot(axis)) + std::abs(uy.dot(axis));
-                lo[i] = c - r;
-                hi[i] = c + r;
-            }
-            if (hi[0] < lo[1] || hi[1] < lo[0]) return false;
-        }
-    return true;
-}
-
-/// The box a segment of road sweeps with a truck `halfWidth` wide on it.
-Box sweep(Vec2 a, Vec2 b, float halfWidth) {
-    const Vec2 ab = b - a;
-    return {(a + b) * 0.5f, {ab.length() * 0.5f, halfWidth}, std::atan2(ab.y, ab.x) * 57.29578f, "road"};
-}
 
 struct Layout {
     const Route* route = nullptr;
@@ -118,20 +86,13 @@ std::vector<std::string> layoutFaults(const GameObject& level, float topSpeed, f
         for (const Hold& h : kHolds)
             if (zone->tag() == h.tag) drag = h.drag;
         const Vec2 at = zone->position();
-        std::size_t best = 0;
-        float bestDistance = 1e30f;
-        for (std::size_t i = 0; i + 1 < road.size(); ++i) {
-            const Vec2 a = road[i], ab = road[i + 1] - road[i];
-            const float t = std::clamp((at - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
-            const float d = (a + ab * t - at).length();
-            if (d < bestDistance) bestDistance = d, best = i;
-        }
-        const Vec2 a = road[best], b = road[best + 1];
+        const Straight straight = nearestStraight(road, at);
+        const Vec2 a = road[straight.index], b = road[straight.index + 1];
         const Vec2 dir = (b - a) * (1.0f / (b - a).length());
         const float entry = (at - a).dot(dir) - zone->getComponent<BoxCollider>()->size.x * 0.5f;
         const float reach = topSpeed / drag + truckLength + kReactionRun;
         const std::string where = zone->path();
-        if (bestDistance > 1.0f) faults.push_back(where + " is off the road");
+        if (straight.distance > 1.0f) faults.push_back(where + " is off the road");
         if (entry + reach > (b - a).length())
             faults.push_back(where + ": the straight ends " + std::to_string((b - a).length() - entry) +
                              " m after the zone's edge; a truck needs " + std::to_string(reach));

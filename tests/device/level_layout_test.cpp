@@ -19,6 +19,7 @@
 #include "platform/physics/collider.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/road_geometry.h"
 
 namespace hr::test {
 namespace {
@@ -32,32 +33,6 @@ constexpr Hold kHolds[] = {{"checkpoint1", 10.0f}, {"choki", 20.0f}, {"lastchoki
 
 constexpr float kReactionRun = 15.0f;  ///< straight road wanted beyond the stop, metres
 constexpr float kRoadHalfWidth = 5.0f;
-
-struct Box {
-    Vec2 centre;
-    Vec2 half;
-    float degrees;
-};
-
-/// True when two turned boxes overlap (separating axes).
-bool overlap(const Box& a, const Box& b) {
-    const Box* boxes[2] = {&a, &b};
-    for (const Box* axisBox : boxes)
-        for (int k = 0; k < 2; ++k) {
-            const Vec2 axis = Vec2{k == 0 ? 1.0f : 0.0f, k == 0 ? 0.0f : 1.0f}.rotated(axisBox->degrees);
-            float lo[2], hi[2];
-            for (int i = 0; i < 2; ++i) {
-                const Box& q = *boxes[i];
-                const Vec2 ux = Vec2{q.half.x, 0.0f}.rotated(q.degrees),
-                           uy = Vec2{0.0f, q.half.y}.rotated(q.degrees);
-                const float c = q.centre.dot(axis), r = std::abs(ux.dot(axis)) + std::abs(uy.dot(axis));
-                lo[i] = c - r;
-                hi[i] = c + r;
-            }
-            if (hi[0] < lo[1] || hi[1] < lo[0]) return false;
-        }
-    return true;
-}
 
 /// What is wrong with the room after each hold of a level (empty when nothing is).
 std::vector<std::string> runOutFaults(const GameObject& level, float topSpeed, float truckLength) {
@@ -84,23 +59,15 @@ std::vector<std::string> runOutFaults(const GameObject& level, float topSpeed, f
             if (zone->tag() == h.tag) drag = h.drag;
         // The straight of the route the zone sits on.
         const Vec2 at = zone->position();
-        std::size_t best = 0;
-        float bestDistance = 1e30f;
-        for (std::size_t i = 0; i + 1 < route->points.size(); ++i) {
-            const Vec2 a = route->points[i], b = route->points[i + 1];
-            const Vec2 ab = b - a;
-            const float t = std::clamp((at - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
-            const float d = (a + ab * t - at).length();
-            if (d < bestDistance) bestDistance = d, best = i;
-        }
-        const Vec2 a = route->points[best], b = route->points[best + 1];
+        const Straight straight = nearestStraight(route->points, at);
+        const Vec2 a = route->points[straight.index], b = route->points[straight.index + 1];
         const Vec2 dir = (b - a) * (1.0f / (b - a).length());
         const auto* box = zone->getComponent<BoxCollider>();
         const float entry = (at - a).dot(dir) - box->size.x * 0.5f;  // metres along the straight
         const float stop = topSpeed / drag;
         const float needed = entry + stop + truckLength + kReactionRun;
         const std::string where = level.name() + "/" + zone->name();
-        if (bestDistance > kRoadHalfWidth) faults.push_back(where + " is off its road");
+        if (straight.distance > kRoadHalfWidth) faults.push_back(where + " is off its road");
         if (needed > (b - a).length())
             faults.push_back(where + ": the straight ends " + std::to_string((b - a).length() - entry) +
                              " m after the zone's edge; a truck needs " + std::to_string(needed - entry));

@@ -3,36 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/script_runner.h"
 #include "tests/support/kits_fixture.h"
+#include "tests/support/script_text.h"
 
 namespace hr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 class WorldExpectTest : public KitsFixture {
   protected:
-    struct Result {
-        int code;
-        std::string out;
-    };
-    Result runScript(const std::string& text) {
-        const fs::path file = fs::temp_directory_path() /
-                              ("haulroad-world-" + std::to_string(::getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".hrs");
-        std::ofstream(file) << text;
-        std::ostringstream out;
-        app::ScriptRunner runner(engine, file);
-        const int code = runner.run(out);
-        fs::remove(file);
-        return {code, out.str()};
-    }
+    using Result = ScriptResult;
+    Result runScript(const std::string& text) { return runScriptText(engine, text); }
 };
 
 TEST_F(WorldExpectTest, MovingReadsTheVehiclesSwitch) {
