@@ -100,30 +100,7 @@ void growthLoad(benchmark::State& state) {
 void growthPhysics(benchmark::State& state) {
     ScaledScenes scaled(static_cast<int>(state.range(0)));
     Game game(scaled.dir());
-    if (!game.ok()) return state.SkipWithError(game.error().c_str());
-    DrivenLevel drive(game, 0);
-    if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
-    PhysicsWorld& world = game.engine.module<PhysicsWorld>();
-    Box2dCopy copy(box2dWorldOf(world));
-    std::vector<double> layer;
-    std::vector<double> box2d;
-    for (auto _ : state) {
-        copy.follow();
-        const double before = world.stepSeconds();
-        drive.frameUntimed();
-        const double ours = world.stepSeconds() - before;
-        state.SetIterationTime(ours);
-        if (ours <= 0.0) continue;
-        const Clock::time_point start = Clock::now();
-        copy.step();
-        box2d.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        layer.push_back(ours * 1e6);
-    }
-    const double layerUs = percentile(layer, 0.5);
-    const double box2dUs = percentile(box2d, 0.5);
-    state.counters["layer_us"] = layerUs;
-    state.counters["box2d_us"] = box2dUs;
-    state.counters["layer_ratio"] = box2dUs > 0.0 ? layerUs / box2dUs : 0.0;
+    measureLayerAgainstBox2d(state, game, 0);
     countObjects(state, game.engine);
 }
 

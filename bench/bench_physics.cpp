@@ -10,45 +10,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include "bench/bench_support.h"
 
 namespace hr::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void physicsOfLevel(benchmark::State& state, int level) {
     Game game;
-    if (!game.ok()) return state.SkipWithError(game.error().c_str());
-    DrivenLevel drive(game, level);
-    if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
-    PhysicsWorld& world = game.engine.module<PhysicsWorld>();
-    Box2dCopy copy(box2dWorldOf(world));
-    std::vector<double> layer;
-    std::vector<double> box2d;
-    for (auto _ : state) {
-        copy.follow();
-        const double before = world.stepSeconds();
-        drive.frameUntimed();
-        const double ours = world.stepSeconds() - before;
-        state.SetIterationTime(ours);
-        if (ours <= 0.0) continue;  // time stood still (a panel): no step to compare
-        const Clock::time_point start = Clock::now();
-        copy.step();
-        box2d.push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1e6);
-        layer.push_back(ours * 1e6);
-    }
-    const double layerUs = percentile(layer, 0.5);
-    const double box2dUs = percentile(box2d, 0.5);
-    state.counters["layer_us"] = layerUs;
-    state.counters["box2d_us"] = box2dUs;
-    state.counters["layer_ratio"] = box2dUs > 0.0 ? layerUs / box2dUs : 0.0;
-    state.counters["bodies"] = static_cast<double>(world.bodyCount());
-    state.counters["copies"] = copy.rebuilds();
+    measureLayerAgainstBox2d(state, game, level);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -237,5 +238,39 @@ class Box2dCopy {
     int count_ = 0;
     int rebuilds_ = 0;
 };
+
+/// Drives `level` of a loaded game with the bot, one frame per iteration, and times each
+/// physics step through our layer (the iteration's time) against Box2D stepping a copy of the
+/// same bodies. Sets the counters layer_us, box2d_us and layer_ratio (medians). Frames in
+/// which time stood still (a panel) have no step and are left out.
+inline void measureLayerAgainstBox2d(benchmark::State& state, Game& game, int level) {
+    if (!game.ok()) return state.SkipWithError(game.error().c_str());
+    DrivenLevel drive(game, level);
+    if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
+    PhysicsWorld& world = game.engine.module<PhysicsWorld>();
+    Box2dCopy copy(box2dWorldOf(world));
+    std::vector<double> layer;
+    std::vector<double> box2d;
+    for (auto _ : state) {
+        copy.follow();
+        const double before = world.stepSeconds();
+        drive.frameUntimed();
+        const double ours = world.stepSeconds() - before;
+        state.SetIterationTime(ours);
+        if (ours <= 0.0) continue;
+        const auto start = std::chrono::steady_clock::now();
+        copy.step();
+        box2d.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        layer.push_back(ours * 1e6);
+    }
+    const double layerUs = percentile(layer, 0.5);
+    const double box2dUs = percentile(box2d, 0.5);
+    state.counters["layer_us"] = layerUs;
+    state.counters["box2d_us"] = box2dUs;
+    state.counters["layer_ratio"] = box2dUs > 0.0 ? layerUs / box2dUs : 0.0;
+    state.counters["bodies"] = static_cast<double>(world.bodyCount());
+    state.counters["copies"] = copy.rebuilds();
+}
 
 }  // namespace hr::bench
