@@ -22,6 +22,10 @@ AdNetworkModule::~AdNetworkModule() {
 
 void AdNetworkModule::lateUpdate() {
     adsdk::network().tick(engine_.unscaledDeltaTime());
+    // A rewarded video that ended reports its reward on the SDK thread. Waiting for it here
+    // makes the reward land on the next frame every time, however the threads are scheduled,
+    // so that a run played again (a replay) grants it on the same frame.
+    adsdk::network().waitUntilIdle();
 }
 
 }  // namespace hr::app

@@ -12,9 +12,12 @@
 #include "app/autoplay.h"
 #include "app/check_scenes.h"
 #include "app/kit_modules.h"
+#include "app/recording.h"
+#include "app/replay.h"
 #include "app/script_runner.h"
 #include "app/window.h"
 #include "platform/adsdk/network.h"
+#include "platform/device/input_router.h"
 #include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -120,6 +123,68 @@ int runHeadless(Engine& engine, const Options& options) {
     return 0;
 }
 
+// A replay starts from the progress recorded with it: in memory, or in the --save file when
+// that holds no progress yet. A save that holds progress is never written over.
+bool openReplayStore(Engine& engine, const Options& options, const Recording& recording) {
+    const std::string path = options.save.empty() ? ":memory:" : options.save;
+    std::string error;
+    std::unique_ptr<Store> store = Store::open(path, error);
+    if (store == nullptr) {
+        log::error("haulroad: cannot open the saved progress: " + error);
+        return false;
+    }
+    if (path != ":memory:" && !store->entries().empty()) {
+        std::cerr << "haulroad: --save " << path
+                  << " already holds saved progress, and a replay starts from the progress recorded with it: "
+                     "give --save a new file, or leave --save out to keep the replay's progress in memory\n";
+        return false;
+    }
+    // Written before the engine has the store, so that the trace starts as the recorded one did.
+    for (const auto& [key, value] : recording.store) store->setInt(key, value);
+    engine.setStore(std::move(store));
+    return true;
+}
+
+// The flags that do not go with --record or --replay, named in the refusal.
+std::string conflictingFlag(const Options& options, bool autoplayOn) {
+    if (!options.replay.empty()) {
+        if (!options.record.empty()) return "--record";
+        if (!options.script.empty()) return "--script";
+        if (autoplayOn) return "--autoplay";
+        if (!options.scene.empty()) return "--scene";
+    } else if (!options.record.empty() && !options.script.empty()) {
+        return "--script";
+    }
+    return {};
+}
+
+int runReplay(Engine& engine, Device& device, const Options& options, const Recording& recording) {
+    Player& player = engine.module<Player>();
+    player.start(recording, [&engine] { device::pauseActiveMission(engine); });
+    int code = 0;
+    if (options.headless) {
+        if (!engine.loadScene(recording.firstScene)) return 1;
+        for (long long frame = 0; !player.finished() && !engine.quitRequested(); ++frame) {
+            if (options.frames && frame >= *options.frames) break;
+            player.runFrame();
+        }
+    } else {
+        code = device.runReplay(recording.firstScene, player);
+    }
+    if (code != 0) return code;
+    if (!player.divergence().empty()) {
+        std::cerr << "replay: " << player.divergence() << ": the replay no longer follows the recording\n";
+        return 1;
+    }
+    // In the window the player may close it early; headless the game itself quit.
+    if (options.headless && engine.quitRequested() && !player.finished() && gStopSignal == 0) {
+        std::cerr << "replay: the game quit after frame " << player.framesPlayed() << " of "
+                  << player.framesRecorded() << ": the replay no longer follows the recording\n";
+        return 1;
+    }
+    return 0;
+}
+
 int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
              const AutoplayOptions& autoplay);
 
@@ -156,6 +221,11 @@ int run(int argc, char** argv) {
     cli.add_option("--autoplay-scheme", autoplay.scheme,
                    "Autoplay: control scheme 0 buttons, 1 tilt, 2 wheel")
         ->check(CLI::Range(0, 2));
+    cli.add_option("--record", options.record, "Write the session to FILE, to play it again with --replay")
+        ->check([](const std::string& text) { return checkNotEmpty(text, "a file path"); });
+    cli.add_option("--replay", options.replay,
+                   "Play a session recorded with --record (with --headless: no window)")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -186,6 +256,21 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         return 2;
     }
     if (options.checkScenes) return checkScenes(options.scenesDir, std::cout);
+    if (const std::string flag = conflictingFlag(options, autoplayOn); !flag.empty()) {
+        std::cerr << "haulroad: " << (options.replay.empty() ? "--record" : "--replay")
+                  << " cannot be used with " << flag
+                  << ": a recording holds a session's own input and scene\n";
+        return 2;
+    }
+    Recording recording;
+    if (!options.replay.empty()) {
+        std::string error;
+        if (!readRecording(options.replay, recording, error)) {
+            std::cerr << "haulroad: " << error << "\n";
+            return 2;
+        }
+        options.scene = recording.firstScene;
+    }
 
     Engine engine;
     installModules(engine);
@@ -200,22 +285,42 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         return 2;
     }
     if (!options.scene.empty() && engine.buildIndexOf(options.scene) < 0) {
-        std::cerr << "haulroad: --scene " << options.scene << ": no such scene in the build list\n";
+        if (!options.replay.empty())
+            std::cerr << "haulroad: " << options.replay << ": the recorded run opened the scene "
+                      << options.scene << ", which is not in the build list\n";
+        else
+            std::cerr << "haulroad: --scene " << options.scene << ": no such scene in the build list\n";
         return 2;
     }
-    if (!openStore(engine, options)) return 2;
+    if (!(options.replay.empty() ? openStore(engine, options) : openReplayStore(engine, options, recording)))
+        return 2;
 
     // Scripts drive the ad network by hand, line by line; in play it runs on its own.
     adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
                                                     : adsdk::NetworkMode::Manual);
-    // The device: SDL (its dummy drivers headless), sound, screenshots, and the window.
+    // The device: SDL (its dummy drivers headless), sound, screenshots, and the window. Its
+    // start-up lines tell of the machine, not of the play: they stay out of the trace.
+    engine.trace().setLogLines(false);
     Device device(engine, options.headless, !options.script.empty(), display);
+    engine.trace().setLogLines(true);
     if (device.status() != 0) return device.status();
+    if (!options.replay.empty()) {
+        std::cerr << replayWarnings(recording, scenesDigest(engine.scenesDir()), options.replay);
+        return runReplay(engine, device, options, recording);
+    }
+    const std::string firstScene = options.scene.empty() ? engine.buildList().front() : options.scene;
+    if (!options.record.empty()) {
+        Recorder& recorder = engine.module<Recorder>();
+        if (!recorder.start(options.record, firstScene, error)) {
+            std::cerr << "haulroad: " << error << "\n";
+            return 2;
+        }
+        device.record(&recorder);
+    }
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);
     }
-    const std::string firstScene = options.scene.empty() ? engine.buildList().front() : options.scene;
     if (autoplayOn && options.headless) {
         if (!engine.loadScene(firstScene)) return 1;
         return runAutoplay(engine, autoplay, std::cout);

@@ -22,6 +22,10 @@ struct Options {
     /// Headless runs stop after this many frames (0: only the first scene's start); without
     /// it they run until the game quits or a stop signal arrives.
     std::optional<long long> frames;
+    /// --record FILE: write the session to FILE as it is played.
+    std::string record;
+    /// --replay FILE: play a recorded session instead of taking input.
+    std::string replay;
 };
 
 /// Runs the app with its command line; returns the process exit code. SIGTERM and SIGINT end

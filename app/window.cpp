@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/replay.h"
 #include "app/screenshots.h"
 #include "platform/adsdk/network.h"
 #include "platform/device/audio_sdl.h"
@@ -114,6 +115,7 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
     if (window_ == nullptr) return 1;
     if (!engine_.loadScene(firstScene)) return 1;
     device::InputRouter router(engine_, &adsdk::network());
+    if (recorder_ != nullptr) router.setPauseObserver([this] { recorder_->pause(); });
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     std::uint64_t shotGeneration = 0;
@@ -121,6 +123,10 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
     while (!engine_.quitRequested()) {
         window_->pollEvents(engine_, router);
         if (engine_.quitRequested()) break;
+        if (recorder_ != nullptr) {
+            const device::WindowGeometry& g = router.geometry();
+            recorder_->window(g.windowWidth, g.windowHeight, g.outputWidth, g.outputHeight);
+        }
         if (beforeFrame && !beforeFrame()) break;
         engine_.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
         if (engine_.quitRequested()) break;
@@ -138,6 +144,30 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
         const Clock::time_point now = Clock::now();
         frameSeconds = std::chrono::duration<double>(now - last).count();
         last = now;
+    }
+    return 0;
+}
+
+int Device::runReplay(const std::string& firstScene, Player& player) {
+    if (window_ == nullptr) return 1;
+    if (!engine_.loadScene(firstScene)) return 1;
+    device::InputRouter router(engine_, &adsdk::network());
+    router.setInputIgnored(true);
+    // Frames are shown at the pace of the recorded run: each waits until the real time
+    // recorded up to it has passed.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    double recordedSeconds = 0.0;
+    while (!engine_.quitRequested() && !player.finished()) {
+        window_->pollEvents(engine_, router);
+        if (engine_.quitRequested()) break;
+        recordedSeconds += player.nextFrameSeconds();
+        player.runFrame();
+        if (engine_.quitRequested()) break;
+        window_->present(engine_, &adsdk::network());
+        const std::chrono::duration<double> ahead =
+            std::chrono::duration<double>(recordedSeconds) - (Clock::now() - start);
+        if (ahead.count() > 0) std::this_thread::sleep_for(ahead);
     }
     return 0;
 }

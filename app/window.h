@@ -21,6 +21,8 @@ class Window;
 namespace hr::app {
 
 class Screenshots;
+class Recorder;
+class Player;
 
 /// The command-line settings of the device.
 struct DisplayOptions {
@@ -55,11 +57,20 @@ class Device {
     /// bot); returning false ends the loop. Returns the exit code.
     int runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame = {});
 
+    /// The window loop also tells `recorder` the window's size and the pauses asked for with
+    /// Escape (set before runWindow; null for none).
+    void record(Recorder* recorder) { recorder_ = recorder; }
+    /// Window mode, played from a recording: loads `firstScene`, then runs `player`'s frames
+    /// at the pace they were recorded, the window's own input ignored, until the recording
+    /// ends, the game quits or the window is closed. Returns 0, or 1 without a window.
+    int runReplay(const std::string& firstScene, Player& player);
+
   private:
     Engine& engine_;
     std::unique_ptr<device::SdlSession> sdl_;
     std::unique_ptr<device::Window> window_;
     std::unique_ptr<Screenshots> shots_;
+    Recorder* recorder_ = nullptr;
     int status_ = 0;
     bool hasSound_ = false;
 };

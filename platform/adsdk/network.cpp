@@ -98,6 +98,7 @@ struct Network::State {
     std::optional<RequestConfiguration> requestConfiguration;
     std::vector<CallRecord> calls;
     std::shared_ptr<const CallObserver> observer;
+    std::shared_ptr<const std::function<void()>> closeObserver;
 };
 
 namespace {
@@ -167,6 +168,7 @@ void Network::reset() {
         state_->requestConfiguration.reset();
         state_->calls.clear();
         state_->observer.reset();
+        state_->closeObserver.reset();
         state_->settings = NetworkSettings{};
         state_->rng.seed(state_->settings.seed);
     }
@@ -324,9 +326,11 @@ bool Network::earnReward(const std::string& type, double amount) {
 
 bool Network::closeFullScreen() {
     std::optional<OnScreen> closing;
+    std::shared_ptr<const std::function<void()>> closeObserver;
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->onScreen) return false;
+        closeObserver = state_->closeObserver;
         closing = std::move(state_->onScreen);
         state_->onScreen.reset();
         auto it = state_->ads.find(closing->adId);
@@ -337,6 +341,7 @@ bool Network::closeFullScreen() {
     }
     // An interstitial is released here, on the caller's thread, if its owner let go of it.
     closing.reset();
+    if (closeObserver) (*closeObserver)();
     return true;
 }
 
@@ -418,6 +423,12 @@ void Network::clearCalls() {
 void Network::setObserver(CallObserver observer) {
     std::lock_guard lock(state_->mutex);
     state_->observer = observer ? std::make_shared<const CallObserver>(std::move(observer)) : nullptr;
+}
+
+void Network::setCloseObserver(std::function<void()> observer) {
+    std::lock_guard lock(state_->mutex);
+    state_->closeObserver =
+        observer ? std::make_shared<const std::function<void()>>(std::move(observer)) : nullptr;
 }
 
 // --- Calls from the ad objects -------------------------------------------------------------

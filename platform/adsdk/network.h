@@ -207,6 +207,10 @@ class Network {
     void clearCalls();
     /// Sets (or, with an empty function, removes) the observer called for each call.
     void setObserver(CallObserver observer);
+    /// Sets (or removes) the function told, on the caller's thread, each time
+    /// closeFullScreen() has closed an ad: the front end's close button, which no SDK call
+    /// records. The session recorder writes it down.
+    void setCloseObserver(std::function<void()> observer);
 
   private:
     friend class AdHandle;

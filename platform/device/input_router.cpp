@@ -68,6 +68,7 @@ Vec2 InputRouter::toCanvas(Vec2 window) const {
 }
 
 void InputRouter::handle(const SDL_Event& e) {
+    if (inputIgnored_) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -175,7 +176,10 @@ void InputRouter::key(bool down, int keycode, bool repeat) {
     event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     event.key = name;
     engine_.input().queue(event);
-    if (down && !repeat && name == "escape") pauseActiveMission(engine_);
+    if (down && !repeat && name == "escape") {
+        pauseActiveMission(engine_);
+        if (pauseObserver_) pauseObserver_();
+    }
 }
 
 }  // namespace hr::device

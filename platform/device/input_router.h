@@ -15,6 +15,7 @@
 //   its button is released without a click.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,6 +55,11 @@ class InputRouter {
     /// A window position to canvas pixels.
     Vec2 toCanvas(Vec2 window) const;
 
+    /// Told each time Escape has asked the mission to pause (the session recorder).
+    void setPauseObserver(std::function<void()> observer) { pauseObserver_ = std::move(observer); }
+    /// While set, every input event is dropped: a replay plays the recorded ones instead.
+    void setInputIgnored(bool ignored) { inputIgnored_ = ignored; }
+
   private:
     enum class Phase { Down, Move, Up };
     void pointer(Phase phase, int pointer, Vec2 window);
@@ -66,8 +72,10 @@ class InputRouter {
     std::map<std::int64_t, int> fingers_;  // SDL finger id -> pointer number
     std::set<int> heldByGame_;             // pointers the game saw go down and not up
     std::set<std::string> keysDown_;       // keys the game saw go down and not up
+    std::function<void()> pauseObserver_;
     bool mouseHeld_ = false;
     bool closeArmed_ = false;
+    bool inputIgnored_ = false;
 };
 
 /// Calls "pause" on the first active behaviour whose class has that operation (the mission

@@ -58,7 +58,7 @@ std::string TraceEvent::json() const {
 
 Trace::Trace() {
     logListener_ = log::addListener([this](log::Level level, std::string_view text) {
-        if (!enabled()) return;
+        if (!enabled() || !logLines_.load(std::memory_order_relaxed)) return;
         record("log", {{"level", log::levelName(level)}, {"text", text}});
     });
 }

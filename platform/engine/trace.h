@@ -95,6 +95,12 @@ class Trace {
     /// another thread.
     void removeListener(int id);
 
+    /// While off, log lines are not recorded (they still reach stderr, the log file and log
+    /// listeners). The app leaves out the lines of the device's start-up (the renderer, the
+    /// sound driver), which tell of the machine rather than of the play: the trace of a
+    /// session is then the same in a window and headless.
+    void setLogLines(bool on) { logLines_.store(on, std::memory_order_relaxed); }
+
     /// The frame and scaled time stamped on each event; the engine keeps them current.
     void setClock(std::uint64_t frame, double gameTime) {
         frame_.store(frame, std::memory_order_relaxed);
@@ -114,6 +120,7 @@ class Trace {
     int nextId_ = 1;
     int logListener_ = 0;
     std::atomic<bool> enabled_{false};
+    std::atomic<bool> logLines_{true};
     std::atomic<std::uint64_t> frame_{0};
     std::atomic<double> time_{0.0};
 };
