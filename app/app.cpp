@@ -65,7 +65,11 @@ class StopOnSignal final : public EngineModule {
     explicit StopOnSignal(Engine& engine) : engine_(engine) {}
     void lateUpdate() override {
         if (gStopSignal != 0 && !engine_.quitRequested()) {
+            // Kept out of the trace, which tells of the play: a session stopped with Ctrl-C
+            // then replays to the very trace it left.
+            engine_.trace().setLogLines(false);
             log::info(std::string("stopping: ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+            engine_.trace().setLogLines(true);
             engine_.quit();
         }
     }

@@ -1,0 +1,211 @@
+// Session recordings: what is written reads back as the same values, and a damaged file is
+// refused with the file, the line and what is wrong on it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/recording.h"
+#include "tests/support/scene_copy.h"
+
+namespace hr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("haulroad-recording-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& text) const {
+        const fs::path path = dir_ / "session.hrr";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+const char* const kHeader =
+    "haulroad-recording 1\n"
+    "game 0.1.0\n"
+    "scenes 0123456789abcdef\n"
+    "first-scene MainMenu\n"
+    "ads seed 7 latency 1 fill 0.5 rewarded 5 reward coins 10 screen 1280 720\n";
+
+TEST_F(RecordingFile, WrittenValuesReadBackExactly) {
+    app::Recording r;
+    r.game = "0.1.0";
+    r.scenesDigest = "0123456789abcdef";
+    r.firstScene = "MainMenu";
+    r.ads.seed = 42;
+    r.ads.loadLatencySeconds = 0.3;
+    r.ads.fillRate = 0.75;
+    r.ads.reward = {"gold bars", 2.5};
+    r.store = {{"Total Cash", 500}, {"100%", -2147483647 - 1}};
+
+    app::RecordedFrame first;
+    first.realSeconds = 1.0 / 60.0;
+    first.fixedSteps = 1;
+    app::RecordedInput tilt;
+    tilt.kind = app::RecordedInput::Kind::Tilt;
+    tilt.tilt = -0.1f;
+    app::RecordedInput down;
+    down.event = {InputEvent::Type::PointerDown, {640.25f, 359.1f}, 2, {}};
+    app::RecordedInput key;
+    key.event = {InputEvent::Type::KeyDown, {}, 0, "left"};
+    app::RecordedInput window;
+    window.kind = app::RecordedInput::Kind::Window;
+    window.width = 1600;
+    window.height = 900;
+    window.pixelWidth = 3200;
+    window.pixelHeight = 1800;
+    app::RecordedInput close;
+    close.kind = app::RecordedInput::Kind::CloseAd;
+    first.before = {window, tilt, down, key, close};
+    app::RecordedFrame second;
+    second.realSeconds = 0.0434567891234;
+    second.fixedSteps = 3;
+    app::RecordedInput pause;
+    pause.kind = app::RecordedInput::Kind::Pause;
+    second.before = {pause};
+
+    const fs::path path = dir_ / "written.hrr";
+    {
+        app::RecordingWriter writer(std::fopen(path.string().c_str(), "w"));
+        writer.header(r);
+        writer.frame(1, first);
+        writer.frame(2, second);
+        writer.end(2);
+    }
+    app::Recording back;
+    std::string error;
+    ASSERT_TRUE(app::readRecording(path, back, error)) << error;
+    EXPECT_EQ(back.game, r.game);
+    EXPECT_EQ(back.firstScene, r.firstScene);
+    EXPECT_EQ(back.ads.seed, 42u);
+    EXPECT_EQ(back.ads.loadLatencySeconds, 0.3);
+    EXPECT_EQ(back.ads.fillRate, 0.75);
+    EXPECT_EQ(back.ads.reward.type, "gold bars");
+    EXPECT_EQ(back.ads.reward.amount, 2.5);
+    EXPECT_EQ(back.store, r.store);
+    ASSERT_EQ(back.frames.size(), 2u);
+    EXPECT_EQ(back.frames[0].realSeconds, 1.0 / 60.0);
+    EXPECT_EQ(back.frames[1].realSeconds, 0.0434567891234);
+    EXPECT_EQ(back.frames[1].fixedSteps, 3);
+    const auto& before = back.frames[0].before;
+    ASSERT_EQ(before.size(), 5u);
+    EXPECT_EQ(before[0].kind, app::RecordedInput::Kind::Window);
+    EXPECT_EQ(before[0].pixelWidth, 3200);
+    EXPECT_EQ(before[1].tilt, -0.1f);
+    EXPECT_EQ(before[2].event.type, InputEvent::Type::PointerDown);
+    EXPECT_EQ(before[2].event.pointer, 2);
+    EXPECT_EQ(before[2].event.position.x, 640.25f);
+    EXPECT_EQ(before[2].event.position.y, 359.1f);
+    EXPECT_EQ(before[3].event.key, "left");
+    EXPECT_EQ(before[4].kind, app::RecordedInput::Kind::CloseAd);
+    ASSERT_EQ(back.frames[1].before.size(), 1u);
+    EXPECT_EQ(back.frames[1].before[0].kind, app::RecordedInput::Kind::Pause);
+}
+
+struct BadRecording {
+    const char* name;
+    std::string text;
+    std::string message;  ///< after "<file>"
+};
+
+class BadRecordings : public RecordingFile, public ::testing::WithParamInterface<BadRecording> {};
+
+TEST_P(BadRecordings, AreRefusedNamingTheLine) {
+    const fs::path path = write(GetParam().text);
+    app::Recording r;
+    std::string error;
+    EXPECT_FALSE(app::readRecording(path, r, error));
+    EXPECT_EQ(error, path.string() + GetParam().message);
+}
+
+const std::string kBody = "tilt 0\nframe 1 0.016666666666666666 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Recording, BadRecordings,
+    ::testing::Values(
+        BadRecording{"empty", "", ": the file is empty, not a recording"},
+        BadRecording{"other_file", "{\"event\":\"scene\"}\n",
+                     ":1: not a Haul Road recording (expected \"haulroad-recording 1\")"},
+        BadRecording{"newer_version", "haulroad-recording 2\n",
+                     ":1: recording format version 2, but this build reads version 1"},
+        BadRecording{"version_text", "haulroad-recording one\n",
+                     ":1: the version \"one\" is no number (expected \"haulroad-recording 1\")"},
+        BadRecording{"no_end", std::string(kHeader) + kBody,
+                     ": truncated after line 7: no \"end\" line (the recorded run stopped before it "
+                     "finished the file)"},
+        BadRecording{"cut_mid_line", std::string(kHeader) + "tilt 0\nframe 1 0.0166",
+                     ":7: the line is cut off: the recording is truncated"},
+        BadRecording{"end_count", std::string(kHeader) + kBody + "end 3\n",
+                     ":8: \"end 3\", but the recording holds 1 frames"},
+        BadRecording{"after_end", std::string(kHeader) + kBody + "end 1\nframe 2 0.1 6\n",
+                     ":9: \"frame\" after the \"end\" line"},
+        BadRecording{"frame_skipped", std::string(kHeader) + "frame 2 0.1 6\nend 1\n",
+                     ":6: frame 2 where frame 1 was expected"},
+        BadRecording{"frame_seconds", std::string(kHeader) + "frame 1 soon 1\nend 1\n",
+                     ":6: expected \"frame NUMBER SECONDS STEPS\" (SECONDS at least 0, STEPS 0 or more)"},
+        BadRecording{"pointer_shape", std::string(kHeader) + "down 0 640\nframe 1 0.1 6\nend 1\n",
+                     ":6: expected \"down POINTER X Y\" (POINTER a whole number, 0 or more)"},
+        BadRecording{"tilt_range", std::string(kHeader) + "tilt 3\nframe 1 0.1 6\nend 1\n",
+                     ":6: expected \"tilt T\" with T within -1..1"},
+        BadRecording{"unknown_line", std::string(kHeader) + "jump 3\nend 0\n", ":6: unknown line \"jump\""},
+        BadRecording{"missing_ads",
+                     "haulroad-recording 1\ngame 0.1.0\nscenes 0\nfirst-scene MainMenu\nframe 1 0.1 6\nend 1\n",
+                     ":5: \"ads\" is missing before \"frame\""},
+        BadRecording{"store_late", std::string(kHeader) + kBody + "store cash 5\nend 1\n",
+                     ":8: \"store\" after the first frame's lines; it belongs before them"},
+        BadRecording{"store_value", std::string(kHeader) + "store cash lots\nend 0\n",
+                     ":6: expected \"store KEY VALUE\" with a whole number VALUE"},
+        BadRecording{"bad_escape", std::string(kHeader) + "store cash%2 5\nend 0\n",
+                     ":6: expected \"store KEY VALUE\" with a whole number VALUE"},
+        BadRecording{"ads_fill_range",
+                     "haulroad-recording 1\nads seed 1 latency 1 fill 2 rewarded 5 reward coins 10 screen 1280 720\n",
+                     ":2: ad network settings out of range (latency and rewarded at least 0, fill 0..1, screen at "
+                     "least 1x1)"}),
+    [](const ::testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
+
+TEST_F(RecordingFile, MissingFileIsNamed) {
+    app::Recording r;
+    std::string error;
+    EXPECT_FALSE(app::readRecording(dir_ / "nowhere.hrr", r, error));
+    EXPECT_EQ(error, (dir_ / "nowhere.hrr").string() + ": cannot read the recording");
+}
+
+TEST_F(RecordingFile, CommentsBlankLinesAndWindowsLineEndsAreRead) {
+    const fs::path path = write(std::string(kHeader) + "\n# a note\r\ntilt 0\r\nframe 1 0.5 30\r\nend 1\r\n");
+    app::Recording r;
+    std::string error;
+    ASSERT_TRUE(app::readRecording(path, r, error)) << error;
+    ASSERT_EQ(r.frames.size(), 1u);
+    EXPECT_EQ(r.frames[0].fixedSteps, 30);
+}
+
+TEST(ScenesDigest, ChangesWithAnyScenesFileAndOnlyThen) {
+    const SceneCopy scenes(fs::path(HAULROAD_SOURCE_DIR) / "scenes", "digest");
+    const std::string before = app::scenesDigest(scenes.dir());
+    EXPECT_EQ(before.size(), 16u);
+    EXPECT_EQ(app::scenesDigest(scenes.dir()), before);
+    scenes.write("README.md", "notes are not scene files\n");
+    EXPECT_EQ(app::scenesDigest(scenes.dir()), before);
+    std::string level = scenes.read("prefabs/day/level2.yaml");
+    scenes.write("prefabs/day/level2.yaml", level + "\n");
+    EXPECT_NE(app::scenesDigest(scenes.dir()), before);
+    scenes.write("prefabs/day/level2.yaml", level);
+    EXPECT_EQ(app::scenesDigest(scenes.dir()), before);
+}
+
+}  // namespace
+}  // namespace hr::test
