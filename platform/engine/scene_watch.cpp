@@ -116,15 +116,18 @@ void SceneWatch::onSceneLoadFailed(const std::string& name, const std::vector<Sc
                        (active != nullptr ? "the last good scene goes on." : "nothing runs.");
     // Paths from the scenes folder: the part a level designer knows.
     const std::string folder = (engine_.scenesDir() / "").string();
-    for (std::size_t i = 0; i < faults.size() && i < kShownFaults; ++i) {
-        std::string line = faults[i].text();
+    std::vector<std::string> lines;
+    for (const SceneFault& fault : faults) {
+        std::string line = fault.text();
         for (std::size_t at = line.find(folder); folder.size() > 1 && at != std::string::npos;
              at = line.find(folder, at + 1))
             if (at == 0 || line[at - 1] == ' ') line.erase(at, folder.size());
-        text += "\n" + line;
+        // A prefab used in many places fails the same way at each.
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
     }
-    if (faults.size() > kShownFaults)
-        text += "\n... and " + std::to_string(faults.size() - kShownFaults) + " more in the log";
+    for (std::size_t i = 0; i < lines.size() && i < kShownFaults; ++i) text += "\n" + lines[i];
+    if (lines.size() > kShownFaults)
+        text += "\n... and " + std::to_string(lines.size() - kShownFaults) + " more in the log";
     // The faults themselves are in the log already, from the engine.
     log::warning("watch: the scene " + name + " does not load; " +
                  (active != nullptr ? "the last good scene goes on" : "nothing runs") +
