@@ -26,6 +26,8 @@ struct Options {
     std::string record;
     /// --replay FILE: play a recorded session instead of taking input.
     std::string replay;
+    /// Reload the active scene when one of its files changes (platform/engine/scene_watch.h).
+    bool watch = false;
 };
 
 /// Runs the app with its command line; returns the process exit code. SIGTERM and SIGINT end
