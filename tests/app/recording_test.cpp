@@ -20,7 +20,8 @@ class RecordingFile : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("haulroad-recording-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("haulroad-recording-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -162,20 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"tilt_range", std::string(kHeader) + "tilt 3\nframe 1 0.1 6\nend 1\n",
                      ":6: expected \"tilt T\" with T within -1..1"},
         BadRecording{"unknown_line", std::string(kHeader) + "jump 3\nend 0\n", ":6: unknown line \"jump\""},
-        BadRecording{"missing_ads",
-                     "haulroad-recording 1\ngame 0.1.0\nscenes 0\nfirst-scene MainMenu\nframe 1 0.1 6\nend 1\n",
-                     ":5: \"ads\" is missing before \"frame\""},
+        BadRecording{
+            "missing_ads",
+            "haulroad-recording 1\ngame 0.1.0\nscenes 0\nfirst-scene MainMenu\nframe 1 0.1 6\nend 1\n",
+            ":5: \"ads\" is missing before \"frame\""},
         BadRecording{"store_late", std::string(kHeader) + kBody + "store cash 5\nend 1\n",
                      ":8: \"store\" after the first frame's lines; it belongs before them"},
         BadRecording{"store_value", std::string(kHeader) + "store cash lots\nend 0\n",
                      ":6: expected \"store KEY VALUE\" with a whole number VALUE"},
         BadRecording{"bad_escape", std::string(kHeader) + "store cash%2 5\nend 0\n",
                      ":6: expected \"store KEY VALUE\" with a whole number VALUE"},
-        BadRecording{"ads_fill_range",
-                     "haulroad-recording 1\nads seed 1 latency 1 fill 2 rewarded 5 reward coins 10 screen 1280 720\n",
-                     ":2: ad network settings out of range (latency and rewarded at least 0, fill 0..1, screen at "
-                     "least 1x1)"}),
-    [](const ::testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
+        BadRecording{
+            "ads_fill_range",
+            "haulroad-recording 1\nads seed 1 latency 1 fill 2 rewarded 5 reward coins 10 screen 1280 720\n",
+            ":2: ad network settings out of range (latency and rewarded at least 0, fill 0..1, screen at "
+            "least 1x1)"}),
+    [](const ::testing::TestParamInfo<BadRecording>& row) { return std::string(row.param.name); });
 
 TEST_F(RecordingFile, MissingFileIsNamed) {
     app::Recording r;
