@@ -1,14 +1,26 @@
-// Session recordings: what is written reads back as the same values, and a damaged file is
-// refused with the file, the line and what is wrong on it.
+// Session recordings: what is written reads back as the same values, a damaged file is refused
+// with the file, the line and what is wrong on it, and a session recorded in one engine plays
+// back in a fresh one to the same trace, with the ad network's latency and fill it was played
+// with.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "ads/ads.h"
+#include "app/app.h"
 #include "app/recording.h"
+#include "app/replay.h"
+#include "platform/adsdk/network.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/store.h"
+#include "platform/engine/trace.h"
 #include "tests/support/scene_copy.h"
 
 namespace hr::test {
@@ -209,6 +221,129 @@ TEST(ScenesDigest, ChangesWithAnyScenesFileAndOnlyThen) {
     scenes.write("prefabs/day/level2.yaml", level);
     EXPECT_EQ(app::scenesDigest(scenes.dir()), before);
 }
+
+// ---- a session recorded in one engine, played back in another
+
+struct AdCase {
+    const char* name;
+    double latency;
+    double fill;
+    /// The frames within which the rewarded video loads; 0, 0: it never loads.
+    std::uint64_t loadedFrom, loadedBy;
+};
+
+class RecordAndReplay : public RecordingFile, public ::testing::WithParamInterface<AdCase> {
+  protected:
+    void TearDown() override {
+        adsdk::network().reset();
+        RecordingFile::TearDown();
+    }
+
+    // The engine as the app sets it up, its trace kept as JSON lines.
+    void setUp(Engine& engine, std::vector<std::string>& trace) {
+        // As in a fresh process: the ad manager of the engine before is gone.
+        Ads::resetForTests();
+        app::installModules(engine);
+        std::string error;
+        ASSERT_TRUE(engine.setScenesDir(fs::path(HAULROAD_SOURCE_DIR) / "scenes", error)) << error;
+        // The ad network numbers its ads through the process: each run's count from its first.
+        engine.trace().addListener([&trace, first = 0LL](const TraceEvent& e) mutable {
+            TraceEvent copy = e;
+            for (TraceField& field : copy.fields) {
+                const long long* id = std::get_if<long long>(&field.value.raw());
+                if (field.key != "ad" || id == nullptr || *id == 0) continue;
+                if (first == 0) first = *id;
+                field.value = *id - first + 1;
+            }
+            trace.push_back(copy.json());
+        });
+    }
+};
+
+// Frames of uneven real length, as a window gives them.
+double frameSeconds(int i) {
+    return 0.004 + 0.009 * (i % 5);
+}
+
+TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
+    const AdCase& c = GetParam();
+    const fs::path path = dir_ / "session.hrr";
+    adsdk::NetworkSettings ads;
+    ads.mode = adsdk::NetworkMode::Automatic;
+    ads.loadLatencySeconds = c.latency;
+    ads.fillRate = c.fill;
+    ads.seed = 11;
+    ASSERT_TRUE(adsdk::network().configure(ads));
+
+    std::vector<std::string> recorded;
+    {
+        Engine engine;
+        setUp(engine, recorded);
+        std::string error;
+        std::unique_ptr<Store> store = Store::open(":memory:", error);
+        store->setInt("TotalCash", 777);
+        engine.setStore(std::move(store));
+        app::Recorder& recorder = engine.module<app::Recorder>();
+        ASSERT_TRUE(recorder.start(path.string(), "MainMenu", error)) << error;
+        ASSERT_TRUE(engine.loadScene("MainMenu"));
+        for (int i = 0; i < 240; ++i) {
+            // PLAY, on the main menu: the garage loads from the recorded tap.
+            if (i == 150) {
+                engine.input().queue({InputEvent::Type::PointerDown, {640, 390}, 0, {}});
+                engine.input().queue({InputEvent::Type::PointerUp, {640, 390}, 0, {}});
+            }
+            engine.runFrame(frameSeconds(i));
+        }
+        recorder.finish();
+    }
+    const auto loaded = [](const std::vector<std::string>& trace) -> std::uint64_t {
+        for (const std::string& line : trace)
+            if (line.find("HandleRewardedAdLoaded") != std::string::npos)
+                return static_cast<std::uint64_t>(std::stoull(line.substr(line.find("\"frame\":") + 8)));
+        return 0;
+    };
+    const std::uint64_t loadedAt = loaded(recorded);
+    if (c.loadedBy == 0)
+        EXPECT_EQ(loadedAt, 0u);
+    else
+        EXPECT_TRUE(loadedAt >= c.loadedFrom && loadedAt <= c.loadedBy) << loadedAt;
+    ASSERT_TRUE(std::any_of(recorded.begin(), recorded.end(), [](const std::string& l) {
+        return l.find("PlayerGarage") != std::string::npos;
+    }));
+
+    // The network as a fresh start leaves it: the replay must take its settings from the file.
+    adsdk::network().reset();
+    adsdk::network().setMode(adsdk::NetworkMode::Automatic);
+    app::Recording recording;
+    std::string error;
+    ASSERT_TRUE(app::readRecording(path, recording, error)) << error;
+    std::vector<std::string> replayed;
+    {
+        Engine engine;
+        setUp(engine, replayed);
+        std::unique_ptr<Store> store = Store::open(":memory:", error);
+        for (const auto& [key, value] : recording.store) store->setInt(key, value);
+        engine.setStore(std::move(store));
+        app::Player& player = engine.module<app::Player>();
+        player.start(recording, {});
+        ASSERT_TRUE(engine.loadScene(recording.firstScene));
+        while (!player.finished()) player.runFrame();
+        EXPECT_EQ(player.divergence(), "");
+    }
+    // The first line where the two part, rather than both traces whole.
+    const auto [r, p] = std::mismatch(recorded.begin(), recorded.end(), replayed.begin(), replayed.end());
+    EXPECT_TRUE(r == recorded.end() && p == replayed.end())
+        << "line " << (r - recorded.begin() + 1) << "\n  recorded: " << (r == recorded.end() ? "(end)" : *r)
+        << "\n  replayed: " << (p == replayed.end() ? "(end)" : *p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, RecordAndReplay,
+                         ::testing::Values(AdCase{"quick_loads", 0.25, 1.0, 5, 40},
+                                           AdCase{"slow_loads", 2.5, 1.0, 90, 150},
+                                           AdCase{"no_fill", 0.25, 0.0, 0, 0}),
+                         [](const ::testing::TestParamInfo<AdCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace hr::test
