@@ -1,6 +1,8 @@
 #include "app/replay.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/adsdk/network.h"
 #include "platform/engine/store.h"
@@ -16,7 +18,7 @@ Recorder::~Recorder() {
 bool Recorder::start(const std::string& path, const std::string& firstScene, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
-        error = "cannot write the recording " + path;
+        error = "cannot write the recording " + path + ": " + std::strerror(errno);
         return false;
     }
     writer_ = std::make_unique<RecordingWriter>(file);
