@@ -73,6 +73,8 @@ class StopOnSignal final : public EngineModule {
             engine_.trace().setLogLines(false);
             log::info(std::string("stopping: ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
             engine_.trace().setLogLines(true);
+            if (Recorder* recorder = engine_.findModule<Recorder>())
+                recorder->stopped(Recording::Stop::Signal);
             engine_.quit();
         }
     }

@@ -200,6 +200,8 @@ class Reader {
     bool bodyLine(const std::vector<std::string>& w, std::string& error) {
         const std::string& what = w[0];
         RecordedInput in;
+        if (quit_ && what != "end")
+            return bad(error, "\"" + what + "\" after the \"quit\" line, where only \"end\" may come");
         if (what == "frame") return frameLine(w, error);
         if (what == "end") {
             std::uint64_t frames = 0;
@@ -208,6 +210,15 @@ class Reader {
                 return bad(error, "\"end " + w[1] + "\", but the recording holds " +
                                       std::to_string(out_.frames.size()) + " frames");
             ended_ = true;
+            return true;
+        }
+        if (what == "quit") {
+            if (w.size() != 2 || (w[1] != "signal" && w[1] != "window"))
+                return bad(error, "expected \"quit signal\" or \"quit window\"");
+            if (!pending_.empty())
+                return bad(error, "\"quit\" after input lines: it follows the last frame's line");
+            out_.stop = w[1] == "signal" ? Recording::Stop::Signal : Recording::Stop::Window;
+            quit_ = true;
             return true;
         }
         if (what == "down" || what == "move" || what == "up") {
@@ -268,6 +279,7 @@ class Reader {
     std::vector<std::string> seen_;
     std::vector<RecordedInput> pending_;
     bool headerDone_ = false;
+    bool quit_ = false;
     bool ended_ = false;
 };
 
@@ -390,7 +402,8 @@ void RecordingWriter::frame(std::uint64_t frameNumber, const RecordedFrame& f) {
     if (file_ != nullptr) std::fflush(file_);
 }
 
-void RecordingWriter::end(std::uint64_t frames) {
+void RecordingWriter::end(std::uint64_t frames, Recording::Stop stop) {
+    if (stop != Recording::Stop::None) line(stop == Recording::Stop::Signal ? "quit signal" : "quit window");
     line("end " + number(frames));
     if (file_ != nullptr) {
         std::fclose(file_);

@@ -27,6 +27,10 @@
 //                                         with (what the ad network's clock advanced by), and
 //                                         the fixed steps of 1/60 s it took
 //   ...
+//   quit signal                           the run was ended from outside after the last frame:
+//   (or quit window)                      by a stop signal (seen in that frame's late update)
+//                                         or by closing the window (after that frame); absent
+//                                         when the game itself quit or the run just stopped
 //   end 5118                              the number of frames; the last line
 //
 // The lines between two frame lines happen, in their order, just before the later frame.
@@ -68,6 +72,8 @@ struct RecordedFrame {
 };
 
 struct Recording {
+    /// What ended the run from outside after its last frame.
+    enum class Stop { None, Signal, Window };
     std::string game;
     std::string scenesDigest;
     std::string firstScene;
@@ -76,6 +82,7 @@ struct Recording {
     std::vector<std::pair<std::string, int>> store;
     /// Frame 1 first.
     std::vector<RecordedFrame> frames;
+    Stop stop = Stop::None;
 };
 
 /// Reads a recording. False with `error` naming the file and the line (and what is wrong on
@@ -102,8 +109,8 @@ class RecordingWriter {
     void header(const Recording& recording);
     void input(const RecordedInput& input);
     void frame(std::uint64_t number, const RecordedFrame& frame);
-    /// The last line; nothing is written after it.
-    void end(std::uint64_t frames);
+    /// The last line (after the "quit" line of `stop`); nothing is written after it.
+    void end(std::uint64_t frames, Recording::Stop stop = Recording::Stop::None);
 
   private:
     void line(const std::string& text);

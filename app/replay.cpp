@@ -42,7 +42,7 @@ bool Recorder::start(const std::string& path, const std::string& firstScene, std
 void Recorder::finish() {
     if (writer_ == nullptr) return;
     adsdk::network().setCloseObserver({});
-    writer_->end(frames_);
+    writer_->end(frames_, stop_);
     writer_.reset();
 }
 
@@ -157,7 +157,12 @@ void Player::runFrame() {
     engine_.input().setHasAccelerometer(accelerometer_);
     engine_.input().setTilt(tilt_);
     steps_ = 0;
+    running_ = true;
     engine_.runFrame(frame.realSeconds);
+    running_ = false;
+    if (next_ + 1 == recording_->frames.size() && recording_->stop == Recording::Stop::Window &&
+        !engine_.quitRequested())
+        engine_.quit();
     ++next_;
     if (steps_ != frame.fixedSteps)
         diverged("frame " + number + " took " + std::to_string(steps_) +
@@ -166,6 +171,14 @@ void Player::runFrame() {
 
 void Player::fixedStep(double /*seconds*/) {
     ++steps_;
+}
+
+void Player::lateUpdate() {
+    // Where the recorded run's stop signal was seen: modules made before the player (the
+    // signal's among them) have had their late update.
+    if (recording_ != nullptr && runningLast() && recording_->stop == Recording::Stop::Signal &&
+        !engine_.quitRequested())
+        engine_.quit();
 }
 
 std::string replayWarnings(const Recording& recording, const std::string& currentScenesDigest,

@@ -39,6 +39,9 @@ class Recorder final : public EngineModule {
     void window(int width, int height, int pixelWidth, int pixelHeight);
     /// Escape paused the mission before the next frame.
     void pause();
+    /// The run is being ended from outside: by a stop signal in this frame's late update (told
+    /// before the engine quits), or by the window's close after the last frame.
+    void stopped(Recording::Stop how) { stop_ = how; }
 
     void onInput(const InputEvent& event) override;
     void fixedStep(double seconds) override;
@@ -52,6 +55,7 @@ class Recorder final : public EngineModule {
     std::optional<bool> accelerometer_;
     RecordedInput window_;
     std::uint64_t frames_ = 0;
+    Recording::Stop stop_ = Recording::Stop::None;
 };
 
 /// Plays a recording into its engine, one frame at a time.
@@ -69,22 +73,26 @@ class Player final : public EngineModule {
     /// The real seconds the next frame is run with.
     double nextFrameSeconds() const;
     /// Feeds what happened before the next frame, runs it and checks it took the recorded
-    /// fixed steps.
+    /// fixed steps. After the last frame of a run ended from outside (a stop signal, the
+    /// window's close) the engine quits where the recorded one did.
     void runFrame();
     /// The first place where the replay did not do what the recorded run did; empty while it
     /// follows the recording.
     const std::string& divergence() const { return divergence_; }
 
     void fixedStep(double seconds) override;
+    void lateUpdate() override;
 
   private:
     void diverged(const std::string& what);
+    bool runningLast() const { return running_ && next_ + 1 == recording_->frames.size(); }
 
     Engine& engine_;
     const Recording* recording_ = nullptr;
     std::function<void()> pause_;
     std::uint64_t next_ = 0;
     int steps_ = 0;
+    bool running_ = false;
     float tilt_ = 0.0f;
     bool accelerometer_ = false;
     std::string divergence_;

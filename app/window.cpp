@@ -131,7 +131,11 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
     double frameSeconds = kFrameSeconds;
     while (!engine_.quitRequested()) {
         window_->pollEvents(engine_, router);
-        if (engine_.quitRequested()) break;
+        if (engine_.quitRequested()) {
+            // The window was closed between frames.
+            if (recorder_ != nullptr) recorder_->stopped(Recording::Stop::Window);
+            break;
+        }
         if (recorder_ != nullptr) {
             const device::WindowGeometry& g = router.geometry();
             recorder_->window(g.windowWidth, g.windowHeight, g.outputWidth, g.outputHeight);

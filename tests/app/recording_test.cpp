@@ -97,7 +97,7 @@ TEST_F(RecordingFile, WrittenValuesReadBackExactly) {
         writer.header(r);
         writer.frame(1, first);
         writer.frame(2, second);
-        writer.end(2);
+        writer.end(2, app::Recording::Stop::Window);
     }
     app::Recording back;
     std::string error;
@@ -111,6 +111,7 @@ TEST_F(RecordingFile, WrittenValuesReadBackExactly) {
     EXPECT_EQ(back.ads.reward.amount, 2.5);
     EXPECT_EQ(back.store, r.store);
     ASSERT_EQ(back.frames.size(), 2u);
+    EXPECT_EQ(back.stop, app::Recording::Stop::Window);
     EXPECT_EQ(back.frames[0].realSeconds, 1.0 / 60.0);
     EXPECT_EQ(back.frames[1].realSeconds, 0.0434567891234);
     EXPECT_EQ(back.frames[1].fixedSteps, 3);
@@ -174,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                      ":6: expected \"down POINTER X Y\" (POINTER a whole number, 0 or more)"},
         BadRecording{"tilt_range", std::string(kHeader) + "tilt 3\nframe 1 0.1 6\nend 1\n",
                      ":6: expected \"tilt T\" with T within -1..1"},
+        BadRecording{"after_quit", std::string(kHeader) + kBody + "quit signal\nframe 2 0.1 6\nend 2\n",
+                     ":9: \"frame\" after the \"quit\" line, where only \"end\" may come"},
+        BadRecording{"quit_how", std::string(kHeader) + kBody + "quit now\nend 1\n",
+                     ":8: expected \"quit signal\" or \"quit window\""},
         BadRecording{"unknown_line", std::string(kHeader) + "jump 3\nend 0\n", ":6: unknown line \"jump\""},
         BadRecording{
             "missing_ads",
@@ -230,6 +235,25 @@ struct AdCase {
     double fill;
     /// The frames within which the rewarded video loads; 0, 0: it never loads.
     std::uint64_t loadedFrom, loadedBy;
+    /// How the recorded run was ended from outside, at its last frame.
+    app::Recording::Stop stop = app::Recording::Stop::None;
+};
+
+// A stop signal seen in a late update, as the app's own module sees it; made before the
+// recorder, as the app makes it.
+class StopInLateUpdate final : public EngineModule {
+  public:
+    explicit StopInLateUpdate(Engine& engine) : engine_(engine) {}
+    void lateUpdate() override {
+        if (!armed) return;
+        engine_.module<app::Recorder>().stopped(app::Recording::Stop::Signal);
+        engine_.quit();
+        armed = false;
+    }
+    bool armed = false;
+
+  private:
+    Engine& engine_;
 };
 
 class RecordAndReplay : public RecordingFile, public ::testing::WithParamInterface<AdCase> {
@@ -283,6 +307,7 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
         std::unique_ptr<Store> store = Store::open(":memory:", error);
         store->setInt("TotalCash", 777);
         engine.setStore(std::move(store));
+        StopInLateUpdate& signal = engine.module<StopInLateUpdate>();
         app::Recorder& recorder = engine.module<app::Recorder>();
         ASSERT_TRUE(recorder.start(path.string(), "MainMenu", error)) << error;
         ASSERT_TRUE(engine.loadScene("MainMenu"));
@@ -292,7 +317,13 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
                 engine.input().queue({InputEvent::Type::PointerDown, {640, 390}, 0, {}});
                 engine.input().queue({InputEvent::Type::PointerUp, {640, 390}, 0, {}});
             }
+            signal.armed = i == 239 && c.stop == app::Recording::Stop::Signal;
             engine.runFrame(frameSeconds(i));
+        }
+        if (c.stop == app::Recording::Stop::Window) {
+            // Closed between frames, as the window loop sees it.
+            recorder.stopped(app::Recording::Stop::Window);
+            engine.quit();
         }
         recorder.finish();
     }
@@ -329,6 +360,7 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
         ASSERT_TRUE(engine.loadScene(recording.firstScene));
         while (!player.finished()) player.runFrame();
         EXPECT_EQ(player.divergence(), "");
+        EXPECT_EQ(engine.quitRequested(), c.stop != app::Recording::Stop::None);
     }
     // The first line where the two part, rather than both traces whole.
     const auto [r, p] = std::mismatch(recorded.begin(), recorded.end(), replayed.begin(), replayed.end());
@@ -337,13 +369,13 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
         << "\n  replayed: " << (p == replayed.end() ? "(end)" : *p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recording, RecordAndReplay,
-                         ::testing::Values(AdCase{"quick_loads", 0.25, 1.0, 5, 40},
-                                           AdCase{"slow_loads", 2.5, 1.0, 90, 150},
-                                           AdCase{"no_fill", 0.25, 0.0, 0, 0}),
-                         [](const ::testing::TestParamInfo<AdCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Recording, RecordAndReplay,
+    ::testing::Values(AdCase{"quick_loads", 0.25, 1.0, 5, 40}, AdCase{"slow_loads", 2.5, 1.0, 90, 150},
+                      AdCase{"no_fill", 0.25, 0.0, 0, 0},
+                      AdCase{"stopped_by_a_signal", 1.0, 1.0, 40, 80, app::Recording::Stop::Signal},
+                      AdCase{"window_closed", 1.0, 1.0, 40, 80, app::Recording::Stop::Window}),
+    [](const ::testing::TestParamInfo<AdCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace hr::test
