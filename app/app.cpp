@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -214,6 +215,9 @@ int runReplay(Engine& engine, Device& device, const Options& options, const Reco
 
 int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
              const AutoplayOptions& autoplay);
+int play(Engine& engine, Device& device, const Options& options, bool autoplayOn,
+         const AutoplayOptions& autoplay, const std::string& firstScene,
+         const std::function<void()>& pollWatch);
 
 }  // namespace
 
@@ -354,6 +358,18 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         }
         device.record(&recorder);
     }
+    const int code = play(engine, device, options, autoplayOn, autoplay, firstScene, pollWatch);
+    // A run asked for a recording it could not write (a full disk) did not do what it was asked.
+    if (Recorder* recorder = engine.findModule<Recorder>()) {
+        recorder->finish();
+        if (!recorder->written() && code == 0) return 1;
+    }
+    return code;
+}
+
+int play(Engine& engine, Device& device, const Options& options, bool autoplayOn,
+         const AutoplayOptions& autoplay, const std::string& firstScene,
+         const std::function<void()>& pollWatch) {
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
         return runner.run(std::cout);
@@ -373,7 +389,7 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         return bot.finished() ? bot.exitCode() : code;
     }
     if (!options.headless) {
-        if (watch == nullptr) return device.runWindow(firstScene);
+        if (!options.watch) return device.runWindow(firstScene);
         return device.runWindow(firstScene, [&pollWatch] {
             pollWatch();
             return true;

@@ -1,8 +1,10 @@
 #include "app/recording.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -344,10 +346,13 @@ RecordingWriter::~RecordingWriter() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
+void RecordingWriter::check(bool written) {
+    if (!written && error_.empty()) error_ = std::strerror(errno);
+}
+
 void RecordingWriter::line(const std::string& text) {
     if (file_ == nullptr) return;
-    std::fputs(text.c_str(), file_);
-    std::fputc('\n', file_);
+    check(std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF);
 }
 
 void RecordingWriter::header(const Recording& r) {
@@ -362,7 +367,7 @@ void RecordingWriter::header(const Recording& r) {
          escapeRecordingText(a.reward.type) + " " + number(a.reward.amount) + " screen " +
          number(a.screen.width) + " " + number(a.screen.height));
     for (const auto& [key, value] : r.store) line("store " + escapeRecordingText(key) + " " + number(value));
-    if (file_ != nullptr) std::fflush(file_);
+    if (file_ != nullptr) check(std::fflush(file_) == 0);
 }
 
 void RecordingWriter::input(const RecordedInput& in) {
@@ -399,14 +404,14 @@ void RecordingWriter::input(const RecordedInput& in) {
 void RecordingWriter::frame(std::uint64_t frameNumber, const RecordedFrame& f) {
     for (const RecordedInput& in : f.before) input(in);
     line("frame " + number(frameNumber) + " " + number(f.realSeconds) + " " + number(f.fixedSteps));
-    if (file_ != nullptr) std::fflush(file_);
+    if (file_ != nullptr) check(std::fflush(file_) == 0);
 }
 
 void RecordingWriter::end(std::uint64_t frames, Recording::Stop stop) {
     if (stop != Recording::Stop::None) line(stop == Recording::Stop::Signal ? "quit signal" : "quit window");
     line("end " + number(frames));
     if (file_ != nullptr) {
-        std::fclose(file_);
+        check(std::fclose(file_) == 0);
         file_ = nullptr;
     }
 }

@@ -112,9 +112,15 @@ class RecordingWriter {
     /// The last line (after the "quit" line of `stop`); nothing is written after it.
     void end(std::uint64_t frames, Recording::Stop stop = Recording::Stop::None);
 
+    /// False once a write has failed (a full disk): what follows is lost. `error()` says why.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
   private:
     void line(const std::string& text);
+    void check(bool written);
     std::FILE* file_;
+    std::string error_;
 };
 
 /// `text` with a space, '%' and bytes outside printable ASCII written as %XX.

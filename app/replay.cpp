@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "platform/adsdk/network.h"
 #include "platform/engine/store.h"
@@ -21,6 +22,7 @@ bool Recorder::start(const std::string& path, const std::string& firstScene, std
         error = "cannot write the recording " + path + ": " + std::strerror(errno);
         return false;
     }
+    path_ = path;
     writer_ = std::make_unique<RecordingWriter>(file);
     Recording header;
     header.game = HAULROAD_VERSION;
@@ -31,6 +33,7 @@ bool Recorder::start(const std::string& path, const std::string& firstScene, std
     adsdk::network().configure(header.ads);
     header.store = engine_.store().entries();
     writer_->header(header);
+    checkWritten();
     adsdk::network().setCloseObserver([this] {
         RecordedInput close;
         close.kind = RecordedInput::Kind::CloseAd;
@@ -43,7 +46,16 @@ void Recorder::finish() {
     if (writer_ == nullptr) return;
     adsdk::network().setCloseObserver({});
     writer_->end(frames_, stop_);
+    checkWritten();
     writer_.reset();
+}
+
+void Recorder::checkWritten() {
+    if (!written_ || writer_->ok()) return;
+    written_ = false;
+    // Not through the log: the trace tells of the play, which goes on.
+    std::cerr << "haulroad: cannot write the recording " << path_ << ": " << writer_->error()
+              << "; it ends before frame " << frames_ + 1 << " and cannot be replayed\n";
 }
 
 void Recorder::window(int width, int height, int pixelWidth, int pixelHeight) {
@@ -98,6 +110,7 @@ void Recorder::lateUpdate() {
     frame_.realSeconds = engine_.unscaledDeltaTime();
     ++frames_;
     writer_->frame(engine_.frameCount(), frame_);
+    checkWritten();
     frame_ = RecordedFrame{};
 }
 

@@ -34,6 +34,8 @@ class Recorder final : public EngineModule {
     bool start(const std::string& path, const std::string& firstScene, std::string& error);
     /// Writes the last line. Called by the destructor if not before.
     void finish();
+    /// False once a write to the recording has failed (said on stderr when it happened).
+    bool written() const { return written_; }
 
     /// The device's window had this size before the next frame (written when it changes).
     void window(int width, int height, int pixelWidth, int pixelHeight);
@@ -56,6 +58,9 @@ class Recorder final : public EngineModule {
     RecordedInput window_;
     std::uint64_t frames_ = 0;
     Recording::Stop stop_ = Recording::Stop::None;
+    std::string path_;
+    bool written_ = true;
+    void checkWritten();
 };
 
 /// Plays a recording into its engine, one frame at a time.

@@ -50,7 +50,10 @@ for recording in "$here"/*.hrr; do
   at() { sed -n "${line}p" "$1" | grep . || echo "(the trace ends before it)"; }
   echo "  expected: $(at "$expected")"
   echo "  got:      $(at "$got")"
-  [ "$code" -ne 0 ] && echo "  the replay exited with $code: $(tail -3 "$work/$name.out")"
+  # What the replay said of itself: scene files changed since the recording, where it no
+  # longer followed it.
+  grep '^replay: ' "$work/$name.out" | sed 's/^/  /'
+  [ "$code" -ne 0 ] && echo "  the replay exited with $code"
 done
 if [ "$count" -eq 0 ]; then
   echo "FAIL no recordings (*.hrr) in $here"
