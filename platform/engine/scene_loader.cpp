@@ -28,93 +28,108 @@ void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string me
 
 // ---------------------------------------------------------------- prefabs
 
-void mergeInto(SceneValue& base, const SceneValue& over);
-
-void mergeComponents(SceneValue& base, const SceneValue& over) {
-    if (!over.isSequence()) {
-        base = over;
-        return;
-    }
-    if (!base.isSequence()) {
-        base = over;
-        return;
-    }
-    std::set<std::size_t> used;
-    for (const SceneValue& comp : over.items) {
-        const SceneValue* type = comp.get("type");
-        bool merged = false;
-        if (type != nullptr && type->isScalar()) {
-            for (std::size_t i = 0; i < base.items.size(); ++i) {
-                const SceneValue* baseType = base.items[i].get("type");
-                if (!used.contains(i) && baseType != nullptr && baseType->scalar == type->scalar) {
-                    for (const auto& [k, v] : comp.entries) {
-                        if (SceneValue* existing = base.items[i].get(k))
-                            *existing = v;
-                        else
-                            base.items[i].entries.emplace_back(k, v);
-                    }
-                    used.insert(i);
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        if (!merged) base.items.push_back(comp);
-    }
-}
-
-void mergeChildren(SceneValue& base, const SceneValue& over) {
-    if (!over.isSequence() || !base.isSequence()) {
-        base = over;
-        return;
-    }
-    for (const SceneValue& child : over.items) {
-        const SceneValue* name = child.get("name");
-        SceneValue* target = nullptr;
-        if (name != nullptr && name->isScalar() && child.get("prefab") == nullptr)
-            for (SceneValue& b : base.items)
-                if (const SceneValue* bn = b.get("name"); bn != nullptr && bn->scalar == name->scalar)
-                    target = &b;
-        if (target != nullptr)
-            mergeInto(*target, child);
-        else
-            base.items.push_back(child);
-    }
-}
-
-void mergeInto(SceneValue& base, const SceneValue& over) {
-    for (const auto& [k, v] : over.entries) {
-        if (k == "prefab") continue;
-        SceneValue* existing = base.get(k);
-        if (existing == nullptr) {
-            base.entries.emplace_back(k, v);
-        } else if (k == "components") {
-            mergeComponents(*existing, v);
-        } else if (k == "children") {
-            mergeChildren(*existing, v);
-        } else {
-            *existing = v;
-        }
-    }
-}
-
 // A prefab read and expanded once in a load, for its other uses in the same load.
 struct ExpandedPrefab {
     SceneValue object;               ///< its object with the prefabs under it expanded
-    std::size_t objects = 0;         ///< objects its expansion visited
+    std::size_t objects = 0;         ///< objects in that expansion, its own object included
     std::size_t depth = 0;           ///< prefab levels it spans, itself included
     std::vector<std::string> names;  ///< the prefabs it is made of, itself included
 };
 
 // What expanding the prefabs of one scene has used so far.
 struct Expansion {
+    std::filesystem::path prefabDir;
     std::vector<std::string> stack;  ///< the prefabs being expanded, outermost first
-    std::size_t objects = 0;         ///< objects visited, prefab copies included
+    std::size_t objects = 0;         ///< objects of the scene so far, each counted once
     std::size_t deepest = 0;         ///< the longest stack seen
     std::vector<std::string> used;   ///< every prefab expanded, in order
     std::map<std::string, ExpandedPrefab, std::less<>> done;
     std::map<std::string, int, std::less<>> uses;  ///< expansions from the file, by prefab
 };
+
+bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>& faults);
+
+bool expandList(SceneValue& children, Expansion& state, std::vector<SceneFault>& faults) {
+    if (children.isSequence())
+        for (SceneValue& child : children.items)
+            if (!expandPrefabs(child, state, faults)) return false;
+    return true;
+}
+
+void mergeComponents(SceneValue& base, SceneValue&& over) {
+    if (!over.isSequence() || !base.isSequence()) {
+        base = std::move(over);
+        return;
+    }
+    std::vector<bool> used(base.items.size(), false);
+    for (SceneValue& comp : over.items) {
+        const SceneValue* type = comp.get("type");
+        bool merged = false;
+        if (type != nullptr && type->isScalar()) {
+            for (std::size_t i = 0; i < used.size(); ++i) {
+                const SceneValue* baseType = base.items[i].get("type");
+                if (!used[i] && baseType != nullptr && baseType->scalar == type->scalar) {
+                    for (auto& [k, v] : comp.entries) {
+                        if (SceneValue* existing = base.items[i].get(k))
+                            *existing = std::move(v);
+                        else
+                            base.items[i].entries.emplace_back(k, std::move(v));
+                    }
+                    used[i] = true;
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        if (!merged) base.items.push_back(std::move(comp));
+    }
+}
+
+bool mergeInto(SceneValue& base, SceneValue&& over, Expansion& state, std::vector<SceneFault>& faults);
+
+// A use's children: those named like one of the prefab's (and not prefabs themselves) change
+// it, the others are added. `base` is expanded and counted; what the use adds is expanded and
+// counted here.
+bool mergeChildren(SceneValue& base, SceneValue&& over, Expansion& state, std::vector<SceneFault>& faults) {
+    if (!over.isSequence() || !base.isSequence()) {
+        base = std::move(over);
+        return expandList(base, state, faults);
+    }
+    for (SceneValue& child : over.items) {
+        const SceneValue* name = child.get("name");
+        SceneValue* target = nullptr;
+        if (name != nullptr && name->isScalar() && child.get("prefab") == nullptr)
+            for (SceneValue& b : base.items)
+                if (const SceneValue* bn = b.get("name"); bn != nullptr && bn->scalar == name->scalar)
+                    target = &b;
+        if (target != nullptr) {
+            if (!mergeInto(*target, std::move(child), state, faults)) return false;
+        } else {
+            base.items.push_back(std::move(child));
+            if (!expandPrefabs(base.items.back(), state, faults)) return false;
+        }
+    }
+    return true;
+}
+
+// Lays a use of a prefab (`over`, not expanded yet) over the prefab's expanded object.
+bool mergeInto(SceneValue& base, SceneValue&& over, Expansion& state, std::vector<SceneFault>& faults) {
+    for (auto& [k, v] : over.entries) {
+        if (k == "prefab") continue;
+        SceneValue* existing = base.get(k);
+        if (existing == nullptr) {
+            base.entries.emplace_back(k, std::move(v));
+            if (k == "children" && !expandList(base.entries.back().second, state, faults)) return false;
+        } else if (k == "components") {
+            mergeComponents(*existing, std::move(v));
+        } else if (k == "children") {
+            if (!mergeChildren(*existing, std::move(v), state, faults)) return false;
+        } else {
+            *existing = std::move(v);
+        }
+    }
+    return true;
+}
 
 std::string prefabChain(const std::vector<std::string>& stack, const std::string& last) {
     std::string out;
@@ -122,103 +137,96 @@ std::string prefabChain(const std::vector<std::string>& stack, const std::string
     return out + last;
 }
 
-bool expandChildren(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
-                    std::vector<SceneFault>& faults);
-
-bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
-                   std::vector<SceneFault>& faults) {
+// Expands the prefabs of `object` and of everything under it. Every object of the scene is
+// counted once, when it comes into being: an object written out, a prefab's objects at each
+// use; a use's changes to the prefab's objects are not new objects.
+bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>& faults) {
     if (!object.isMap()) return true;  // reported by the builder
-    if (++state.objects > kMaxSceneObjects) {
-        fault(faults, object,
-              "the scene grows past " + std::to_string(kMaxSceneObjects) + " objects (prefabs multiplying?)");
+    const SceneValue* prefab = object.get("prefab");
+    if (prefab == nullptr) {
+        if (++state.objects > kMaxSceneObjects) {
+            fault(faults, object,
+                  "the scene grows past " + std::to_string(kMaxSceneObjects) +
+                      " objects (prefabs multiplying?)");
+            return false;
+        }
+        SceneValue* children = object.get("children");
+        return children == nullptr || expandList(*children, state, faults);
+    }
+    if (!prefab->isScalar() || prefab->scalar.empty()) {
+        fault(faults, *prefab, "expected a prefab name, got " + prefab->describe());
         return false;
     }
-    if (const SceneValue* prefab = object.get("prefab")) {
-        if (!prefab->isScalar() || prefab->scalar.empty()) {
-            fault(faults, *prefab, "expected a prefab name, got " + prefab->describe());
-            return false;
-        }
-        const std::string name = prefab->scalar;
-        if (std::find(state.stack.begin(), state.stack.end(), name) != state.stack.end()) {
-            fault(faults, *prefab, "the prefab " + quoteSceneText(name) + " contains itself");
-            return false;
-        }
-        if (static_cast<int>(state.stack.size()) >= kMaxPrefabDepth) {
-            fault(faults, *prefab,
-                  "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
-                      " levels: " + prefabChain(state.stack, name));
-            return false;
-        }
-        // A prefab used again in the same load is copied from its first expansion, when that
-        // copy meets the same limits the expansion would (else it is expanded again, for the
-        // fault).
-        if (auto it = state.done.find(name); it != state.done.end()) {
-            const ExpandedPrefab& known = it->second;
-            const bool fits =
-                state.stack.size() + known.depth <= static_cast<std::size_t>(kMaxPrefabDepth) &&
-                state.objects + known.objects <= kMaxSceneObjects &&
-                std::none_of(known.names.begin(), known.names.end(), [&](const std::string& n) {
-                    return std::find(state.stack.begin(), state.stack.end(), n) != state.stack.end();
-                });
-            if (fits) {
-                state.objects += known.objects;
-                state.deepest = std::max(state.deepest, state.stack.size() + known.depth);
-                state.used.insert(state.used.end(), known.names.begin(), known.names.end());
-                SceneValue expanded = known.object;
-                mergeInto(expanded, object);
-                object = std::move(expanded);
-                return expandChildren(object, prefabDir, state, faults);
-            }
-        }
-        const std::filesystem::path file = prefabDir / (name + ".yaml");
-        SceneValue doc;
-        std::vector<SceneFault> readFaults;
-        if (!readSceneValue(file, doc, readFaults)) {
-            fault(faults, *prefab,
-                  "cannot use the prefab " + quoteSceneText(name) + ": " + readFaults.front().text());
-            return false;
-        }
-        const SceneValue* root = doc.isMap() ? doc.get("object") : nullptr;
-        if (root == nullptr || !root->isMap()) {
-            // Point at the reference too: the prefab file may be used from many places.
-            fault(faults, *prefab,
-                  "the prefab " + quoteSceneText(name) + " is not usable: " + file.string() + ":" +
-                      std::to_string(doc.line) + ": a prefab file holds one object under \"object:\", got " +
-                      (root != nullptr ? root->describe() : doc.describe()));
-            return false;
-        }
-        SceneValue expanded = std::move(*doc.get("object"));  // the document is not used again
-        const std::size_t objectsBefore = state.objects;
-        const std::size_t deepestBefore = state.deepest;
-        const std::size_t usedBefore = state.used.size();
-        state.stack.push_back(name);
-        state.used.push_back(name);
-        state.deepest = state.stack.size();
-        const bool ok = expandPrefabs(expanded, prefabDir, state, faults);
-        const std::size_t depth = state.deepest - (state.stack.size() - 1);
-        state.stack.pop_back();
-        state.deepest = std::max(state.deepest, deepestBefore);
-        if (!ok) return false;
-        // Kept from its second use on: most prefabs used once are a whole level.
-        if (++state.uses[name] >= 2 && !state.done.contains(name)) {
-            ExpandedPrefab known{expanded, state.objects - objectsBefore, depth, {}};
-            known.names.assign(state.used.begin() + static_cast<std::ptrdiff_t>(usedBefore),
-                               state.used.end());
-            std::sort(known.names.begin(), known.names.end());
-            known.names.erase(std::unique(known.names.begin(), known.names.end()), known.names.end());
-            state.done.emplace(name, std::move(known));
-        }
-        mergeInto(expanded, object);
-        object = std::move(expanded);
+    const std::string name = prefab->scalar;
+    if (std::find(state.stack.begin(), state.stack.end(), name) != state.stack.end()) {
+        fault(faults, *prefab, "the prefab " + quoteSceneText(name) + " contains itself");
+        return false;
     }
-    return expandChildren(object, prefabDir, state, faults);
-}
-
-bool expandChildren(SceneValue& object, const std::filesystem::path& prefabDir, Expansion& state,
-                    std::vector<SceneFault>& faults) {
-    if (SceneValue* children = object.get("children"); children != nullptr && children->isSequence())
-        for (SceneValue& child : children->items)
-            if (!expandPrefabs(child, prefabDir, state, faults)) return false;
+    if (static_cast<int>(state.stack.size()) >= kMaxPrefabDepth) {
+        fault(faults, *prefab,
+              "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
+                  " levels: " + prefabChain(state.stack, name));
+        return false;
+    }
+    // A prefab used again in the same load is copied from its first expansion, when that copy
+    // meets the same limits the expansion would (else it is expanded again, for the fault).
+    if (auto it = state.done.find(name); it != state.done.end()) {
+        const ExpandedPrefab& known = it->second;
+        const bool fits =
+            state.stack.size() + known.depth <= static_cast<std::size_t>(kMaxPrefabDepth) &&
+            state.objects + known.objects <= kMaxSceneObjects &&
+            std::none_of(known.names.begin(), known.names.end(), [&](const std::string& n) {
+                return std::find(state.stack.begin(), state.stack.end(), n) != state.stack.end();
+            });
+        if (fits) {
+            state.objects += known.objects;
+            state.deepest = std::max(state.deepest, state.stack.size() + known.depth);
+            state.used.insert(state.used.end(), known.names.begin(), known.names.end());
+            SceneValue expanded = known.object;
+            if (!mergeInto(expanded, std::move(object), state, faults)) return false;
+            object = std::move(expanded);
+            return true;
+        }
+    }
+    const std::filesystem::path file = state.prefabDir / (name + ".yaml");
+    SceneValue doc;
+    std::vector<SceneFault> readFaults;
+    if (!readSceneValue(file, doc, readFaults)) {
+        fault(faults, *prefab,
+              "cannot use the prefab " + quoteSceneText(name) + ": " + readFaults.front().text());
+        return false;
+    }
+    SceneValue* root = doc.isMap() ? doc.get("object") : nullptr;
+    if (root == nullptr || !root->isMap()) {
+        // Point at the reference too: the prefab file may be used from many places.
+        fault(faults, *prefab,
+              "the prefab " + quoteSceneText(name) + " is not usable: " + file.string() + ":" +
+                  std::to_string(doc.line) + ": a prefab file holds one object under \"object:\", got " +
+                  (root != nullptr ? root->describe() : doc.describe()));
+        return false;
+    }
+    SceneValue expanded = std::move(*root);  // the document is not used again
+    const std::size_t objectsBefore = state.objects;
+    const std::size_t deepestBefore = state.deepest;
+    const std::size_t usedBefore = state.used.size();
+    state.stack.push_back(name);
+    state.used.push_back(name);
+    state.deepest = state.stack.size();
+    const bool ok = expandPrefabs(expanded, state, faults);
+    const std::size_t depth = state.deepest - (state.stack.size() - 1);
+    state.stack.pop_back();
+    state.deepest = std::max(state.deepest, deepestBefore);
+    if (!ok) return false;
+    // Kept from its second use on: most prefabs used once are a whole level.
+    if (++state.uses[name] >= 2 && !state.done.contains(name)) {
+        ExpandedPrefab known{expanded, state.objects - objectsBefore, depth, {}};
+        known.names.assign(state.used.begin() + static_cast<std::ptrdiff_t>(usedBefore), state.used.end());
+        std::sort(known.names.begin(), known.names.end());
+        known.names.erase(std::unique(known.names.begin(), known.names.end()), known.names.end());
+        state.done.emplace(name, std::move(known));
+    }
+    if (!mergeInto(expanded, std::move(object), state, faults)) return false;
+    object = std::move(expanded);
     return true;
 }
 
@@ -759,12 +767,11 @@ std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string&
         faults.push_back({file.string(), doc.line, "a scene file needs \"objects:\""});
         return nullptr;
     }
-    const std::filesystem::path prefabDir = file.parent_path() / "prefabs";
     if (objects->isSequence()) {
         Expansion state;
+        state.prefabDir = file.parent_path() / "prefabs";
         for (SceneValue& o : objects->items)
-            if (!expandPrefabs(o, prefabDir, state, faults) && state.objects > kMaxSceneObjects)
-                return nullptr;
+            if (!expandPrefabs(o, state, faults) && state.objects > kMaxSceneObjects) return nullptr;
     }
     auto scene = std::make_unique<Scene>(engine, name, buildIndex, file.string());
     Builder builder(engine, *scene, faults);
