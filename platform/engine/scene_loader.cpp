@@ -650,12 +650,337 @@ class YamlReader {
     std::size_t nodes_ = 0;
 };
 
+// ---------------------------------------------------------------- plain YAML
+
+// A reader for the plain YAML that the level tools and designers write: maps and lists
+// indented with spaces, one-line flow lists and maps, plain and simply quoted scalars and
+// comments, in ASCII. For such text it gives exactly what the full reader gives (values,
+// lines, the same limits), several times faster. Anything else (anchors, tags, block or
+// multi-line scalars, flows over several lines, escapes, empty values, odd indentation, other
+// bytes, any fault) makes it give up, and the full reader reads the file and words the faults.
+class PlainYamlReader {
+  public:
+    PlainYamlReader(std::string_view text, std::shared_ptr<const std::string> source)
+        : text_(text), source_(std::move(source)) {}
+
+    // False when the text is not plain YAML; `out` is then unspecified.
+    bool read(SceneValue& out) {
+        if (!splitLines()) return false;
+        if (lines_.empty()) return false;
+        const Line& first = lines_[0];
+        if (!isKeyAt(first, first.indent)) return false;
+        if (!blockMap(first.indent, out, 0)) return false;
+        return at_ == lines_.size();
+    }
+
+  private:
+    struct Line {
+        const char* begin;  ///< the first byte of the line
+        const char* end;    ///< its end, before the line break
+        std::size_t indent;
+        int number;
+    };
+
+    // Lines that hold something, comments and blank lines left out.
+    bool splitLines() {
+        const char* p = text_.data();
+        const char* const stop = p + text_.size();
+        int number = 0;
+        while (p < stop) {
+            ++number;
+            const char* end = p;
+            while (end < stop && *end != '\n') {
+                const auto c = static_cast<unsigned char>(*end);
+                if (c < 0x20 || c > 0x7e) return false;  // tabs, CRs, control bytes, non-ASCII
+                ++end;
+            }
+            std::size_t indent = 0;
+            while (p + indent < end && p[indent] == ' ') ++indent;
+            if (p + indent < end && p[indent] != '#') {
+                if (indent == 0 && (*p == '%' || (end - p >= 3 && (std::string_view(p, 3) == "---" ||
+                                                                   std::string_view(p, 3) == "..."))))
+                    return false;  // directives and document markers
+                lines_.push_back({p, end, indent, number});
+            }
+            p = end < stop ? end + 1 : end;
+        }
+        return true;
+    }
+
+    bool count(int depth) { return ++nodes_ <= kMaxSceneFileNodes && depth <= kMaxSceneFileDepth; }
+    void start(SceneValue& v, SceneValue::Kind kind, int line) {
+        v.kind = kind;
+        v.source = source_;
+        v.line = line;
+    }
+
+    static bool keyChar(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+    // The length of a key "name:" followed by a space or the end at `p`, or 0.
+    static std::size_t keyLength(const char* p, const char* end) {
+        const char* k = p;
+        while (k < end && keyChar(*k)) ++k;
+        // Longer keys are not simple keys to the full reader.
+        if (k == p || k == end || *k != ':' || k - p > 1000) return 0;
+        if (k + 1 < end && k[1] != ' ') return 0;
+        return static_cast<std::size_t>(k - p);
+    }
+    static bool isKeyAt(const Line& line, std::size_t column) {
+        return keyLength(line.begin + column, line.end) > 0;
+    }
+    static bool isDashAt(const Line& line, std::size_t column) {
+        const char* p = line.begin + column;
+        return p < line.end && *p == '-' && (p + 1 == line.end || p[1] == ' ');
+    }
+    static const char* skipSpaces(const char* p, const char* end) {
+        while (p < end && *p == ' ') ++p;
+        return p;
+    }
+    // Only spaces and a comment may follow a value.
+    static bool restIsEmpty(const char* p, const char* end) {
+        const char* q = skipSpaces(p, end);
+        return q == end || (*q == '#' && q > p);
+    }
+
+    // A map whose first key starts at `indent` of the current line; its other keys start the
+    // lines after it at the same indent.
+    bool blockMap(std::size_t indent, SceneValue& out, int depth) {
+        if (!count(depth)) return false;
+        start(out, SceneValue::Kind::Map, lines_[at_].number);
+        for (;;) {
+            const Line& line = lines_[at_];
+            const char* p = line.begin + indent;
+            const std::size_t length = keyLength(p, line.end);
+            if (length == 0 || !count(depth + 1)) return false;
+            out.entries.emplace_back(std::string(p, length), SceneValue{});
+            SceneValue& value = out.entries.back().second;
+            const char* rest = skipSpaces(p + length + 1, line.end);
+            if (rest == line.end || *rest == '#') {
+                // The value is on the lines below; none there is an empty value.
+                if (++at_ == lines_.size()) return false;
+                const Line& next = lines_[at_];
+                if (next.indent > indent) {
+                    if (!blockNode(next.indent, value, depth + 1)) return false;
+                } else if (next.indent == indent && isDashAt(next, indent)) {
+                    if (!blockList(indent, value, depth + 1, /*underKey=*/true)) return false;
+                } else {
+                    return false;
+                }
+            } else {
+                if (!inlineValue(rest, line, value, depth + 1)) return false;
+                ++at_;
+            }
+            if (at_ == lines_.size() || lines_[at_].indent < indent) return true;
+            if (lines_[at_].indent > indent) return false;  // a scalar over several lines, or a fault
+        }
+    }
+
+    // A node that starts the current line at `indent`: a map or a list.
+    bool blockNode(std::size_t indent, SceneValue& out, int depth) {
+        const Line& line = lines_[at_];
+        if (isDashAt(line, indent)) return blockList(indent, out, depth, false);
+        if (isKeyAt(line, indent)) return blockMap(indent, out, depth);
+        return false;
+    }
+
+    // A list whose items are lines "- " at `indent`. Under a key it may stand at the key's own
+    // indent, and then ends where the map goes on.
+    bool blockList(std::size_t indent, SceneValue& out, int depth, bool underKey) {
+        if (!count(depth)) return false;
+        start(out, SceneValue::Kind::Sequence, lines_[at_].number);
+        while (at_ < lines_.size() && lines_[at_].indent == indent && isDashAt(lines_[at_], indent)) {
+            const Line& line = lines_[at_];
+            const char* item = skipSpaces(line.begin + indent + 1, line.end);
+            if (item == line.end || *item == '#') return false;  // the item on the lines below
+            out.items.emplace_back();
+            SceneValue& value = out.items.back();
+            const auto column = static_cast<std::size_t>(item - line.begin);
+            if (keyLength(item, line.end) > 0) {
+                if (!blockMap(column, value, depth + 1)) return false;
+            } else {
+                if (!inlineValue(item, line, value, depth + 1)) return false;
+                ++at_;
+            }
+        }
+        if (at_ < lines_.size()) {
+            const std::size_t nextIndent = lines_[at_].indent;
+            if (nextIndent > indent || (nextIndent == indent && !underKey)) return false;
+        }
+        return true;
+    }
+
+    // A value that fills the rest of its line from `p`: a flow list or map, a quoted or a
+    // plain scalar.
+    bool inlineValue(const char* p, const Line& line, SceneValue& out, int depth) {
+        const char* end = line.end;
+        if (*p == '[' || *p == '{' || *p == '"' || *p == '\'') {
+            if (!flowNode(p, end, line.number, out, depth)) return false;
+            return restIsEmpty(p, end);
+        }
+        if (!count(depth)) return false;
+        if (!plainStart(p, end)) return false;
+        const char* q = p;
+        const char* last = p;  // past the last byte that is not a space
+        while (q < end) {
+            if (*q == ':' && (q + 1 == end || q[1] == ' ')) return false;
+            if (*q == '#' && q[-1] == ' ') break;
+            if (*q != ' ') last = q + 1;
+            ++q;
+        }
+        plainScalar(std::string_view(p, static_cast<std::size_t>(last - p)), line.number, out);
+        return true;
+    }
+
+    static bool plainStart(const char* p, const char* end) {
+        switch (*p) {
+            case '-':
+                return p + 1 < end && (keyChar(p[1]) || p[1] == '.');
+            case '?':
+            case ':':
+            case ',':
+            case '[':
+            case ']':
+            case '{':
+            case '}':
+            case '#':
+            case '&':
+            case '*':
+            case '!':
+            case '|':
+            case '>':
+            case '\'':
+            case '"':
+            case '%':
+            case '@':
+            case '`':
+            case ' ':
+                return false;
+            default:
+                return true;
+        }
+    }
+    void plainScalar(std::string_view text, int line, SceneValue& out) {
+        if (text == "~" || text == "null" || text == "Null" || text == "NULL") {
+            start(out, SceneValue::Kind::Null, line);
+        } else {
+            start(out, SceneValue::Kind::Scalar, line);
+            out.scalar = text;
+        }
+    }
+
+    // A flow node at `p` that ends on the same line; `p` is left past it.
+    bool flowNode(const char*& p, const char* end, int line, SceneValue& out, int depth) {
+        if (!count(depth)) return false;
+        if (*p == '"' || *p == '\'') {
+            const char quote = *p;
+            const char* q = p + 1;
+            while (q < end && *q != quote) {
+                if (*q == '\\') return false;  // escapes
+                ++q;
+            }
+            if (q == end) return false;                                      // over several lines
+            if (quote == '\'' && q + 1 < end && q[1] == '\'') return false;  // a doubled quote
+            start(out, SceneValue::Kind::Scalar, line);
+            out.scalar.assign(p + 1, q);
+            p = q + 1;
+            return true;
+        }
+        if (*p == '[') {
+            start(out, SceneValue::Kind::Sequence, line);
+            p = skipSpaces(p + 1, end);
+            if (p < end && *p == ']') {
+                ++p;
+                return true;
+            }
+            for (;;) {
+                out.items.emplace_back();
+                if (!flowItem(p, end, line, out.items.back(), depth + 1)) return false;
+                p = skipSpaces(p, end);
+                if (p == end) return false;
+                if (*p == ']') {
+                    ++p;
+                    return true;
+                }
+                if (*p != ',') return false;
+                p = skipSpaces(p + 1, end);
+                if (p == end || *p == ']') return false;  // a trailing comma
+            }
+        }
+        if (*p == '{') {
+            start(out, SceneValue::Kind::Map, line);
+            p = skipSpaces(p + 1, end);
+            if (p < end && *p == '}') {
+                ++p;
+                return true;
+            }
+            for (;;) {
+                const std::size_t length = keyLength(p, end);
+                if (length == 0 || p + length + 1 == end) return false;
+                if (!count(depth + 1)) return false;
+                out.entries.emplace_back(std::string(p, length), SceneValue{});
+                p = skipSpaces(p + length + 1, end);
+                if (p == end || *p == ',' || *p == '}') return false;  // an empty value
+                if (!flowItem(p, end, line, out.entries.back().second, depth + 1)) return false;
+                p = skipSpaces(p, end);
+                if (p == end) return false;
+                if (*p == '}') {
+                    ++p;
+                    return true;
+                }
+                if (*p != ',') return false;
+                p = skipSpaces(p + 1, end);
+                if (p == end || *p == '}') return false;
+            }
+        }
+        return false;
+    }
+
+    // An item of a flow list or a value of a flow map.
+    bool flowItem(const char*& p, const char* end, int line, SceneValue& out, int depth) {
+        if (*p == '[' || *p == '{' || *p == '"' || *p == '\'') return flowNode(p, end, line, out, depth);
+        if (!count(depth)) return false;
+        if (!plainStart(p, end)) return false;
+        const char* q = p;
+        const char* last = p;
+        while (q < end && *q != ',' && *q != ']' && *q != '}') {
+            const char c = *q;
+            const bool plain = keyChar(c) || c == ' ' || c == '.' || c == '-' || c == '+' || c == '/' ||
+                               c == '(' || c == ')' || c == '%' || c == '$' || c == '=' || c == '~' ||
+                               c == ';' || c == '<' || c == '>' || c == '^';
+            if (!plain) return false;
+            if (c != ' ') last = q + 1;
+            ++q;
+        }
+        plainScalar(std::string_view(p, static_cast<std::size_t>(last - p)), line, out);
+        p = q;
+        return true;
+    }
+
+    std::string_view text_;
+    std::shared_ptr<const std::string> source_;
+    std::vector<Line> lines_;
+    std::size_t at_ = 0;
+    std::size_t nodes_ = 0;
+};
+
 }  // namespace
+
+bool parseSceneTextWith(SceneReader reader, const std::string& text, const std::string& file, SceneValue& out,
+                        std::vector<SceneFault>& faults) {
+    if (reader == SceneReader::Quick) {
+        out = SceneValue{};
+        PlainYamlReader quick(text, std::make_shared<const std::string>(file));
+        return quick.read(out);
+    }
+    YamlReader full(text, file);
+    return full.read(out, faults);
+}
 
 bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
                     std::vector<SceneFault>& faults) {
-    YamlReader reader(text, file);
-    return reader.read(out, faults);
+    return parseSceneTextWith(SceneReader::Quick, text, file, out, faults) ||
+           parseSceneTextWith(SceneReader::Full, text, file, out, faults);
 }
 
 namespace {

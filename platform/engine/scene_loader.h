@@ -38,6 +38,14 @@ inline constexpr int kMaxPrefabDepth = 8;
 bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
                     std::vector<SceneFault>& faults);
 
+/// The readers behind parseSceneText: plain YAML as the level tools and designers write it
+/// (indented maps and lists, one-line flows, plain and simply quoted scalars, comments) is read
+/// by a quick reader that gives the same values; it gives up on anything else, without a
+/// fault, and the full YAML reader reads the text and words the faults.
+enum class SceneReader { Quick, Full };
+bool parseSceneTextWith(SceneReader reader, const std::string& text, const std::string& file, SceneValue& out,
+                        std::vector<SceneFault>& faults);
+
 /// Reads a YAML file into a SceneValue. False with a fault for a missing file or bad YAML.
 bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults);
 
