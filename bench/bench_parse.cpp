@@ -46,7 +46,7 @@ const Files& files() {
 }
 
 // yaml-cpp's tree turned into scene values, as the loader did before it moved to libyaml.
-hr::SceneValue fromYamlCpp(const YAML::Node& n, const std::shared_ptr<const std::string>& file) {
+hr::SceneValue fromYamlCpp(const YAML::Node& n, const std::string* file) {
     hr::SceneValue v;
     v.source = file;
     v.line = n.Mark().line + 1;
@@ -88,7 +88,7 @@ BENCHMARK(ParseAllScenesLibyaml)->Unit(benchmark::kMillisecond);
 void ParseAllScenesYamlCpp(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [name, text] : files().texts) {
-            hr::SceneValue v = fromYamlCpp(YAML::Load(text), std::make_shared<const std::string>(name));
+            hr::SceneValue v = fromYamlCpp(YAML::Load(text), hr::sceneSourceName(name));
             benchmark::DoNotOptimize(v);
         }
     }

@@ -9,11 +9,19 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 
 namespace hr {
+
+const std::string* sceneSourceName(const std::string& file) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> names;  // a node per name: its address stays
+    std::lock_guard lock(mutex);
+    return &*names.insert(file).first;
+}
 
 std::string SceneFault::text() const {
     if (line > 0) return file + ":" + std::to_string(line) + ": " + message;
@@ -491,7 +499,7 @@ namespace {
 class YamlReader {
   public:
     YamlReader(const std::string& text, std::string file)
-        : text_(text), file_(std::move(file)), source_(std::make_shared<const std::string>(file_)) {
+        : text_(text), file_(std::move(file)), source_(sceneSourceName(file_)) {
         yaml_parser_initialize(&parser_);
         yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
                                      text.size());
@@ -644,7 +652,7 @@ class YamlReader {
     bool haveEvent_ = false;
     std::string_view text_;
     std::string file_;
-    std::shared_ptr<const std::string> source_;
+    const std::string* source_;
     std::vector<SceneFault>* faults_ = nullptr;
     std::map<std::string, SceneValue> anchors_;
     std::size_t nodes_ = 0;
@@ -660,8 +668,7 @@ class YamlReader {
 // bytes, any fault) makes it give up, and the full reader reads the file and words the faults.
 class PlainYamlReader {
   public:
-    PlainYamlReader(std::string_view text, std::shared_ptr<const std::string> source)
-        : text_(text), source_(std::move(source)) {}
+    PlainYamlReader(std::string_view text, const std::string* source) : text_(text), source_(source) {}
 
     // False when the text is not plain YAML; `out` is then unspecified.
     bool read(SceneValue& out) {
@@ -683,6 +690,7 @@ class PlainYamlReader {
 
     // Lines that hold something, comments and blank lines left out.
     bool splitLines() {
+        lines_.reserve(text_.size() / 24);
         const char* p = text_.data();
         const char* const stop = p + text_.size();
         int number = 0;
@@ -748,13 +756,15 @@ class PlainYamlReader {
     bool blockMap(std::size_t indent, SceneValue& out, int depth) {
         if (!count(depth)) return false;
         start(out, SceneValue::Kind::Map, lines_[at_].number);
+        auto& entries = entries_[static_cast<std::size_t>(depth)];
+        entries.clear();
         for (;;) {
             const Line& line = lines_[at_];
             const char* p = line.begin + indent;
             const std::size_t length = keyLength(p, line.end);
             if (length == 0 || !count(depth + 1)) return false;
-            out.entries.emplace_back(std::string(p, length), SceneValue{});
-            SceneValue& value = out.entries.back().second;
+            entries.emplace_back(std::string(p, length), SceneValue{});
+            SceneValue& value = entries.back().second;
             const char* rest = skipSpaces(p + length + 1, line.end);
             if (rest == line.end || *rest == '#') {
                 // The value is on the lines below; none there is an empty value.
@@ -771,9 +781,11 @@ class PlainYamlReader {
                 if (!inlineValue(rest, line, value, depth + 1)) return false;
                 ++at_;
             }
-            if (at_ == lines_.size() || lines_[at_].indent < indent) return true;
+            if (at_ == lines_.size() || lines_[at_].indent < indent) break;
             if (lines_[at_].indent > indent) return false;  // a scalar over several lines, or a fault
         }
+        settle(entries, out.entries);
+        return true;
     }
 
     // A node that starts the current line at `indent`: a map or a list.
@@ -789,12 +801,14 @@ class PlainYamlReader {
     bool blockList(std::size_t indent, SceneValue& out, int depth, bool underKey) {
         if (!count(depth)) return false;
         start(out, SceneValue::Kind::Sequence, lines_[at_].number);
+        auto& items = items_[static_cast<std::size_t>(depth)];
+        items.clear();
         while (at_ < lines_.size() && lines_[at_].indent == indent && isDashAt(lines_[at_], indent)) {
             const Line& line = lines_[at_];
             const char* item = skipSpaces(line.begin + indent + 1, line.end);
             if (item == line.end || *item == '#') return false;  // the item on the lines below
-            out.items.emplace_back();
-            SceneValue& value = out.items.back();
+            items.emplace_back();
+            SceneValue& value = items.back();
             const auto column = static_cast<std::size_t>(item - line.begin);
             if (keyLength(item, line.end) > 0) {
                 if (!blockMap(column, value, depth + 1)) return false;
@@ -807,6 +821,7 @@ class PlainYamlReader {
             const std::size_t nextIndent = lines_[at_].indent;
             if (nextIndent > indent || (nextIndent == indent && !underKey)) return false;
         }
+        settle(items, out.items);
         return true;
     }
 
@@ -893,13 +908,16 @@ class PlainYamlReader {
                 ++p;
                 return true;
             }
+            auto& items = items_[static_cast<std::size_t>(depth)];
+            items.clear();
             for (;;) {
-                out.items.emplace_back();
-                if (!flowItem(p, end, line, out.items.back(), depth + 1)) return false;
+                items.emplace_back();
+                if (!flowItem(p, end, line, items.back(), depth + 1)) return false;
                 p = skipSpaces(p, end);
                 if (p == end) return false;
                 if (*p == ']') {
                     ++p;
+                    settle(items, out.items);
                     return true;
                 }
                 if (*p != ',') return false;
@@ -914,18 +932,21 @@ class PlainYamlReader {
                 ++p;
                 return true;
             }
+            auto& entries = entries_[static_cast<std::size_t>(depth)];
+            entries.clear();
             for (;;) {
                 const std::size_t length = keyLength(p, end);
                 if (length == 0 || p + length + 1 == end) return false;
                 if (!count(depth + 1)) return false;
-                out.entries.emplace_back(std::string(p, length), SceneValue{});
+                entries.emplace_back(std::string(p, length), SceneValue{});
                 p = skipSpaces(p + length + 1, end);
                 if (p == end || *p == ',' || *p == '}') return false;  // an empty value
-                if (!flowItem(p, end, line, out.entries.back().second, depth + 1)) return false;
+                if (!flowItem(p, end, line, entries.back().second, depth + 1)) return false;
                 p = skipSpaces(p, end);
                 if (p == end) return false;
                 if (*p == '}') {
                     ++p;
+                    settle(entries, out.entries);
                     return true;
                 }
                 if (*p != ',') return false;
@@ -957,11 +978,22 @@ class PlainYamlReader {
         return true;
     }
 
+    // The items and entries of the lists and maps being read, one list per depth, moved into
+    // their value once it is complete: each value's vector is allocated once, at its size.
+    template <class T>
+    static void settle(std::vector<T>& scratch, std::vector<T>& out) {
+        out.assign(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+        scratch.clear();
+    }
+
     std::string_view text_;
-    std::shared_ptr<const std::string> source_;
+    const std::string* source_;
     std::vector<Line> lines_;
     std::size_t at_ = 0;
     std::size_t nodes_ = 0;
+    std::vector<std::vector<std::pair<std::string, SceneValue>>> entries_ =
+        std::vector<std::vector<std::pair<std::string, SceneValue>>>(kMaxSceneFileDepth + 2);
+    std::vector<std::vector<SceneValue>> items_ = std::vector<std::vector<SceneValue>>(kMaxSceneFileDepth + 2);
 };
 
 }  // namespace
@@ -970,7 +1002,7 @@ bool parseSceneTextWith(SceneReader reader, const std::string& text, const std::
                         std::vector<SceneFault>& faults) {
     if (reader == SceneReader::Quick) {
         out = SceneValue{};
-        PlainYamlReader quick(text, std::make_shared<const std::string>(file));
+        PlainYamlReader quick(text, sceneSourceName(file));
         return quick.read(out);
     }
     YamlReader full(text, file);
@@ -986,16 +1018,34 @@ bool parseSceneText(const std::string& text, const std::string& file, SceneValue
 namespace {
 
 // Parsed files, kept for the life of the process: a retry or a next level loads the same
-// scene again, and YAML parsing is most of the cost of a load. An entry is used only while
-// the file's size and modification time are unchanged, so edited files are read afresh.
+// scene again. An entry is used only while the file's size and modification time are
+// unchanged, so edited files are read afresh. A file's value is kept from its second read on:
+// keeping is a copy, and most files are read once.
 struct CachedFile {
     std::filesystem::file_time_type modified;
     std::uintmax_t size = 0;
+    bool kept = false;
     SceneValue value;
 };
 
 std::mutex gCacheMutex;
 std::map<std::string, CachedFile> gCache;
+
+// The whole file in one read of its size (and what more it holds by then).
+bool readWhole(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0);
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    // A file that changed size while it was read: take what it holds.
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    char more[4096];
+    while (in.read(more, sizeof more) || in.gcount() > 0) text.append(more, static_cast<std::size_t>(in.gcount()));
+    return in.eof() && !in.bad();
+}
 
 }  // namespace
 
@@ -1013,24 +1063,31 @@ bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vec
     const auto modified = std::filesystem::last_write_time(file, ec);
     const auto size = std::filesystem::file_size(file, ec);
     const std::string key = file.string();
+    bool readBefore = false;
     {
         std::lock_guard lock(gCacheMutex);
         auto it = gCache.find(key);
         if (!ec && it != gCache.end() && it->second.modified == modified && it->second.size == size) {
-            out = it->second.value;
-            return true;
+            if (it->second.kept) {
+                out = it->second.value;
+                return true;
+            }
+            readBefore = true;
         }
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
+    std::string text;
+    if (!readWhole(file, text)) {
         faults.push_back({key, 0, "cannot read the file"});
         return false;
     }
     if (!parseSceneText(text, key, out, faults)) return false;
     if (!ec) {
         std::lock_guard lock(gCacheMutex);
-        gCache[key] = CachedFile{modified, size, out};
+        CachedFile& entry = gCache[key];
+        entry.modified = modified;
+        entry.size = size;
+        entry.kept = readBefore;
+        entry.value = readBefore ? out : SceneValue{};
     }
     return true;
 }

@@ -2,7 +2,6 @@
 // A value read from a scene file, with where it came from. The scene loader turns YAML
 // into these so that no header outside the loader sees the YAML library.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,8 +24,9 @@ struct SceneValue {
     std::string scalar;
     std::vector<SceneValue> items;                            ///< a sequence
     std::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
-    /// The file the value was read from: one shared copy of its path for every value of the file.
-    std::shared_ptr<const std::string> source;
+    /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
+    /// every value read from it.
+    const std::string* source = nullptr;
     int line = 0;
 
     const std::string& file() const {
@@ -46,6 +46,10 @@ struct SceneValue {
     /// A short description of the value for messages ("a list", "\"abc\"").
     std::string describe() const;
 };
+
+/// The kept copy of the path `file` for SceneValue::source: the same for every call with the
+/// same path, and kept for the life of the process (a few bytes for each file ever read).
+const std::string* sceneSourceName(const std::string& file);
 
 inline SceneValue::SceneValue() = default;
 inline SceneValue::SceneValue(const SceneValue&) = default;
