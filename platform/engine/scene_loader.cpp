@@ -225,8 +225,10 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
     state.stack.pop_back();
     state.deepest = std::max(state.deepest, deepestBefore);
     if (!ok) return false;
-    // Kept from its second use on: most prefabs used once are a whole level.
-    if (++state.uses[name] >= 2 && !state.done.contains(name)) {
+    // Kept from its second use on, a small one from its first: most prefabs used once are a
+    // whole level, and a copy of a small one costs less than reading it again.
+    const bool small = state.objects - objectsBefore <= 100;
+    if ((++state.uses[name] >= 2 || small) && !state.done.contains(name)) {
         ExpandedPrefab known{expanded, state.objects - objectsBefore, depth, {}};
         known.names.assign(state.used.begin() + static_cast<std::ptrdiff_t>(usedBefore), state.used.end());
         std::sort(known.names.begin(), known.names.end());
@@ -240,8 +242,38 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
 
 // ---------------------------------------------------------------- building
 
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "active", "position", "rotation", "euler", "z", "scale", "rect", "components", "children"};
+// The keys of an object.
+enum class ObjectKey {
+    Unknown,
+    Name,
+    Tag,
+    Active,
+    Position,
+    Rotation,
+    Euler,
+    Z,
+    Scale,
+    Rect,
+    Components,
+    Children
+};
+
+ObjectKey objectKey(std::string_view key) {
+    static constexpr std::pair<std::string_view, ObjectKey> kKeys[] = {{"name", ObjectKey::Name},
+                                                                       {"tag", ObjectKey::Tag},
+                                                                       {"active", ObjectKey::Active},
+                                                                       {"position", ObjectKey::Position},
+                                                                       {"rotation", ObjectKey::Rotation},
+                                                                       {"euler", ObjectKey::Euler},
+                                                                       {"z", ObjectKey::Z},
+                                                                       {"scale", ObjectKey::Scale},
+                                                                       {"rect", ObjectKey::Rect},
+                                                                       {"components", ObjectKey::Components},
+                                                                       {"children", ObjectKey::Children}};
+    for (const auto& [name, k] : kKeys)
+        if (name == key) return k;
+    return ObjectKey::Unknown;
+}
 
 class Builder final : public FieldResolver {
   public:
@@ -254,7 +286,8 @@ class Builder final : public FieldResolver {
             fault(faults_, list, "expected a list of objects, got " + list.describe());
             return;
         }
-        std::set<std::string> names;
+        std::unordered_set<std::string_view> names;
+        names.reserve(list.items.size());
         for (const SceneValue& node : list.items) {
             if (!node.isMap()) {
                 fault(faults_, node, "expected an object (a map with a name), got " + node.describe());
@@ -403,8 +436,10 @@ class Builder final : public FieldResolver {
     }
 
     void buildObject(const SceneValue& node, GameObject& object) {
+        const SceneValue* children = nullptr;
         for (const auto& [key, value] : node.entries) {
-            if (!kObjectKeys.contains(key)) {
+            const ObjectKey which = objectKey(key);
+            if (which == ObjectKey::Unknown) {
                 fault(faults_, value,
                       "an object has no key " + quoteSceneText(key) +
                           " (known: name, tag, active, position, "
@@ -413,44 +448,44 @@ class Builder final : public FieldResolver {
             }
             std::string error;
             bool ok = true;
-            if (key == "tag") {
+            if (which == ObjectKey::Tag) {
                 ok = value.isScalar() && !value.scalar.empty();
                 if (ok)
                     object.setTag(value.scalar);
                 else
                     error = "expected a tag, got " + value.describe();
-            } else if (key == "active") {
+            } else if (which == ObjectKey::Active) {
                 bool active = true;
                 ok = parseBool(value, active, error);
                 if (ok) object.initActive(active);
-            } else if (key == "position") {
+            } else if (which == ObjectKey::Position) {
                 Vec2 p;
                 ok = FieldTraits<Vec2>::assign(p, value, *this, error);
                 if (ok) object.setLocalPosition(p);
-            } else if (key == "rotation") {
+            } else if (which == ObjectKey::Rotation) {
                 float r = 0;
                 ok = parseFloat(value, r, error);
                 if (ok) object.setLocalEuler({object.localEuler().x, object.localEuler().y, r});
-            } else if (key == "euler") {
+            } else if (which == ObjectKey::Euler) {
                 Vec3 e;
                 ok = FieldTraits<Vec3>::assign(e, value, *this, error);
                 if (ok) object.setLocalEuler(e);
-            } else if (key == "z") {
+            } else if (which == ObjectKey::Z) {
                 float z = 0;
                 ok = parseFloat(value, z, error);
                 if (ok) object.setZ(z);
-            } else if (key == "scale") {
+            } else if (which == ObjectKey::Scale) {
                 Vec2 s;
                 ok = FieldTraits<Vec2>::assign(s, value, *this, error);
                 if (ok) object.setScale(s);
-            } else if (key == "rect") {
+            } else if (which == ObjectKey::Rect) {
                 if (!value.isMap()) {
                     ok = false;
                     error = "expected a rect {anchor, x, y, w, h}, got " + value.describe();
                 } else {
                     addComponent(object, "RectTransform", value);
                 }
-            } else if (key == "components") {
+            } else if (which == ObjectKey::Components) {
                 if (!value.isSequence()) {
                     ok = false;
                     error = "expected a list of components, got " + value.describe();
@@ -464,10 +499,12 @@ class Builder final : public FieldResolver {
                         addComponent(object, type->scalar, comp);
                     }
                 }
+            } else if (which == ObjectKey::Children && children == nullptr) {
+                children = &value;
             }
             if (!ok) fault(faults_, value, quoteSceneText(key) + " of " + object.path() + ": " + error);
         }
-        if (const SceneValue* children = node.get("children")) buildObjects(*children, object);
+        if (children != nullptr) buildObjects(*children, object);
     }
 
     void addComponent(GameObject& object, const std::string& type, const SceneValue& node) {
@@ -993,7 +1030,8 @@ class PlainYamlReader {
     std::size_t nodes_ = 0;
     std::vector<std::vector<std::pair<std::string, SceneValue>>> entries_ =
         std::vector<std::vector<std::pair<std::string, SceneValue>>>(kMaxSceneFileDepth + 2);
-    std::vector<std::vector<SceneValue>> items_ = std::vector<std::vector<SceneValue>>(kMaxSceneFileDepth + 2);
+    std::vector<std::vector<SceneValue>> items_ =
+        std::vector<std::vector<SceneValue>>(kMaxSceneFileDepth + 2);
 };
 
 }  // namespace
@@ -1043,7 +1081,8 @@ bool readWhole(const std::filesystem::path& file, std::string& text) {
     // A file that changed size while it was read: take what it holds.
     text.resize(static_cast<std::size_t>(in.gcount()));
     char more[4096];
-    while (in.read(more, sizeof more) || in.gcount() > 0) text.append(more, static_cast<std::size_t>(in.gcount()));
+    while (in.read(more, sizeof more) || in.gcount() > 0)
+        text.append(more, static_cast<std::size_t>(in.gcount()));
     return in.eof() && !in.bad();
 }
 
