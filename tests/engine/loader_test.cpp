@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_position", "objects:\n  - name: A\n    position: [1, east]\n", 3, "expected a number"},
         BadScene{"bad_anchor", "objects:\n  - name: A\n    rect: {anchor: middle}\n", 3,
                  "unknown anchor \"middle\""},
+        BadScene{"anchor_with_a_line_break", "objects:\n  - name: A\n    rect: {anchor: \"mid\\ndle\"}\n", 3,
+                 "unknown anchor \"mid\\ndle\" (known:"},
         BadScene{"missing_prefab", "objects:\n  - name: A\n    prefab: truck\n", 3,
                  "cannot use the prefab \"truck\""},
         BadScene{"number_out_of_range",
