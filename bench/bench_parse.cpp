@@ -1,10 +1,14 @@
-// The scene parser on the shipped scene files: libyaml's event parser as the loader uses it,
-// beside yaml-cpp's document parser turned into the same values, and the cold load of the
-// largest scene (every file read and parsed afresh).
+// The scene parser on the shipped scene files: the loader's parser (its quick reader of plain
+// YAML, libyaml for the rest) beside libyaml alone and yaml-cpp's document parser, each turned
+// into the same values; the parse alone of the files that each scene's cold load reads (the
+// floor of bench_load's figures, median_ms); and the cold load of the largest scene (every file
+// read and parsed afresh).
 
 #include <benchmark/benchmark.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,7 +76,7 @@ hr::SceneValue fromYamlCpp(const YAML::Node& n, const std::string* file) {
     return v;
 }
 
-void ParseAllScenesLibyaml(benchmark::State& state) {
+void ParseAllScenes(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [name, text] : files().texts) {
             hr::SceneValue v;
@@ -83,7 +87,72 @@ void ParseAllScenesLibyaml(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().bytes));
 }
+BENCHMARK(ParseAllScenes)->Unit(benchmark::kMillisecond);
+
+void ParseAllScenesLibyaml(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& [name, text] : files().texts) {
+            hr::SceneValue v;
+            std::vector<hr::SceneFault> faults;
+            if (!hr::parseSceneTextWith(hr::SceneReader::Full, text, name, v, faults))
+                state.SkipWithError(name.c_str());
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().bytes));
+}
 BENCHMARK(ParseAllScenesLibyaml)->Unit(benchmark::kMillisecond);
+
+// The prefab files that `value` names, as "prefab: NAME" anywhere in it.
+void prefabsNamed(const hr::SceneValue& value, std::vector<std::string>& names) {
+    for (const auto& [key, v] : value.entries) {
+        if (key == "prefab" && v.isScalar() && std::find(names.begin(), names.end(), v.scalar) == names.end())
+            names.push_back(v.scalar);
+        prefabsNamed(v, names);
+    }
+    for (const hr::SceneValue& item : value.items) prefabsNamed(item, names);
+}
+
+// The texts of the files that a load of `scene` reads: its file and every prefab it uses,
+// nested ones included, each once.
+std::vector<std::pair<std::string, std::string>> filesOfScene(const std::string& scene) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<std::string> prefabs;
+    auto add = [&](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        out.emplace_back(file.string(),
+                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        hr::SceneValue v;
+        std::vector<hr::SceneFault> faults;
+        if (hr::parseSceneText(out.back().second, file.string(), v, faults)) prefabsNamed(v, prefabs);
+    };
+    add(scenesDir() / (scene + ".yaml"));
+    for (std::size_t i = 0; i < prefabs.size(); ++i) add(scenesDir() / "prefabs" / (prefabs[i] + ".yaml"));
+    return out;
+}
+
+// The parse alone of a scene's files, as its cold load parses them: the least a cold load of
+// it can cost.
+void parseScene(benchmark::State& state, const std::string& scene) {
+    const auto texts = filesOfScene(scene);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        std::vector<hr::SceneValue> values(texts.size());
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::vector<hr::SceneFault> faults;
+            if (!hr::parseSceneText(texts[i].second, texts[i].first, values[i], faults))
+                return state.SkipWithError(texts[i].first.c_str());
+        }
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ms.back() / 1000.0);
+        benchmark::DoNotOptimize(values);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["files"] = static_cast<double>(texts.size());
+}
 
 void ParseAllScenesYamlCpp(benchmark::State& state) {
     for (auto _ : state) {
@@ -116,4 +185,18 @@ BENCHMARK(ColdLoadDayMode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> scenes;
+    std::vector<hr::SceneFault> faults;
+    if (!hr::readBuildList(scenesDir() / "build.yaml", scenes, faults)) return 1;
+    for (const std::string& scene : scenes)
+        benchmark::RegisterBenchmark(("ParseScene/" + scene).c_str(),
+                                     [scene](benchmark::State& s) { parseScene(s, scene); })
+            ->Iterations(30)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
