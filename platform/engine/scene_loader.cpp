@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -286,8 +288,16 @@ class Builder final : public FieldResolver {
             fault(faults_, list, "expected a list of objects, got " + list.describe());
             return;
         }
+        // Siblings with the same name are rare: look for them one by one only when a sorted
+        // list of the names shows some.
+        std::vector<std::string_view> sorted;
+        sorted.reserve(list.items.size());
+        for (const SceneValue& node : list.items)
+            if (const SceneValue* name = node.get("name"); name != nullptr && name->isScalar())
+                sorted.push_back(name->scalar);
+        std::sort(sorted.begin(), sorted.end());
+        const bool twins = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
         std::unordered_set<std::string_view> names;
-        names.reserve(list.items.size());
         for (const SceneValue& node : list.items) {
             if (!node.isMap()) {
                 fault(faults_, node, "expected an object (a map with a name), got " + node.describe());
@@ -306,7 +316,7 @@ class Builder final : public FieldResolver {
                           " may not contain '/', '.' or control characters");
                 continue;
             }
-            if (!names.insert(name->scalar).second) {
+            if (twins && !names.insert(name->scalar).second) {
                 fault(
                     faults_, *name,
                     "two objects named " + quoteSceneText(name->scalar) + " under " + describeParent(parent));
@@ -508,7 +518,10 @@ class Builder final : public FieldResolver {
     }
 
     void addComponent(GameObject& object, const std::string& type, const SceneValue& node) {
-        const ClassInfo* info = Registry::global().find(type);
+        // Runs of components of one class are common (shapes above all): look a class up once
+        // for each run.
+        if (lastInfo_ == nullptr || lastInfo_->name != type) lastInfo_ = Registry::global().find(type);
+        const ClassInfo* info = lastInfo_;
         if (info == nullptr) {
             fault(faults_, node, "unknown component class " + quoteSceneText(type) + " on " + object.path());
             return;
@@ -522,6 +535,7 @@ class Builder final : public FieldResolver {
     std::vector<SceneFault>& faults_;
     std::vector<Pending> pending_;
     GameObject* current_ = nullptr;
+    const ClassInfo* lastInfo_ = nullptr;
 };
 
 }  // namespace
@@ -725,6 +739,21 @@ class PlainYamlReader {
         int number;
     };
 
+    // True when every byte of [p, end) is printable ASCII, a space to a tilde; eight at a time.
+    static bool printable(const char* p, const char* end) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, p, sizeof x);
+            // A byte below 0x20, or above 0x7e.
+            if ((((x - kOnes * 0x20) & ~x) | (x + kOnes) | x) & kHigh) return false;
+        }
+        for (; p < end; ++p)
+            if (static_cast<unsigned char>(*p - 0x20) > 0x5e) return false;
+        return true;
+    }
+
     // Lines that hold something, comments and blank lines left out.
     bool splitLines() {
         lines_.reserve(text_.size() / 24);
@@ -733,12 +762,10 @@ class PlainYamlReader {
         int number = 0;
         while (p < stop) {
             ++number;
-            const char* end = p;
-            while (end < stop && *end != '\n') {
-                const auto c = static_cast<unsigned char>(*end);
-                if (c < 0x20 || c > 0x7e) return false;  // tabs, CRs, control bytes, non-ASCII
-                ++end;
-            }
+            const auto* found =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+            const char* end = found != nullptr ? found : stop;
+            if (!printable(p, end)) return false;  // tabs, CRs, control bytes, non-ASCII
             std::size_t indent = 0;
             while (p + indent < end && p[indent] == ' ') ++indent;
             if (p + indent < end && p[indent] != '#') {

@@ -42,7 +42,13 @@ struct SceneValue {
     const SceneValue* get(std::string_view key) const;
     SceneValue* get(std::string_view key);
     /// "file:line" for messages.
-    std::string where() const { return file() + ":" + std::to_string(line); }
+    std::string where() const {
+        const std::string& name = file();
+        const std::string number = std::to_string(line);
+        std::string out;
+        out.reserve(name.size() + 1 + number.size());
+        return out.append(name).append(1, ':').append(number);
+    }
     /// A short description of the value for messages ("a list", "\"abc\"").
     std::string describe() const;
 };
