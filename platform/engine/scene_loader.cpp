@@ -3,6 +3,7 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -786,9 +787,25 @@ class PlainYamlReader {
         v.line = line;
     }
 
-    static bool keyChar(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    }
+    // What each byte may be: a letter of a key, a byte of a plain scalar in a flow, the end of
+    // a plain scalar in a flow.
+    enum : unsigned char { kKey = 1, kFlowPlain = 2, kFlowEnd = 4 };
+    static constexpr std::array<unsigned char, 256> kBytes = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const bool key =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            const bool plain = key || c == ' ' || c == '.' || c == '-' || c == '+' || c == '/' || c == '(' ||
+                               c == ')' || c == '%' || c == '$' || c == '=' || c == '~' || c == ';' ||
+                               c == '<' || c == '>' || c == '^';
+            t[static_cast<std::size_t>(c)] =
+                static_cast<unsigned char>((key ? kKey : 0) | (plain ? kFlowPlain : 0) |
+                                           (c == ',' || c == ']' || c == '}' ? kFlowEnd : 0));
+        }
+        return t;
+    }();
+    static unsigned char kindOf(char c) { return kBytes[static_cast<unsigned char>(c)]; }
+    static bool keyChar(char c) { return (kindOf(c) & kKey) != 0; }
     // The length of a key "name:" followed by a space or the end at `p`, or 0.
     static std::size_t keyLength(const char* p, const char* end) {
         const char* k = p;
@@ -972,16 +989,14 @@ class PlainYamlReader {
                 ++p;
                 return true;
             }
-            auto& items = items_[static_cast<std::size_t>(depth)];
-            items.clear();
+            out.items.reserve(commasBefore(p, end, ']') + 1);
             for (;;) {
-                items.emplace_back();
-                if (!flowItem(p, end, line, items.back(), depth + 1)) return false;
+                out.items.emplace_back();
+                if (!flowItem(p, end, line, out.items.back(), depth + 1)) return false;
                 p = skipSpaces(p, end);
                 if (p == end) return false;
                 if (*p == ']') {
                     ++p;
-                    settle(items, out.items);
                     return true;
                 }
                 if (*p != ',') return false;
@@ -996,21 +1011,19 @@ class PlainYamlReader {
                 ++p;
                 return true;
             }
-            auto& entries = entries_[static_cast<std::size_t>(depth)];
-            entries.clear();
+            out.entries.reserve(commasBefore(p, end, '}') + 1);
             for (;;) {
                 const std::size_t length = keyLength(p, end);
                 if (length == 0 || p + length + 1 == end) return false;
                 if (!count(depth + 1)) return false;
-                entries.emplace_back(std::string(p, length), SceneValue{});
+                out.entries.emplace_back(std::string(p, length), SceneValue{});
                 p = skipSpaces(p + length + 1, end);
                 if (p == end || *p == ',' || *p == '}') return false;  // an empty value
-                if (!flowItem(p, end, line, entries.back().second, depth + 1)) return false;
+                if (!flowItem(p, end, line, out.entries.back().second, depth + 1)) return false;
                 p = skipSpaces(p, end);
                 if (p == end) return false;
                 if (*p == '}') {
                     ++p;
-                    settle(entries, out.entries);
                     return true;
                 }
                 if (*p != ',') return false;
@@ -1021,6 +1034,14 @@ class PlainYamlReader {
         return false;
     }
 
+    // The commas before the first `close` from `p`: what a flow list or map is sized for before
+    // it is read (exact for flat ones, one more for each list in a map).
+    static std::size_t commasBefore(const char* p, const char* end, char close) {
+        std::size_t commas = 0;
+        for (; p < end && *p != close; ++p) commas += *p == ',' ? 1 : 0;
+        return commas;
+    }
+
     // An item of a flow list or a value of a flow map.
     bool flowItem(const char*& p, const char* end, int line, SceneValue& out, int depth) {
         if (*p == '[' || *p == '{' || *p == '"' || *p == '\'') return flowNode(p, end, line, out, depth);
@@ -1028,14 +1049,11 @@ class PlainYamlReader {
         if (!plainStart(p, end)) return false;
         const char* q = p;
         const char* last = p;
-        while (q < end && *q != ',' && *q != ']' && *q != '}') {
-            const char c = *q;
-            const bool plain = keyChar(c) || c == ' ' || c == '.' || c == '-' || c == '+' || c == '/' ||
-                               c == '(' || c == ')' || c == '%' || c == '$' || c == '=' || c == '~' ||
-                               c == ';' || c == '<' || c == '>' || c == '^';
-            if (!plain) return false;
-            if (c != ' ') last = q + 1;
-            ++q;
+        for (; q < end; ++q) {
+            const unsigned char kind = kindOf(*q);
+            if ((kind & kFlowEnd) != 0) break;
+            if ((kind & kFlowPlain) == 0) return false;
+            if (*q != ' ') last = q + 1;
         }
         plainScalar(std::string_view(p, static_cast<std::size_t>(last - p)), line, out);
         p = q;

@@ -10,7 +10,7 @@
 namespace hr {
 
 struct SceneValue {
-    enum class Kind { Null, Scalar, Sequence, Map };
+    enum class Kind : unsigned char { Null, Scalar, Sequence, Map };
     // Declared here and defaulted after the class, where the entries' type is complete (clang
     // with libstdc++ would otherwise instantiate them on an incomplete pair).
     SceneValue();
@@ -21,13 +21,13 @@ struct SceneValue {
     ~SceneValue();
 
     Kind kind = Kind::Null;
+    int line = 0;
     std::string scalar;
     std::vector<SceneValue> items;                            ///< a sequence
     std::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
     /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
     /// every value read from it.
     const std::string* source = nullptr;
-    int line = 0;
 
     const std::string& file() const {
         static const std::string none;
