@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory_resource>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 #include "platform/engine/engine.h"
@@ -32,6 +34,9 @@ std::string SceneFault::text() const {
 }
 
 namespace {
+
+// The first block of the memory a load reads and expands its scene in; later blocks grow.
+constexpr std::size_t kLoadMemoryChunk = 256 * 1024;
 
 void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string message) {
     faults.push_back({at.file(), at.line, std::move(message)});
@@ -199,7 +204,7 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
             state.objects += known.objects;
             state.deepest = std::max(state.deepest, state.stack.size() + known.depth);
             state.used.insert(state.used.end(), known.names.begin(), known.names.end());
-            SceneValue expanded = known.object;
+            SceneValue expanded(known.object, object.get_allocator());
             if (!mergeInto(expanded, std::move(object), state, faults)) return false;
             object = std::move(expanded);
             return true;
@@ -207,7 +212,7 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
     }
     const std::filesystem::path file = state.prefabDir / (name + ".yaml");
     noteFile(state.files, file);
-    SceneValue doc;
+    SceneValue doc(object.get_allocator());
     std::vector<SceneFault> readFaults;
     if (!readSceneValue(file, doc, readFaults)) {
         fault(faults, *prefab,
@@ -239,7 +244,8 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
     // whole level, and a copy of a small one costs less than reading it again.
     const bool small = state.objects - objectsBefore <= 100;
     if ((++state.uses[name] >= 2 || small) && !state.done.contains(name)) {
-        ExpandedPrefab known{expanded, state.objects - objectsBefore, depth, {}};
+        ExpandedPrefab known{
+            SceneValue(expanded, expanded.get_allocator()), state.objects - objectsBefore, depth, {}};
         known.names.assign(state.used.begin() + static_cast<std::ptrdiff_t>(usedBefore), state.used.end());
         std::sort(known.names.begin(), known.names.end());
         known.names.erase(std::unique(known.names.begin(), known.names.end()), known.names.end());
@@ -692,7 +698,9 @@ class YamlReader {
                     SceneValue key;
                     if (!node(key, depth + 1)) return false;
                     if (!next()) return false;
-                    out.entries.emplace_back(key.isScalar() ? key.scalar : std::string("?"), SceneValue{});
+                    out.entries.emplace_back(std::piecewise_construct,
+                                             std::forward_as_tuple(key.isScalar() ? key.scalar : "?"),
+                                             std::forward_as_tuple());
                     if (!node(out.entries.back().second, depth + 1)) return false;
                 }
                 if (!name.empty()) anchors_[name] = out;
@@ -731,6 +739,12 @@ class PlainYamlReader {
 
     // False when the text is not plain YAML; `out` is then unspecified.
     bool read(SceneValue& out) {
+        entries_.reserve(kMaxSceneFileDepth + 2);
+        items_.reserve(kMaxSceneFileDepth + 2);
+        for (int i = 0; i < kMaxSceneFileDepth + 2; ++i) {
+            entries_.emplace_back(out.get_allocator());
+            items_.emplace_back(out.get_allocator());
+        }
         if (!splitLines()) return false;
         if (lines_.empty()) return false;
         const Line& first = lines_[0];
@@ -851,7 +865,9 @@ class PlainYamlReader {
             const char* p = line.begin + indent;
             const std::size_t length = keyLength(p, line.end);
             if (length == 0 || !count(depth + 1)) return false;
-            entries.emplace_back(std::string(p, length), SceneValue{});
+            // Made in place: the value takes the memory of the list it is in.
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(p, length),
+                                 std::forward_as_tuple());
             SceneValue& value = entries.back().second;
             const char* rest = skipSpaces(p + length + 1, line.end);
             if (rest == line.end || *rest == '#') {
@@ -1023,7 +1039,8 @@ class PlainYamlReader {
                 const std::size_t length = keyLength(p, end);
                 if (length == 0 || p + length + 1 == end) return false;
                 if (!count(depth + 1)) return false;
-                out.entries.emplace_back(std::string(p, length), SceneValue{});
+                out.entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(p, length),
+                                         std::forward_as_tuple());
                 p = skipSpaces(p + length + 1, end);
                 if (p == end || *p == ',' || *p == '}') return false;  // an empty value
                 if (!flowItem(p, end, line, out.entries.back().second, depth + 1)) return false;
@@ -1070,7 +1087,7 @@ class PlainYamlReader {
     // The items and entries of the lists and maps being read, one list per depth, moved into
     // their value once it is complete: each value's vector is allocated once, at its size.
     template <class T>
-    static void settle(std::vector<T>& scratch, std::vector<T>& out) {
+    static void settle(std::pmr::vector<T>& scratch, std::pmr::vector<T>& out) {
         out.assign(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
         scratch.clear();
     }
@@ -1080,10 +1097,10 @@ class PlainYamlReader {
     std::vector<Line> lines_;
     std::size_t at_ = 0;
     std::size_t nodes_ = 0;
-    std::vector<std::vector<std::pair<std::string, SceneValue>>> entries_ =
-        std::vector<std::vector<std::pair<std::string, SceneValue>>>(kMaxSceneFileDepth + 2);
-    std::vector<std::vector<SceneValue>> items_ =
-        std::vector<std::vector<SceneValue>>(kMaxSceneFileDepth + 2);
+    // Lists and maps being read, one of each for each depth, in the memory of the value read:
+    // moving them into it then takes no copy.
+    std::vector<std::pmr::vector<std::pair<std::string, SceneValue>>> entries_;
+    std::vector<std::pmr::vector<SceneValue>> items_;
 };
 
 }  // namespace
@@ -1212,7 +1229,10 @@ std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& nam
                                           const std::filesystem::path& file, std::vector<SceneFault>& faults,
                                           std::vector<std::filesystem::path>* files) {
     noteFile(files, file);
-    SceneValue doc;
+    // The scene's values, its prefabs' and their copies live in one region that goes in one
+    // free when the scene is built: a load makes and drops tens of thousands of small lists.
+    std::pmr::monotonic_buffer_resource memory(kLoadMemoryChunk);
+    SceneValue doc(&memory);
     if (!readSceneValue(file, doc, faults)) return nullptr;
     return buildFrom(engine, name, buildIndex, file, std::move(doc), faults, files);
 }

@@ -2,6 +2,8 @@
 // A value read from a scene file, with where it came from. The scene loader turns YAML
 // into these so that no header outside the loader sees the YAML library.
 
+#include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,20 +13,31 @@ namespace hr {
 
 struct SceneValue {
     enum class Kind : unsigned char { Null, Scalar, Sequence, Map };
-    // Declared here and defaulted after the class, where the entries' type is complete (clang
+    /// Where a value's lists and maps take their memory, and the values put in them too. A
+    /// value made without one uses the heap; the loader reads and expands a scene in a region
+    /// of its own, freed at once when the load ends. A copy made without an allocator is on the
+    /// heap, whatever the original's.
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
+    // Declared here and defined after the class, where the entries' type is complete (clang
     // with libstdc++ would otherwise instantiate them on an incomplete pair).
     SceneValue();
+    explicit SceneValue(const allocator_type& memory);
     SceneValue(const SceneValue&);
+    SceneValue(const SceneValue& other, const allocator_type& memory);
     SceneValue(SceneValue&&) noexcept;
+    SceneValue(SceneValue&& other, const allocator_type& memory);
     SceneValue& operator=(const SceneValue&);
     SceneValue& operator=(SceneValue&&) noexcept;
     ~SceneValue();
 
+    allocator_type get_allocator() const;
+
     Kind kind = Kind::Null;
     int line = 0;
     std::string scalar;
-    std::vector<SceneValue> items;                            ///< a sequence
-    std::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
+    std::pmr::vector<SceneValue> items;                            ///< a sequence
+    std::pmr::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
     /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
     /// every value read from it.
     const std::string* source = nullptr;
@@ -58,11 +71,29 @@ struct SceneValue {
 const std::string* sceneSourceName(const std::string& file);
 
 inline SceneValue::SceneValue() = default;
+inline SceneValue::SceneValue(const allocator_type& memory) : items(memory), entries(memory) {}
 inline SceneValue::SceneValue(const SceneValue&) = default;
+inline SceneValue::SceneValue(const SceneValue& other, const allocator_type& memory)
+    : kind(other.kind),
+      line(other.line),
+      scalar(other.scalar),
+      items(other.items, memory),
+      entries(other.entries, memory),
+      source(other.source) {}
 inline SceneValue::SceneValue(SceneValue&&) noexcept = default;
+inline SceneValue::SceneValue(SceneValue&& other, const allocator_type& memory)
+    : kind(other.kind),
+      line(other.line),
+      scalar(std::move(other.scalar)),
+      items(std::move(other.items), memory),
+      entries(std::move(other.entries), memory),
+      source(other.source) {}
 inline SceneValue& SceneValue::operator=(const SceneValue&) = default;
 inline SceneValue& SceneValue::operator=(SceneValue&&) noexcept = default;
 inline SceneValue::~SceneValue() = default;
+inline SceneValue::allocator_type SceneValue::get_allocator() const {
+    return items.get_allocator();
+}
 
 // Defined after the class: its entries hold SceneValues, complete only here.
 inline const SceneValue* SceneValue::get(std::string_view key) const {
