@@ -1,11 +1,14 @@
 // The scene parser on the shipped scene files: the loader's parser (its quick reader of plain
 // YAML, libyaml for the rest) beside libyaml alone and yaml-cpp's document parser, each turned
-// into the same values; the parse alone of the files that each scene's cold load reads (the
-// floor of bench_load's figures, median_ms); and the cold load of the largest scene (every file
-// read and parsed afresh).
+// into the same values; the parse alone of the files that each scene's cold load reads, by each
+// of them and by libyaml's event parser giving no values at all (the least any reader built on
+// libyaml can cost): ParseScene/NAME is the loader's (the floor of bench_load's figures),
+// ParseScene/NAME/PARSER the others, median_ms; and the cold load of the largest scene (every
+// file read and parsed afresh).
 
 #include <benchmark/benchmark.h>
 #include <yaml-cpp/yaml.h>
+#include <yaml.h>
 
 #include <algorithm>
 #include <chrono>
@@ -131,19 +134,57 @@ std::vector<std::pair<std::string, std::string>> filesOfScene(const std::string&
     return out;
 }
 
-// The parse alone of a scene's files, as its cold load parses them: the least a cold load of
-// it can cost.
-void parseScene(benchmark::State& state, const std::string& scene) {
+enum class Parser { Loader, Libyaml, LibyamlEvents, YamlCpp };
+
+// libyaml's events for the whole text, made and dropped: no values, no lines kept.
+bool libyamlEventsOnly(const std::string& text) {
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    bool ok = true;
+    for (bool end = false; ok && !end;) {
+        yaml_event_t event;
+        ok = yaml_parser_parse(&parser, &event) == 1;
+        if (ok) {
+            end = event.type == YAML_STREAM_END_EVENT;
+            yaml_event_delete(&event);
+        }
+    }
+    yaml_parser_delete(&parser);
+    return ok;
+}
+
+bool parseWith(Parser parser, const std::string& text, const std::string& file, hr::SceneValue& out) {
+    std::vector<hr::SceneFault> faults;
+    switch (parser) {
+        case Parser::Loader:
+            return hr::parseSceneText(text, file, out, faults);
+        case Parser::Libyaml:
+            return hr::parseSceneTextWith(hr::SceneReader::Full, text, file, out, faults);
+        case Parser::LibyamlEvents:
+            return libyamlEventsOnly(text);
+        case Parser::YamlCpp:
+            out = fromYamlCpp(YAML::Load(text), hr::sceneSourceName(file));
+            return true;
+    }
+    return false;
+}
+
+// The parse alone of a scene's files, as its cold load parses them: with the loader's parser,
+// the least a cold load of it can cost.
+void parseScene(benchmark::State& state, const std::string& scene, Parser parser) {
     const auto texts = filesOfScene(scene);
     std::vector<double> ms;
     for (auto _ : state) {
-        std::vector<hr::SceneValue> values(texts.size());
+        // In a region of memory of its own, as the loader reads a scene.
+        hr::LoadMemory memory;
+        std::vector<hr::SceneValue> values;
+        values.reserve(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) values.emplace_back(&memory);
         const auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            std::vector<hr::SceneFault> faults;
-            if (!hr::parseSceneText(texts[i].second, texts[i].first, values[i], faults))
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (!parseWith(parser, texts[i].second, texts[i].first, values[i]))
                 return state.SkipWithError(texts[i].first.c_str());
-        }
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.SetIterationTime(ms.back() / 1000.0);
@@ -190,12 +231,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> scenes;
     std::vector<hr::SceneFault> faults;
     if (!hr::readBuildList(scenesDir() / "build.yaml", scenes, faults)) return 1;
+    const std::pair<const char*, Parser> parsers[] = {{"", Parser::Loader},
+                                                      {"/libyaml", Parser::Libyaml},
+                                                      {"/libyaml-events", Parser::LibyamlEvents},
+                                                      {"/yaml-cpp", Parser::YamlCpp}};
     for (const std::string& scene : scenes)
-        benchmark::RegisterBenchmark(("ParseScene/" + scene).c_str(),
-                                     [scene](benchmark::State& s) { parseScene(s, scene); })
-            ->Iterations(30)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (const auto& [suffix, parser] : parsers)
+            benchmark::RegisterBenchmark(
+                ("ParseScene/" + scene + suffix).c_str(),
+                [scene, parser](benchmark::State& s) { parseScene(s, scene, parser); })
+                ->Iterations(parser == Parser::YamlCpp ? 10 : 30)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

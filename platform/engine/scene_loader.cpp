@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <mutex>
+#include <new>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -28,15 +30,35 @@ const std::string* sceneSourceName(const std::string& file) {
     return &*names.insert(file).first;
 }
 
+LoadMemory::~LoadMemory() {
+    for (const Block& b : blocks_) ::operator delete(b.start, b.size);
+}
+
+void* LoadMemory::do_allocate(std::size_t bytes, std::size_t align) {
+    if (bytes > kLarge || align > alignof(std::max_align_t)) {
+        void* large = ::operator new(bytes + align);
+        blocks_.push_back({large, bytes + align});
+        void* p = large;
+        std::size_t room = bytes + align;
+        return std::align(align, bytes, p, room);
+    }
+    const std::size_t skip = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
+    if (at_ == nullptr || skip + bytes > static_cast<std::size_t>(end_ - at_)) {
+        at_ = static_cast<char*>(::operator new(kBlock));
+        end_ = at_ + kBlock;
+        blocks_.push_back({at_, kBlock});
+        return std::exchange(at_, at_ + bytes);
+    }
+    at_ += skip;
+    return std::exchange(at_, at_ + bytes);
+}
+
 std::string SceneFault::text() const {
     if (line > 0) return file + ":" + std::to_string(line) + ": " + message;
     return file + ": " + message;
 }
 
 namespace {
-
-// The first block of the memory a load reads and expands its scene in; later blocks grow.
-constexpr std::size_t kLoadMemoryChunk = 256 * 1024;
 
 void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string message) {
     faults.push_back({at.file(), at.line, std::move(message)});
@@ -1231,7 +1253,7 @@ std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& nam
     noteFile(files, file);
     // The scene's values, its prefabs' and their copies live in one region that goes in one
     // free when the scene is built: a load makes and drops tens of thousands of small lists.
-    std::pmr::monotonic_buffer_resource memory(kLoadMemoryChunk);
+    LoadMemory memory;
     SceneValue doc(&memory);
     if (!readSceneValue(file, doc, faults)) return nullptr;
     return buildFrom(engine, name, buildIndex, file, std::move(doc), faults, files);
