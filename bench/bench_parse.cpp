@@ -109,8 +109,9 @@ BENCHMARK(ParseAllScenesLibyaml)->Unit(benchmark::kMillisecond);
 // The prefab files that `value` names, as "prefab: NAME" anywhere in it.
 void prefabsNamed(const hr::SceneValue& value, std::vector<std::string>& names) {
     for (const auto& [key, v] : value.entries) {
-        if (key == "prefab" && v.isScalar() && std::find(names.begin(), names.end(), v.scalar) == names.end())
-            names.push_back(v.scalar);
+        if (key == "prefab" && v.isScalar() &&
+            std::find(names.begin(), names.end(), std::string_view(v.scalar)) == names.end())
+            names.emplace_back(v.scalar);
         prefabsNamed(v, names);
     }
     for (const hr::SceneValue& item : value.items) prefabsNamed(item, names);

@@ -201,7 +201,7 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
         fault(faults, *prefab, "expected a prefab name, got " + prefab->describe());
         return false;
     }
-    const std::string name = prefab->scalar;
+    const std::string name(prefab->scalar);
     if (std::find(state.stack.begin(), state.stack.end(), name) != state.stack.end()) {
         fault(faults, *prefab, "the prefab " + quoteSceneText(name) + " contains itself");
         return false;
@@ -358,7 +358,7 @@ class Builder final : public FieldResolver {
                     "two objects named " + quoteSceneText(name->scalar) + " under " + describeParent(parent));
                 continue;
             }
-            buildObject(node, parent.addChild(name->scalar));
+            buildObject(node, parent.addChild(std::string(name->scalar)));
         }
     }
 
@@ -376,7 +376,7 @@ class Builder final : public FieldResolver {
                 std::string error;
                 if (!field->assign(*p.component, value, *this, error))
                     fault(faults_, value,
-                          p.info->name + "." + key + " on " + p.object->path() + ": " + error);
+                          p.info->name + "." + std::string(key) + " on " + p.object->path() + ": " + error);
             }
             if (const std::string problem = p.component->validate(); !problem.empty())
                 fault(faults_, *p.node, p.info->name + " on " + p.object->path() + ": " + problem);
@@ -390,7 +390,7 @@ class Builder final : public FieldResolver {
             error = "expected an object path, got " + value.describe();
             return false;
         }
-        out = lookup(value.scalar);
+        out = lookup(std::string(value.scalar));
         if (out == nullptr) {
             error = "no object at " + quoteSceneText(value.scalar);
             return false;
@@ -403,7 +403,7 @@ class Builder final : public FieldResolver {
             error = "expected a binding \"PATH.OPERATION [INT]\", got " + value.describe();
             return false;
         }
-        std::string text = value.scalar;
+        std::string text(value.scalar);
         out = Binding{};
         out.text = text;
         if (const std::size_t space = text.find(' '); space != std::string::npos) {
@@ -497,7 +497,7 @@ class Builder final : public FieldResolver {
             if (which == ObjectKey::Tag) {
                 ok = value.isScalar() && !value.scalar.empty();
                 if (ok)
-                    object.setTag(value.scalar);
+                    object.setTag(std::string(value.scalar));
                 else
                     error = "expected a tag, got " + value.describe();
             } else if (which == ObjectKey::Active) {
@@ -553,7 +553,7 @@ class Builder final : public FieldResolver {
         if (children != nullptr) buildObjects(*children, object);
     }
 
-    void addComponent(GameObject& object, const std::string& type, const SceneValue& node) {
+    void addComponent(GameObject& object, std::string_view type, const SceneValue& node) {
         // Runs of components of one class are common (shapes above all): look a class up once
         // for each run.
         if (lastInfo_ == nullptr || lastInfo_->name != type) lastInfo_ = Registry::global().find(type);
@@ -1121,7 +1121,7 @@ class PlainYamlReader {
     std::size_t nodes_ = 0;
     // Lists and maps being read, one of each for each depth, in the memory of the value read:
     // moving them into it then takes no copy.
-    std::vector<std::pmr::vector<std::pair<std::string, SceneValue>>> entries_;
+    std::vector<std::pmr::vector<std::pair<std::pmr::string, SceneValue>>> entries_;
     std::vector<std::pmr::vector<SceneValue>> items_;
 };
 
@@ -1237,32 +1237,23 @@ bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& 
             fault(faults, s, "expected a scene name, got " + s.describe());
             return false;
         }
-        if (std::find(names.begin(), names.end(), s.scalar) != names.end()) {
+        if (std::find(names.begin(), names.end(), std::string_view(s.scalar)) != names.end()) {
             fault(faults, s, "the scene " + quoteSceneText(s.scalar) + " is listed twice");
             return false;
         }
-        names.push_back(s.scalar);
+        names.emplace_back(s.scalar);
         if (lines != nullptr) lines->push_back(s.line);
     }
     return true;
 }
 
-std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& name, int buildIndex,
-                                          const std::filesystem::path& file, std::vector<SceneFault>& faults,
-                                          std::vector<std::filesystem::path>* files) {
-    noteFile(files, file);
-    // The scene's values, its prefabs' and their copies live in one region that goes in one
-    // free when the scene is built: a load makes and drops tens of thousands of small lists.
-    LoadMemory memory;
-    SceneValue doc(&memory);
-    if (!readSceneValue(file, doc, faults)) return nullptr;
-    return buildFrom(engine, name, buildIndex, file, std::move(doc), faults, files);
-}
+namespace {
 
-std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string& name, int buildIndex,
-                                              const std::filesystem::path& file, SceneValue doc,
-                                              std::vector<SceneFault>& faults,
-                                              std::vector<std::filesystem::path>* files) {
+// Builds the scene from its document, which the build may change (prefabs are expanded in it).
+std::unique_ptr<Scene> buildDocument(Engine& engine, const std::string& name, int buildIndex,
+                                     const std::filesystem::path& file, SceneValue& doc,
+                                     std::vector<SceneFault>& faults,
+                                     std::vector<std::filesystem::path>* files) {
     noteFile(files, file);
     const std::size_t faultsBefore = faults.size();
     if (!doc.isMap()) {
@@ -1271,7 +1262,7 @@ std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string&
     }
     for (const auto& [key, value] : doc.entries) {
         if (key == "scene") {
-            if (!value.isScalar() || value.scalar != name)
+            if (!value.isScalar() || std::string_view(value.scalar) != name)
                 fault(faults, value,
                       "the file says it is the scene " + value.describe() + ", expected " +
                           quoteSceneText(name));
@@ -1305,6 +1296,29 @@ std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string&
     builder.resolveFields();
     if (faults.size() != faultsBefore) return nullptr;
     return scene;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& name, int buildIndex,
+                                          const std::filesystem::path& file, std::vector<SceneFault>& faults,
+                                          std::vector<std::filesystem::path>* files) {
+    noteFile(files, file);
+    // The scene's values, its prefabs' and their copies live in one region that goes whole
+    // when the scene is built: a load makes and drops tens of thousands of small lists. The
+    // document is made in it and never destroyed: all it holds is in that memory too, and a
+    // walk over every value to free nothing would cost as much as a tenth of the load.
+    LoadMemory memory;
+    SceneValue& doc = *std::pmr::polymorphic_allocator<SceneValue>(&memory).new_object<SceneValue>();
+    if (!readSceneValue(file, doc, faults)) return nullptr;
+    return buildDocument(engine, name, buildIndex, file, doc, faults, files);
+}
+
+std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string& name, int buildIndex,
+                                              const std::filesystem::path& file, SceneValue doc,
+                                              std::vector<SceneFault>& faults,
+                                              std::vector<std::filesystem::path>* files) {
+    return buildDocument(engine, name, buildIndex, file, doc, faults, files);
 }
 
 }  // namespace hr

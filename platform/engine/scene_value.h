@@ -13,9 +13,9 @@ namespace hr {
 
 struct SceneValue {
     enum class Kind : unsigned char { Null, Scalar, Sequence, Map };
-    /// Where a value's lists and maps take their memory, and the values put in them too. A
-    /// value made without one uses the heap; the loader reads and expands a scene in a region
-    /// of its own, freed at once when the load ends. A copy made without an allocator is on the
+    /// Where a value's text, lists and maps take their memory, and the values put in them too.
+    /// A value made without one uses the heap; the loader reads and expands a scene in a region
+    /// of its own, dropped whole when the load ends. A copy made without an allocator is on the
     /// heap, whatever the original's.
     using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
 
@@ -35,9 +35,9 @@ struct SceneValue {
 
     Kind kind = Kind::Null;
     int line = 0;
-    std::string scalar;
-    std::pmr::vector<SceneValue> items;                            ///< a sequence
-    std::pmr::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
+    std::pmr::string scalar;
+    std::pmr::vector<SceneValue> items;                                 ///< a sequence
+    std::pmr::vector<std::pair<std::pmr::string, SceneValue>> entries;  ///< a map, in file order
     /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
     /// every value read from it.
     const std::string* source = nullptr;
@@ -71,12 +71,13 @@ struct SceneValue {
 const std::string* sceneSourceName(const std::string& file);
 
 inline SceneValue::SceneValue() = default;
-inline SceneValue::SceneValue(const allocator_type& memory) : items(memory), entries(memory) {}
+inline SceneValue::SceneValue(const allocator_type& memory)
+    : scalar(memory), items(memory), entries(memory) {}
 inline SceneValue::SceneValue(const SceneValue&) = default;
 inline SceneValue::SceneValue(const SceneValue& other, const allocator_type& memory)
     : kind(other.kind),
       line(other.line),
-      scalar(other.scalar),
+      scalar(other.scalar, memory),
       items(other.items, memory),
       entries(other.entries, memory),
       source(other.source) {}
@@ -84,7 +85,7 @@ inline SceneValue::SceneValue(SceneValue&&) noexcept = default;
 inline SceneValue::SceneValue(SceneValue&& other, const allocator_type& memory)
     : kind(other.kind),
       line(other.line),
-      scalar(std::move(other.scalar)),
+      scalar(std::move(other.scalar), memory),
       items(std::move(other.items), memory),
       entries(std::move(other.entries), memory),
       source(other.source) {}

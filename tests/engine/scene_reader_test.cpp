@@ -34,9 +34,10 @@ std::string difference(const SceneValue& a, const SceneValue& b, const std::stri
             !d.empty())
             return d;
     for (std::size_t i = 0; i < a.entries.size(); ++i) {
-        if (a.entries[i].first != b.entries[i].first) return here + ": another key " + a.entries[i].first;
-        if (std::string d =
-                difference(a.entries[i].second, b.entries[i].second, here + "." + a.entries[i].first);
+        if (a.entries[i].first != b.entries[i].first)
+            return here + ": another key " + std::string(a.entries[i].first);
+        if (std::string d = difference(a.entries[i].second, b.entries[i].second,
+                                       here + "." + std::string(a.entries[i].first));
             !d.empty())
             return d;
     }
