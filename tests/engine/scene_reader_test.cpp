@@ -175,5 +175,48 @@ TEST(SceneReaderTest, MangledSceneTextReadsAlike) {
     EXPECT_GT(quick, 300) << "the mangled texts barely reach the quick reader";
 }
 
+// A load reads its files into a memory of its own that goes whole when the load ends: what is
+// copied out of it must hold none of it, whichever reader read it, however large a list or a
+// text (large ones take memory apart from the small ones), and copies between two such
+// memories take the new one's.
+TEST(SceneReaderTest, ValuesCopiedOutOfALoadsMemoryOutliveIt) {
+    std::string longList = "points: [";
+    for (int i = 0; i < 4000; ++i) longList += (i > 0 ? ", " : "") + std::to_string(i);
+    longList += "]\n";
+    const std::string longText(40000, 'w');
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain nested maps and lists",
+         "object:\n  name: A rather long object name past any short string\n  children:\n"
+         "    - {name: B, position: [1, 2], components: [{type: Shape, color: \"#ffffffff\"}]}\n"},
+        {"a long flow list", longList},
+        {"a long text", "text: " + longText + "\n"},
+        {"anchors, for the full reader", "a: &x {k: a value longer than sixteen bytes}\nb: *x\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SceneFault> faults;
+        SceneValue onHeap;
+        ASSERT_TRUE(parseSceneText(c.text, "t.yaml", onHeap, faults));
+        SceneValue kept;
+        LoadMemory other;
+        SceneValue keptElsewhere(&other);
+        {
+            LoadMemory memory;
+            SceneValue read(&memory);
+            ASSERT_TRUE(parseSceneText(c.text, "t.yaml", read, faults));
+            EXPECT_EQ(read.get_allocator().resource(), &memory);
+            kept = read;
+            keptElsewhere = read;
+        }
+        EXPECT_EQ(kept.get_allocator().resource(), std::pmr::get_default_resource());
+        EXPECT_EQ(keptElsewhere.get_allocator().resource(), &other);
+        EXPECT_EQ(difference(kept, onHeap), "");
+        EXPECT_EQ(difference(keptElsewhere, onHeap), "");
+    }
+}
+
 }  // namespace
 }  // namespace hr::test
