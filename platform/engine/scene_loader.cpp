@@ -308,8 +308,9 @@ ObjectKey objectKey(std::string_view key) {
                                                                        {"rect", ObjectKey::Rect},
                                                                        {"components", ObjectKey::Components},
                                                                        {"children", ObjectKey::Children}};
+    if (key.empty()) return ObjectKey::Unknown;
     for (const auto& [name, k] : kKeys)
-        if (name == key) return k;
+        if (name[0] == key[0] && name == key) return k;  // most keys told apart by their first letter
     return ObjectKey::Unknown;
 }
 
@@ -363,11 +364,25 @@ class Builder final : public FieldResolver {
     }
 
     void resolveFields() {
+        // The components of a class mostly give their fields in the same order: the field at
+        // each place of the last component of the class is tried before a search.
+        const ClassInfo* lastInfo = nullptr;
+        std::vector<const FieldInfo*> lastFields;
         for (const Pending& p : pending_) {
             current_ = p.object;
-            for (const auto& [key, value] : p.node->entries) {
+            if (p.info != lastInfo) {
+                lastInfo = p.info;
+                lastFields.clear();
+            }
+            lastFields.resize(std::max(lastFields.size(), p.node->entries.size()), nullptr);
+            for (std::size_t i = 0; i < p.node->entries.size(); ++i) {
+                const auto& [key, value] = p.node->entries[i];
                 if (key == "type") continue;
-                const FieldInfo* field = p.info->field(key);
+                const FieldInfo* field =
+                    lastFields[i] != nullptr && std::string_view(lastFields[i]->name) == key
+                        ? lastFields[i]
+                        : p.info->field(key);
+                lastFields[i] = field;
                 if (field == nullptr) {
                     fault(faults_, value,
                           p.info->name + " on " + p.object->path() + " has no field " + quoteSceneText(key));
@@ -1002,7 +1017,9 @@ class PlainYamlReader {
         }
     }
     void plainScalar(std::string_view text, int line, SceneValue& out) {
-        if (text == "~" || text == "null" || text == "Null" || text == "NULL") {
+        const char first = text.empty() ? '\0' : text[0];
+        if ((first == '~' || first == 'n' || first == 'N') &&
+            (text == "~" || text == "null" || text == "Null" || text == "NULL")) {
             start(out, SceneValue::Kind::Null, line);
         } else {
             start(out, SceneValue::Kind::Scalar, line);
