@@ -49,11 +49,6 @@ class LoadMemory final : public std::pmr::memory_resource {
   private:
     static constexpr std::size_t kBlock = 64 * 1024;
     static constexpr std::size_t kLarge = kBlock / 4;  ///< larger requests get a block each
-    struct Block {
-        void* start;
-        std::size_t size;
-    };
-
     void* do_allocate(std::size_t bytes, std::size_t align) override;
     void do_deallocate(void*, std::size_t, std::size_t) override {}
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
@@ -62,7 +57,7 @@ class LoadMemory final : public std::pmr::memory_resource {
 
     char* at_ = nullptr;
     char* end_ = nullptr;
-    std::vector<Block> blocks_;
+    std::vector<void*> blocks_;
 };
 
 /// Parses YAML text (the first document) into a SceneValue, naming `file` in values and
