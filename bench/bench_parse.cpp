@@ -1,10 +1,17 @@
-// The scene parser on the shipped scene files: libyaml's event parser as the loader uses it,
-// beside yaml-cpp's document parser turned into the same values, and the cold load of the
-// largest scene (every file read and parsed afresh).
+// The scene parser on the shipped scene files: the loader's parser (its quick reader of plain
+// YAML, libyaml for the rest) beside libyaml alone and yaml-cpp's document parser, each turned
+// into the same values; the parse alone of the files that each scene's cold load reads, by each
+// of them and by libyaml's event parser giving no values at all (the least any reader built on
+// libyaml can cost): ParseScene/NAME is the loader's (the floor of bench_load's figures),
+// ParseScene/NAME/PARSER the others, median_ms; and the cold load of the largest scene (every
+// file read and parsed afresh).
 
 #include <benchmark/benchmark.h>
 #include <yaml-cpp/yaml.h>
+#include <yaml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,7 +53,7 @@ const Files& files() {
 }
 
 // yaml-cpp's tree turned into scene values, as the loader did before it moved to libyaml.
-hr::SceneValue fromYamlCpp(const YAML::Node& n, const std::shared_ptr<const std::string>& file) {
+hr::SceneValue fromYamlCpp(const YAML::Node& n, const std::string* file) {
     hr::SceneValue v;
     v.source = file;
     v.line = n.Mark().line + 1;
@@ -72,7 +79,7 @@ hr::SceneValue fromYamlCpp(const YAML::Node& n, const std::shared_ptr<const std:
     return v;
 }
 
-void ParseAllScenesLibyaml(benchmark::State& state) {
+void ParseAllScenes(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [name, text] : files().texts) {
             hr::SceneValue v;
@@ -83,12 +90,116 @@ void ParseAllScenesLibyaml(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().bytes));
 }
+BENCHMARK(ParseAllScenes)->Unit(benchmark::kMillisecond);
+
+void ParseAllScenesLibyaml(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& [name, text] : files().texts) {
+            hr::SceneValue v;
+            std::vector<hr::SceneFault> faults;
+            if (!hr::parseSceneTextWith(hr::SceneReader::Full, text, name, v, faults))
+                state.SkipWithError(name.c_str());
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().bytes));
+}
 BENCHMARK(ParseAllScenesLibyaml)->Unit(benchmark::kMillisecond);
+
+// The prefab files that `value` names, as "prefab: NAME" anywhere in it.
+void prefabsNamed(const hr::SceneValue& value, std::vector<std::string>& names) {
+    for (const auto& [key, v] : value.entries) {
+        if (key == "prefab" && v.isScalar() &&
+            std::find(names.begin(), names.end(), std::string_view(v.scalar)) == names.end())
+            names.emplace_back(v.scalar);
+        prefabsNamed(v, names);
+    }
+    for (const hr::SceneValue& item : value.items) prefabsNamed(item, names);
+}
+
+// The texts of the files that a load of `scene` reads: its file and every prefab it uses,
+// nested ones included, each once.
+std::vector<std::pair<std::string, std::string>> filesOfScene(const std::string& scene) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<std::string> prefabs;
+    auto add = [&](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        out.emplace_back(file.string(),
+                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        hr::SceneValue v;
+        std::vector<hr::SceneFault> faults;
+        if (hr::parseSceneText(out.back().second, file.string(), v, faults)) prefabsNamed(v, prefabs);
+    };
+    add(scenesDir() / (scene + ".yaml"));
+    for (std::size_t i = 0; i < prefabs.size(); ++i) add(scenesDir() / "prefabs" / (prefabs[i] + ".yaml"));
+    return out;
+}
+
+enum class Parser { Loader, Libyaml, LibyamlEvents, YamlCpp };
+
+// libyaml's events for the whole text, made and dropped: no values, no lines kept.
+bool libyamlEventsOnly(const std::string& text) {
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    bool ok = true;
+    for (bool end = false; ok && !end;) {
+        yaml_event_t event;
+        ok = yaml_parser_parse(&parser, &event) == 1;
+        if (ok) {
+            end = event.type == YAML_STREAM_END_EVENT;
+            yaml_event_delete(&event);
+        }
+    }
+    yaml_parser_delete(&parser);
+    return ok;
+}
+
+bool parseWith(Parser parser, const std::string& text, const std::string& file, hr::SceneValue& out) {
+    std::vector<hr::SceneFault> faults;
+    switch (parser) {
+        case Parser::Loader:
+            return hr::parseSceneText(text, file, out, faults);
+        case Parser::Libyaml:
+            return hr::parseSceneTextWith(hr::SceneReader::Full, text, file, out, faults);
+        case Parser::LibyamlEvents:
+            return libyamlEventsOnly(text);
+        case Parser::YamlCpp:
+            out = fromYamlCpp(YAML::Load(text), hr::sceneSourceName(file));
+            return true;
+    }
+    return false;
+}
+
+// The parse alone of a scene's files, as its cold load parses them: with the loader's parser,
+// the least a cold load of it can cost.
+void parseScene(benchmark::State& state, const std::string& scene, Parser parser) {
+    const auto texts = filesOfScene(scene);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        // In a region of memory of its own, as the loader reads a scene.
+        hr::LoadMemory memory;
+        std::vector<hr::SceneValue> values;
+        values.reserve(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) values.emplace_back(&memory);
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (!parseWith(parser, texts[i].second, texts[i].first, values[i]))
+                return state.SkipWithError(texts[i].first.c_str());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ms.back() / 1000.0);
+        benchmark::DoNotOptimize(values);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["files"] = static_cast<double>(texts.size());
+}
 
 void ParseAllScenesYamlCpp(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [name, text] : files().texts) {
-            hr::SceneValue v = fromYamlCpp(YAML::Load(text), std::make_shared<const std::string>(name));
+            hr::SceneValue v = fromYamlCpp(YAML::Load(text), hr::sceneSourceName(name));
             benchmark::DoNotOptimize(v);
         }
     }
@@ -116,4 +227,24 @@ BENCHMARK(ColdLoadDayMode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> scenes;
+    std::vector<hr::SceneFault> faults;
+    if (!hr::readBuildList(scenesDir() / "build.yaml", scenes, faults)) return 1;
+    const std::pair<const char*, Parser> parsers[] = {{"", Parser::Loader},
+                                                      {"/libyaml", Parser::Libyaml},
+                                                      {"/libyaml-events", Parser::LibyamlEvents},
+                                                      {"/yaml-cpp", Parser::YamlCpp}};
+    for (const std::string& scene : scenes)
+        for (const auto& [suffix, parser] : parsers)
+            benchmark::RegisterBenchmark(
+                ("ParseScene/" + scene + suffix).c_str(),
+                [scene, parser](benchmark::State& s) { parseScene(s, scene, parser); })
+                ->Iterations(parser == Parser::YamlCpp ? 10 : 30)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -190,7 +190,7 @@ bool FieldTraits<std::vector<AnimParam>>::assign(std::vector<AnimParam>& out, co
         return false;
     }
     for (const auto& [key, value] : v.entries) {
-        AnimParam p{key, false};
+        AnimParam p{std::string(key), false};
         if (!parseBool(value, p.value, e)) return false;
         out.push_back(p);
     }

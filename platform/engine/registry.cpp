@@ -26,7 +26,7 @@ bool parseInt(const SceneValue& v, int& out, std::string& error) {
         error = "expected a whole number, got " + v.describe();
         return false;
     }
-    const std::string& s = v.scalar;
+    const std::string_view s = v.scalar;
     long long value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size() || value < std::numeric_limits<int>::min() ||
@@ -43,7 +43,7 @@ bool parseFloat(const SceneValue& v, float& out, std::string& error) {
         error = "expected a number, got " + v.describe();
         return false;
     }
-    const std::string& s = v.scalar;
+    const std::string_view s = v.scalar;
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {

@@ -123,7 +123,7 @@ struct FieldTraits<std::string> {
             e = "expected a text, got " + v.describe();
             return false;
         }
-        out = v.scalar;
+        out.assign(v.scalar.data(), v.scalar.size());
         return true;
     }
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,44 @@ inline constexpr int kMaxSceneFileDepth = 64;
 inline constexpr std::size_t kMaxSceneObjects = 20'000;
 inline constexpr int kMaxPrefabDepth = 8;
 
+/// The memory a load reads and expands its scene in (SceneValue's allocator): small requests
+/// are cut from blocks one after the other and nothing is given back before the load ends, when
+/// every block goes at once. The blocks stay small enough for the heap to hand out again warm
+/// at the next load (larger ones would come fresh from the system each time, and fault on
+/// every page).
+class LoadMemory final : public std::pmr::memory_resource {
+  public:
+    LoadMemory() = default;
+    LoadMemory(const LoadMemory&) = delete;
+    LoadMemory& operator=(const LoadMemory&) = delete;
+    ~LoadMemory() override;
+
+  private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kLarge = kBlock / 4;  ///< larger requests get a block each
+    void* do_allocate(std::size_t bytes, std::size_t align) override;
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    std::vector<void*> blocks_;
+};
+
 /// Parses YAML text (the first document) into a SceneValue, naming `file` in values and
 /// faults. False with a fault (file and line) for bad YAML or a limit passed.
 bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
                     std::vector<SceneFault>& faults);
+
+/// The readers behind parseSceneText: plain YAML as the level tools and designers write it
+/// (indented maps and lists, one-line flows, plain and simply quoted scalars, comments) is read
+/// by a quick reader that gives the same values; it gives up on anything else, without a
+/// fault, and the full YAML reader reads the text and words the faults.
+enum class SceneReader { Quick, Full };
+bool parseSceneTextWith(SceneReader reader, const std::string& text, const std::string& file, SceneValue& out,
+                        std::vector<SceneFault>& faults);
 
 /// Reads a YAML file into a SceneValue. False with a fault for a missing file or bad YAML.
 bool readSceneValue(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults);

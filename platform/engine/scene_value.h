@@ -2,7 +2,8 @@
 // A value read from a scene file, with where it came from. The scene loader turns YAML
 // into these so that no header outside the loader sees the YAML library.
 
-#include <memory>
+#include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,23 +12,35 @@
 namespace hr {
 
 struct SceneValue {
-    enum class Kind { Null, Scalar, Sequence, Map };
-    // Declared here and defaulted after the class, where the entries' type is complete (clang
+    enum class Kind : unsigned char { Null, Scalar, Sequence, Map };
+    /// Where a value's text, lists and maps take their memory, and the values put in them too.
+    /// A value made without one uses the heap; the loader reads and expands a scene in a region
+    /// of its own, dropped whole when the load ends. A copy made without an allocator is on the
+    /// heap, whatever the original's.
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
+    // Declared here and defined after the class, where the entries' type is complete (clang
     // with libstdc++ would otherwise instantiate them on an incomplete pair).
     SceneValue();
+    explicit SceneValue(const allocator_type& memory);
     SceneValue(const SceneValue&);
+    SceneValue(const SceneValue& other, const allocator_type& memory);
     SceneValue(SceneValue&&) noexcept;
+    SceneValue(SceneValue&& other, const allocator_type& memory);
     SceneValue& operator=(const SceneValue&);
     SceneValue& operator=(SceneValue&&) noexcept;
     ~SceneValue();
 
+    allocator_type get_allocator() const;
+
     Kind kind = Kind::Null;
-    std::string scalar;
-    std::vector<SceneValue> items;                            ///< a sequence
-    std::vector<std::pair<std::string, SceneValue>> entries;  ///< a map, in file order
-    /// The file the value was read from: one shared copy of its path for every value of the file.
-    std::shared_ptr<const std::string> source;
     int line = 0;
+    std::pmr::string scalar;
+    std::pmr::vector<SceneValue> items;                                 ///< a sequence
+    std::pmr::vector<std::pair<std::pmr::string, SceneValue>> entries;  ///< a map, in file order
+    /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
+    /// every value read from it.
+    const std::string* source = nullptr;
 
     const std::string& file() const {
         static const std::string none;
@@ -42,17 +55,46 @@ struct SceneValue {
     const SceneValue* get(std::string_view key) const;
     SceneValue* get(std::string_view key);
     /// "file:line" for messages.
-    std::string where() const { return file() + ":" + std::to_string(line); }
+    std::string where() const {
+        const std::string& name = file();
+        const std::string number = std::to_string(line);
+        std::string out;
+        out.reserve(name.size() + 1 + number.size());
+        return out.append(name).append(1, ':').append(number);
+    }
     /// A short description of the value for messages ("a list", "\"abc\"").
     std::string describe() const;
 };
 
+/// The kept copy of the path `file` for SceneValue::source: the same for every call with the
+/// same path, and kept for the life of the process (a few bytes for each file ever read).
+const std::string* sceneSourceName(const std::string& file);
+
 inline SceneValue::SceneValue() = default;
+inline SceneValue::SceneValue(const allocator_type& memory)
+    : scalar(memory), items(memory), entries(memory) {}
 inline SceneValue::SceneValue(const SceneValue&) = default;
+inline SceneValue::SceneValue(const SceneValue& other, const allocator_type& memory)
+    : kind(other.kind),
+      line(other.line),
+      scalar(other.scalar, memory),
+      items(other.items, memory),
+      entries(other.entries, memory),
+      source(other.source) {}
 inline SceneValue::SceneValue(SceneValue&&) noexcept = default;
+inline SceneValue::SceneValue(SceneValue&& other, const allocator_type& memory)
+    : kind(other.kind),
+      line(other.line),
+      scalar(std::move(other.scalar), memory),
+      items(std::move(other.items), memory),
+      entries(std::move(other.entries), memory),
+      source(other.source) {}
 inline SceneValue& SceneValue::operator=(const SceneValue&) = default;
 inline SceneValue& SceneValue::operator=(SceneValue&&) noexcept = default;
 inline SceneValue::~SceneValue() = default;
+inline SceneValue::allocator_type SceneValue::get_allocator() const {
+    return items.get_allocator();
+}
 
 // Defined after the class: its entries hold SceneValues, complete only here.
 inline const SceneValue* SceneValue::get(std::string_view key) const {

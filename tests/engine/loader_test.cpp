@@ -155,6 +155,61 @@ TEST_F(LoaderTest, PrefabsThatMultiplyAreRefused) {
     EXPECT_NE(faults[0].text().find("the scene grows past 20000 objects"), std::string::npos)
         << faults[0].text();
     EXPECT_GT(faults[0].line, 0);
+    // Named where the copies pass the limit: in one of the prefab files.
+    EXPECT_NE(faults[0].file.find((dir / "prefabs" / "q").string()), std::string::npos) << faults[0].text();
+}
+
+// The object limit counts the objects of the built scene, each once: a prefab's objects at
+// every use, nested prefabs and a use's changes to them included, but not again after the
+// merge. A scene just under the limit loads; one just over it, or prefabs multiplying, do not.
+TEST_F(LoaderTest, TheObjectLimitCountsEachObjectOfTheSceneOnce) {
+    // A row is 1 + 9 objects, each of its nine posts a prefab of 1 + 10 objects: 100 objects.
+    write("prefabs/lamp.yaml", "object:\n  name: Lamp\n");
+    std::string post = "object:\n  name: Post\n  children:\n";
+    for (int k = 0; k < 10; ++k) post += "    - {name: L" + std::to_string(k) + ", prefab: lamp}\n";
+    write("prefabs/post.yaml", post);
+    std::string row = "object:\n  name: Row\n  children:\n";
+    for (int k = 0; k < 9; ++k) row += "    - {name: P" + std::to_string(k) + ", prefab: post}\n";
+    write("prefabs/row.yaml", row);
+    auto count = [](const GameObject& o, auto&& self) -> std::size_t {
+        std::size_t n = 1;
+        for (std::size_t i = 0; i < o.childCount(); ++i) n += self(*o.child(i), self);
+        return n;
+    };
+    struct Case {
+        const char* what;
+        int rows;
+        int plain;            ///< objects written out in the file, after the rows
+        bool changedRow;      ///< one more row whose use changes a post and adds an object
+        std::size_t objects;  ///< built, or 0 when refused
+    };
+    const Case cases[] = {
+        {"199 rows and 99 objects: 19999", 199, 99, false, 19'999},
+        {"198 rows, a changed row of 101 and 99 objects: 20000", 198, 99, true, 20'000},
+        {"199 rows and 101 objects: 20001", 199, 101, false, 0},
+        {"201 rows: 20100", 201, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = "objects:\n";
+        for (int i = 0; i < c.rows; ++i) text += "  - {name: R" + std::to_string(i) + ", prefab: row}\n";
+        for (int i = 0; i < c.plain; ++i) text += "  - {name: X" + std::to_string(i) + "}\n";
+        if (c.changedRow)
+            text +=
+                "  - name: Y\n    prefab: row\n    children:\n      - {name: P0, tag: Tall}\n"
+                "      - {name: Extra}\n";
+        std::vector<SceneFault> faults;
+        auto scene = build(text, faults);
+        if (c.objects > 0) {
+            ASSERT_NE(scene, nullptr) << c.what << ": " << (faults.empty() ? "" : faults[0].text());
+            EXPECT_EQ(count(scene->root(), count) - 1, c.objects) << c.what;
+        } else {
+            EXPECT_EQ(scene, nullptr) << c.what;
+            ASSERT_EQ(faults.size(), 1u) << c.what;
+            EXPECT_NE(faults[0].text().find(": the scene grows past 20000 objects (prefabs multiplying?)"),
+                      std::string::npos)
+                << faults[0].text();
+        }
+    }
 }
 
 TEST_F(LoaderTest, EmptyPrefabIsReportedAtItsReference) {
