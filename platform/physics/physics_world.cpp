@@ -123,7 +123,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         auto record = std::make_unique<PhysicsBody>();
         record->object = &object;
         record->rigidbody = rigidbody;
-        record->body = world.CreateBody(&def);
+        // A hidden static body waits outside the world until its object is shown.
+        if (def.enabled || def.type != b2_staticBody)
+            record->body = world.CreateBody(&def);
+        else
+            record->parked = def;
         const Pose pose = worldPose(object);
         record->lastPosition = pose.position;
         record->lastRotation = pose.rotation;
@@ -138,7 +142,55 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         return raw;
     }
 
-    static bool moves(const PhysicsBody& r) { return r.body->GetType() != b2_staticBody; }
+    static bool moves(const PhysicsBody& r) {
+        return r.body != nullptr && r.body->GetType() != b2_staticBody;
+    }
+
+    /// Takes a static body out of the world, keeping what it is made again from. Box2D does
+    /// what disabling it would do to the broad phase (its proxies go, in fixture order) and
+    /// drops its contacts without reporting them, as hiding does.
+    void park(PhysicsBody& r) {
+        const b2Body& b = *r.body;
+        b2BodyDef& def = r.parked;
+        def = b2BodyDef();
+        def.type = b.GetType();
+        def.position = b.GetPosition();
+        def.angle = b.GetAngle();
+        def.linearVelocity = b.GetLinearVelocity();
+        def.angularVelocity = b.GetAngularVelocity();
+        def.linearDamping = b.GetLinearDamping();
+        def.angularDamping = b.GetAngularDamping();
+        def.allowSleep = b.IsSleepingAllowed();
+        def.awake = b.IsAwake();
+        def.fixedRotation = b.IsFixedRotation();
+        def.bullet = b.IsBullet();
+        def.gravityScale = b.GetGravityScale();
+        def.enabled = false;
+        for (PhysicsFixture* f : r.fixtures) {
+            f->filter = f->fixture->GetFilterData();
+            f->fixture = nullptr;
+        }
+        world.DestroyBody(r.body);
+        r.body = nullptr;
+    }
+
+    /// Makes a parked body again as it was, still disabled: its fixtures in their old order
+    /// (Box2D puts a new fixture first, so they are made first to last, as attach made them).
+    void unpark(PhysicsBody& r) {
+        r.body = world.CreateBody(&r.parked);
+        for (PhysicsFixture* f : r.fixtures) f->fixture = makeFixture(r, *f);
+    }
+
+    b2Fixture* makeFixture(PhysicsBody& owner, PhysicsFixture& data) {
+        b2FixtureDef def;
+        def.shape = &data.shape();
+        def.isSensor = data.sensor;
+        def.density = 1.0f;
+        def.friction = 0.3f;
+        def.filter = data.filter;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&data);
+        return owner.body->CreateFixture(&def);
+    }
 
     void startMoving(PhysicsBody& r) {
         if (!moves(r)) return;
@@ -176,14 +228,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         }
         record->fixtures.clear();
         if (record->rigidbody != nullptr) {
-            record->rigidbody->velocity_ = fromB2(record->body->GetLinearVelocity());
-            record->rigidbody->angularVelocity_ = record->body->GetAngularVelocity() * kRadToDeg;
+            const b2Vec2 v =
+                record->body != nullptr ? record->body->GetLinearVelocity() : record->parked.linearVelocity;
+            const float turn =
+                record->body != nullptr ? record->body->GetAngularVelocity() : record->parked.angularVelocity;
+            record->rigidbody->velocity_ = fromB2(v);
+            record->rigidbody->angularVelocity_ = turn * kRadToDeg;
             record->rigidbody->body_ = nullptr;
         }
         if (record->enabled) stopMoving(*record);
         if (record->queued) std::erase(queue, record);
         record->object->followPose(-1);
-        world.DestroyBody(record->body);
+        if (record->body != nullptr) world.DestroyBody(record->body);
         byObject.erase(record->object);
         std::erase_if(bodies, [&](const auto& b) { return b.get() == record; });
     }
@@ -208,7 +264,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         auto& slot = fixtures[&collider];
         if (!slot) slot = std::make_unique<PhysicsFixture>();
         PhysicsFixture& data = *slot;
-        if (data.fixture != nullptr) return;
+        if (data.owner != nullptr) return;
+        const auto* boxCollider = dynamic_cast<const BoxCollider*>(&collider);
+        const auto* circleCollider = dynamic_cast<const CircleCollider*>(&collider);
+        if (boxCollider == nullptr && circleCollider == nullptr) return;
         data.collider = &collider;
         PhysicsBody* owner = ownerFor(collider);
         data.owner = owner;
@@ -218,31 +277,25 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const float relRotation = self.rotation() - host.rotation();
         const Vec2 relPosition = (self.position() - host.position()).rotated(-host.rotation());
         const Vec2 centre = relPosition + collider.offset.rotated(relRotation);
-        b2PolygonShape box;
-        b2CircleShape circle;
-        b2FixtureDef def;
-        if (const auto* b = dynamic_cast<const BoxCollider*>(&collider)) {
-            box.SetAsBox(b->size.x * 0.5f, b->size.y * 0.5f, hr::toB2(centre), relRotation * kDegToRad);
-            def.shape = &box;
-        } else if (const auto* c = dynamic_cast<const CircleCollider*>(&collider)) {
-            circle.m_radius = c->radius;
-            circle.m_p = hr::toB2(centre);
-            def.shape = &circle;
+        data.round = boxCollider == nullptr;
+        if (boxCollider != nullptr) {
+            data.box.SetAsBox(boxCollider->size.x * 0.5f, boxCollider->size.y * 0.5f, hr::toB2(centre),
+                              relRotation * kDegToRad);
         } else {
-            return;
+            data.circle.m_radius = circleCollider->radius;
+            data.circle.m_p = hr::toB2(centre);
         }
-        def.isSensor = collider.isTrigger;
-        def.density = 1.0f;
-        def.friction = 0.3f;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&data);
-        data.fixture = owner->body->CreateFixture(&def);
+        data.sensor = collider.isTrigger;
+        data.filter = b2Filter();
+        data.fixture = owner->body != nullptr ? makeFixture(*owner, data) : nullptr;
         owner->fixtures.push_back(&data);
         if (&self != &host) owner->hasChildColliders = true;
         data.masked = false;
     }
 
     void fixMass(PhysicsBody& record) {
-        if (record.rigidbody == nullptr || record.body->GetType() != b2_dynamicBody) return;
+        if (record.rigidbody == nullptr || record.body == nullptr || record.body->GetType() != b2_dynamicBody)
+            return;
         b2MassData mass;
         record.body->GetMassData(&mass);
         const float wanted = std::max(record.rigidbody->mass_, 0.001f);
@@ -293,14 +346,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const bool active = o.activeInScene();
         if (!active) {
             if (r.enabled) {
-                r.body->SetEnabled(false);
-                r.enabled = false;
                 stopMoving(r);
+                if (r.body->GetType() == b2_staticBody)
+                    park(r);
+                else
+                    r.body->SetEnabled(false);
+                r.enabled = false;
             }
             return;
         }
         bool teleport = false;
         if (!r.enabled) {
+            if (r.body == nullptr) unpark(r);
             r.body->SetEnabled(true);
             r.enabled = true;
             startMoving(r);
@@ -368,9 +425,9 @@ void PhysicsWorld::remove(Collider& collider) {
     auto it = impl_->fixtures.find(&collider);
     if (it == impl_->fixtures.end()) return;
     PhysicsFixture& data = *it->second;
-    if (data.owner != nullptr && data.fixture != nullptr) {
+    if (data.owner != nullptr) {
         PhysicsBody* owner = data.owner;
-        owner->body->DestroyFixture(data.fixture);
+        if (data.fixture != nullptr) owner->body->DestroyFixture(data.fixture);
         std::erase(owner->fixtures, &data);
         if (owner->fixtures.empty() && owner->rigidbody == nullptr) impl_->destroyBody(owner);
     }
@@ -489,13 +546,13 @@ namespace {
 bool boundsOf(PhysicsWorld::Impl& impl, const GameObject& object, b2AABB& out) {
     bool any = false;
     for (const auto& [collider, data] : impl.fixtures) {
-        if (data->fixture == nullptr) continue;
+        if (data->owner == nullptr) continue;
         if (&collider->gameObject() != &object && data->owner->object != &object) continue;
         // The body may not have moved since the object did: place the shape by hand.
         b2Transform t;
         t.Set(toB2(data->owner->object->position()), data->owner->object->rotation() * kDegToRad);
         b2AABB box;
-        data->fixture->GetShape()->ComputeAABB(&box, t, 0);
+        data->shape().ComputeAABB(&box, t, 0);
         if (any)
             out.Combine(box);
         else

@@ -170,6 +170,38 @@ TEST_F(ContactsTest, AStaticBodyOnAChildOfTheTruckGoesWithTheTruck) {
     EXPECT_NEAR(body.y, plate.position().y, 0.01f);
 }
 
+TEST_F(ContactsTest, AHiddenWallLeavesBox2dsWorldAndBlocksAgainWhenShown) {
+    b2World& world = box2dWorldOf(engine.module<PhysicsWorld>());
+    PhysicsWorld& physics = engine.module<PhysicsWorld>();
+    GameObject& wall = object("Wall");
+    frames(1);
+    const int bodies = world.GetBodyCount();
+    const float radius = physics.radius(wall);
+    wall.setActive(false);
+    frames(1);
+    EXPECT_EQ(world.GetBodyCount(), bodies - 1);
+    // Its shape still answers while it waits outside the world.
+    EXPECT_EQ(physics.centre(wall), (Vec2{0.0f, -80.0f}));
+    EXPECT_EQ(physics.radius(wall), radius);
+    wall.setPosition({0.0f, -60.0f});
+    frames(1);
+    wall.setActive(true);
+    frames(1);
+    EXPECT_EQ(world.GetBodyCount(), bodies);
+    EXPECT_NEAR(bodyPositionOf(engine, wall).y, -60.0f, 0.001f);
+    // Driven at it (nose first, clear of the traffic), the truck stops at the wall where it
+    // stands now.
+    truck().setPosition({-40.0f, 0.0f});
+    truck().setRotation(-90.0f);
+    for (int i = 0; i < 240; ++i) {
+        truckBody().setLinearDrag(0.0f);
+        truckBody().setVelocity({0.0f, -15.0f});
+        frames(1);
+    }
+    EXPECT_GT(truck().position().y, -60.0f);
+    EXPECT_LT(truck().position().y, -55.0f);
+}
+
 TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
     engine.setTimeScale(0.0);
     driveInto("ZoneA");
