@@ -201,7 +201,10 @@ Vec3 GameObject::origin3() const {
 }
 
 Vec2 GameObject::toWorld(Vec2 localPoint) const {
-    if (!turnedOutOfPlane()) return flatPosition() + localPoint.rotated(flatRotation());
+    if (!turnedOutOfPlane()) {
+        const FlatPose flat = flatPose();
+        return flat.position + localPoint.rotated(flat.rotation);
+    }
     const Vec3 p = origin3() + worldTurn().rotate({localPoint.x, localPoint.y, 0.0f});
     return {p.x, p.y};
 }
@@ -217,9 +220,10 @@ float GameObject::rotation() const {
     return flatRotation();
 }
 
-Vec2 GameObject::flatPosition() const {
-    if (parent_ == nullptr) return localPosition_;
-    return parent_->flatPosition() + localPosition_.rotated(parent_->flatRotation());
+GameObject::FlatPose GameObject::flatPose() const {
+    if (parent_ == nullptr) return {localPosition_, localEuler_.z};
+    const FlatPose up = parent_->flatPose();
+    return {up.position + localPosition_.rotated(up.rotation), up.rotation + localEuler_.z};
 }
 
 float GameObject::flatRotation() const {
@@ -237,16 +241,19 @@ void GameObject::placeAt(Vec2 world) {
         localPosition_ = world;
         return;
     }
-    if (parent_->turnedOutOfPlane()) {
-        // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
-        const Vec2 o = parent_->toWorld({0, 0});
-        const Vec2 ax = parent_->toWorld({1, 0}) - o, ay = parent_->toWorld({0, 1}) - o;
-        const float det = ax.x * ay.y - ax.y * ay.x;
-        if (std::abs(det) > 1e-6f) {
-            const Vec2 d = world - o;
-            localPosition_ = {(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
-            return;
-        }
+    if (!parent_->turnedOutOfPlane()) {
+        const FlatPose up = parent_->flatPose();
+        localPosition_ = (world - up.position).rotated(-up.rotation);
+        return;
+    }
+    // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
+    const Vec2 o = parent_->toWorld({0, 0});
+    const Vec2 ax = parent_->toWorld({1, 0}) - o, ay = parent_->toWorld({0, 1}) - o;
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    if (std::abs(det) > 1e-6f) {
+        const Vec2 d = world - o;
+        localPosition_ = {(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
+        return;
     }
     localPosition_ = (world - parent_->position()).rotated(-parent_->rotation());
 }

@@ -162,7 +162,13 @@ class GameObject {
     /// The object's origin in 3D (its height from ancestors turned out of the ground plane).
     Vec3 origin3() const;
     /// Position and rotation for a chain turned only about z, without looking for tips.
-    Vec2 flatPosition() const;
+    struct FlatPose {
+        Vec2 position;
+        float rotation = 0.0f;
+    };
+    /// Both in one walk up the chain (the sums are those of flatPosition and flatRotation).
+    FlatPose flatPose() const;
+    Vec2 flatPosition() const { return flatPose().position; }
     float flatRotation() const;
 
     Vec2 localPosition_;
