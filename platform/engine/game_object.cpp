@@ -258,6 +258,19 @@ void GameObject::placeAt(Vec2 world) {
     localPosition_ = (world - parent_->position()).rotated(-parent_->rotation());
 }
 
+void GameObject::setPose(Vec2 world, float worldDegrees) {
+    if (parent_ == nullptr || parent_->turnedOutOfPlane()) {
+        setPosition(world);
+        setRotation(worldDegrees);
+        return;
+    }
+    // As placeAt and setRotation find them: the parent's rotation is the sum of its flat pose.
+    const FlatPose up = parent_->flatPose();
+    localPosition_ = (world - up.position).rotated(-up.rotation);
+    moved();
+    setLocalEuler({localEuler_.x, localEuler_.y, worldDegrees - up.rotation});
+}
+
 void GameObject::setRotation(float worldDegrees) {
     const float z = parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation();
     setLocalEuler({localEuler_.x, localEuler_.y, z});

@@ -99,6 +99,8 @@ class GameObject {
     float rotation() const;
     void setPosition(Vec2 world);
     void setRotation(float worldDegrees);
+    /// setPosition, then setRotation (each tells of the move), with one look at the parent.
+    void setPose(Vec2 world, float worldDegrees);
     /// World position of the three-axis mover (x, y on the ground; z is the drawing order).
     Vec3 position3() const {
         const Vec2 p = position();

@@ -83,7 +83,6 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::vector<std::pair<int, ContactObserver>> observers;
     int nextObserver = 1;
     bool stepping = false;
-    double box2dSeconds = 0.0;
     double stepSeconds = 0.0;
 
     Impl() { world.SetContactListener(this); }
@@ -389,8 +388,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             PhysicsBody& r = *owned;
             GameObject& o = *r.object;
             placing = &o;
-            o.setPosition(fromB2(r.body->GetPosition()));
-            o.setRotation(r.body->GetAngle() * kRadToDeg);
+            o.setPose(fromB2(r.body->GetPosition()), r.body->GetAngle() * kRadToDeg);
             placing = nullptr;
             const Pose pose = worldPose(o);
             r.lastPosition = pose.position;
@@ -456,10 +454,6 @@ void PhysicsWorld::removeStepper(PhysicsStepper& stepper) {
     std::erase_if(impl_->steppers, [&](const Impl::Stepper& s) { return s.stepper == &stepper; });
 }
 
-double PhysicsWorld::box2dSeconds() const {
-    return impl_->box2dSeconds;
-}
-
 double PhysicsWorld::stepSeconds() const {
     return impl_->stepSeconds;
 }
@@ -489,9 +483,7 @@ void PhysicsWorld::step(double seconds) {
         if (w.steppers[i].owner->gameObject().activeInScene()) w.steppers[i].stepper->physicsStep(seconds);
     w.syncIn();
     w.stepping = true;
-    const auto before = std::chrono::steady_clock::now();
     w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
-    w.box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     w.stepping = false;
     w.syncOut();
     if (w.contacts.empty()) return;
