@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/ad_network_module.h"
 #include "app/autoplay.h"
@@ -18,6 +20,7 @@
 #include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_watch.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
 #include "platform/ui/ui_module.h"
@@ -113,8 +116,19 @@ bool openStore(Engine& engine, const Options& options) {
 int runHeadless(Engine& engine, const Options& options) {
     const std::string first = options.scene.empty() ? engine.buildList().front() : options.scene;
     if (!engine.loadScene(first)) return 1;
+    // Watching, frames keep to real time, so that edits meet the frames they would in the
+    // window.
+    SceneWatch* watch = options.watch ? engine.findModule<SceneWatch>() : nullptr;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point due = Clock::now();
     for (long long frame = 0; !engine.quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
+        if (watch != nullptr) {
+            std::this_thread::sleep_until(due);
+            due += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(Engine::kFixedStep));
+            watch->poll(Clock::now());
+        }
         engine.runFrame(Engine::kFixedStep);
     }
     return 0;
@@ -141,6 +155,8 @@ int run(int argc, char** argv) {
         ->check([](const std::string& text) { return checkNotEmpty(text, "a scene name"); });
     cli.add_option("--scenes", options.scenesDir, "The folder of scene files (holding build.yaml)");
     cli.add_flag("--check-scenes", options.checkScenes, "Check every scene of the build list and exit");
+    cli.add_flag("--watch", options.watch,
+                 "Reload the scene when one of its files changes; a file that does not load shows its fault");
     DisplayOptions display;
     addDisplayOptions(cli, display);
     cli.add_option("--frames", options.frames,
@@ -186,6 +202,11 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         return 2;
     }
     if (options.checkScenes) return checkScenes(options.scenesDir, std::cout);
+    if (options.watch && (!options.script.empty() || (autoplayOn && options.headless))) {
+        std::cerr << "haulroad: --watch: works in the window and in headless runs, not with --script "
+                     "or a headless --autoplay\n";
+        return 2;
+    }
 
     Engine engine;
     installModules(engine);
@@ -204,6 +225,11 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         return 2;
     }
     if (!openStore(engine, options)) return 2;
+    // Before the first load, so that it sees that load's files.
+    SceneWatch* watch = options.watch ? &engine.module<SceneWatch>() : nullptr;
+    const auto pollWatch = [watch] {
+        if (watch != nullptr) watch->poll(std::chrono::steady_clock::now());
+    };
 
     // Scripts drive the ad network by hand, line by line; in play it runs on its own.
     adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
@@ -223,13 +249,20 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     if (autoplayOn) {
         // In the window the bot plays at normal speed, one look at the screen per frame.
         Autoplay bot(engine, autoplay, std::cout);
-        const int code = device.runWindow(firstScene, [&bot] {
+        const int code = device.runWindow(firstScene, [&bot, &pollWatch] {
+            pollWatch();
             bot.beforeFrame();
             return !bot.finished();
         });
         return bot.finished() ? bot.exitCode() : code;
     }
-    if (!options.headless) return device.runWindow(firstScene);
+    if (!options.headless) {
+        if (watch == nullptr) return device.runWindow(firstScene);
+        return device.runWindow(firstScene, [&pollWatch] {
+            pollWatch();
+            return true;
+        });
+    }
     return runHeadless(engine, options);
 }
 

@@ -22,6 +22,8 @@ struct Options {
     /// Headless runs stop after this many frames (0: only the first scene's start); without
     /// it they run until the game quits or a stop signal arrives.
     std::optional<long long> frames;
+    /// Reload the active scene when one of its files changes (platform/engine/scene_watch.h).
+    bool watch = false;
 };
 
 /// Runs the app with its command line; returns the process exit code. SIGTERM and SIGINT end

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "app/screenshots.h"
 #include "platform/adsdk/network.h"
@@ -13,6 +14,7 @@
 #include "platform/device/window.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_watch.h"
 
 namespace hr::app {
 
@@ -24,21 +26,28 @@ constexpr double kMaxFrameSeconds = 1.0 / 20.0;
 // Without vsync the loop waits out the rest of a 60th of a second.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+/// What a new screenshot is taken for: a scene start, or a scene file's faults shown or
+/// cleared (--watch).
+std::pair<std::uint64_t, std::uint64_t> shotMoment(const Engine& engine) {
+    const SceneWatch* watch = engine.findModule<SceneWatch>();
+    return {engine.sceneGeneration(), watch != nullptr ? watch->problemRevision() : 0};
+}
+
 /// Headless runs without a script: a frame at every scene start, taken after the scene's
-/// first frame so that its starts have run.
+/// first frame so that its starts have run, and whenever a scene file's faults are shown.
 class SceneShots final : public EngineModule {
   public:
     explicit SceneShots(Engine& engine) : engine_(engine) {}
     void lateUpdate() override {
-        if (shots == nullptr || engine_.sceneGeneration() == seen_) return;
-        seen_ = engine_.sceneGeneration();
+        if (shots == nullptr || shotMoment(engine_) == seen_) return;
+        seen_ = shotMoment(engine_);
         shots->numbered();
     }
     Screenshots* shots = nullptr;
 
   private:
     Engine& engine_;
-    std::uint64_t seen_ = 0;
+    std::pair<std::uint64_t, std::uint64_t> seen_{0, 0};
 };
 
 }  // namespace
@@ -116,7 +125,7 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
     device::InputRouter router(engine_, &adsdk::network());
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    std::uint64_t shotGeneration = 0;
+    std::pair<std::uint64_t, std::uint64_t> shotSeen{0, 0};
     double frameSeconds = kFrameSeconds;
     while (!engine_.quitRequested()) {
         window_->pollEvents(engine_, router);
@@ -126,8 +135,8 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
         if (engine_.quitRequested()) break;
         device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
         window_->present(engine_, &adsdk::network());
-        if (shots_ != nullptr && engine_.sceneGeneration() != shotGeneration) {
-            shotGeneration = engine_.sceneGeneration();
+        if (shots_ != nullptr && shotMoment(engine_) != shotSeen) {
+            shotSeen = shotMoment(engine_);
             shots_->numbered();
         }
         if (!window_->vsync()) {

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/route.h"
+#include "platform/engine/scene_watch.h"
 #include "platform/engine/shape.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -156,6 +157,8 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     }
     drawUi(engine);
     if (ads != nullptr) drawAds(*ads);
+    if (const auto* watch = engine.findModule<SceneWatch>(); watch != nullptr && !watch->problem().empty())
+        drawProblem(watch->problem());
     painter_.clearClip();
     text_.endFrame();
 }
@@ -905,6 +908,39 @@ void Renderer::drawAds(const adsdk::Network& ads) {
         text_.draw(painter_, "Reward in " + std::to_string(seconds) + " s",
                    {close.x - 140, close.y, close.w + 140, close.h}, 24, {255, 255, 255, 255}, Align::Center,
                    false);
+    }
+}
+
+// ------------------------------------------------------------------ scene file faults
+
+void Renderer::drawProblem(const std::string& text) {
+    // Below the top banner's strip, the width of the canvas less a margin; as tall as the
+    // faults need, up to most of the screen.
+    constexpr float kMargin = 40.0f;
+    constexpr float kTop = 100.0f;
+    constexpr float kPad = 18.0f;
+    constexpr float kHeadingSize = 26.0f;
+    constexpr float kBodySize = 21.0f;
+    const std::size_t newline = text.find('\n');
+    const std::string heading = text.substr(0, newline);
+    const std::string body = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+    const float inner = kCanvasWidth - 2.0f * (kMargin + kPad);
+    const float headingHeight = text_.measure(painter_, heading, inner, kHeadingSize, true).y;
+    const float bodyHeight = body.empty() ? 0.0f : text_.measure(painter_, body, inner, kBodySize, false).y;
+    const float height = std::min(kCanvasHeight - kTop - 20.0f,
+                                  kPad * 2.0f + headingHeight + (body.empty() ? 0.0f : 10.0f) + bodyHeight);
+    const Rect panel{kMargin, kTop, kCanvasWidth - 2.0f * kMargin, height};
+    painter_.fillRoundedRect(panel, 12.0f, {24, 12, 14, 235});
+    painter_.strokeRoundedRect(panel, 12.0f, 3.0f, {235, 70, 55, 255});
+    const float x = panel.x + kPad;
+    text_.draw(painter_, heading, {x, panel.y + kPad, inner, headingHeight}, kHeadingSize,
+               {255, 140, 110, 255}, Align::Left, true);
+    if (!body.empty()) {
+        const float y = panel.y + kPad + headingHeight + 10.0f;
+        painter_.clip({x, y, inner, panel.y + panel.h - kPad - y});
+        text_.draw(painter_, body, {x, y, inner, bodyHeight}, kBodySize, {255, 255, 255, 255}, Align::Left,
+                   false);
+        painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     }
 }
 

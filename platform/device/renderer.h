@@ -2,7 +2,8 @@
 // Draws one frame of the engine on an SDL renderer: the world's shapes through the active
 // camera in z order, the weather over them (weather.h), then the UI canvas in scene order
 // (images, icons, minimaps, texts, the looks of buttons), then the ad SDK's banners and
-// full-screen ad on top of everything. The window and the headless screenshots use the same
+// full-screen ad, and on top of everything the faults of a scene file that no longer loads
+// (scene_watch.h). The window and the headless screenshots use the same
 // code; only the SDL renderer differs.
 
 #include <cstdint>
@@ -53,6 +54,9 @@ class Renderer {
     void drawWorld(const Engine& engine, const WorldView& view, bool labels);
     void drawUi(const Engine& engine);
     void drawAds(const adsdk::Network& ads);
+    /// A scene file's faults over everything else: the first line as the heading, then one
+    /// fault a line.
+    void drawProblem(const std::string& text);
 
   private:
     void drawShape(const GameObject& object, const WorldView& view, bool labels);

@@ -147,12 +147,15 @@ bool Engine::performLoad(const std::string& name) {
     const int index = buildIndexOf(name);
     const std::filesystem::path file = scenesDir_ / (name + ".yaml");
     std::vector<SceneFault> faults;
-    std::unique_ptr<Scene> next = SceneLoader::build(*this, name, index, file, faults);
+    std::vector<std::filesystem::path> files;
+    std::unique_ptr<Scene> next = SceneLoader::build(*this, name, index, file, faults, &files);
     if (next == nullptr) {
         for (const SceneFault& f : faults) log::error(f.text());
         log::error("the scene \"" + name + "\" could not be loaded; staying in the current scene");
+        for (EngineModule* m : moduleOrder_) m->onSceneLoadFailed(name, faults, files);
         return false;
     }
+    next->setFiles(std::move(files));
     teardownScene();
     scene_ = std::move(next);
     ++generation_;

@@ -36,6 +36,7 @@ class Store;
 class Trace;
 class Scene;
 class Registry;
+struct SceneFault;
 
 /// A part of the platform that takes part in the frame (physics, UI input, audio...).
 class EngineModule {
@@ -51,6 +52,10 @@ class EngineModule {
     virtual void onSceneUnloading(Scene& /*scene*/) {}
     /// A new scene was built and is about to start.
     virtual void onSceneLoaded(Scene& /*scene*/) {}
+    /// The scene `name` could not be built: `faults` say why, `files` are the files the load
+    /// read or tried to read. The active scene, if any, goes on as it was.
+    virtual void onSceneLoadFailed(const std::string& /*name*/, const std::vector<SceneFault>& /*faults*/,
+                                   const std::vector<std::filesystem::path>& /*files*/) {}
     /// An object whose pose is followed (GameObject::followPose), or an ancestor of one,
     /// was moved, turned or given another parent.
     virtual void onObjectMoved(GameObject& /*object*/) {}
@@ -81,11 +86,15 @@ class Scene {
     GameObject& root() const { return *root_; }
     /// "/A/B" or "A/B" from the scene's top; nullptr when not found.
     GameObject* find(std::string_view path) const;
+    /// Every file its load read: the scene file first, then each prefab file once.
+    const std::vector<std::filesystem::path>& files() const { return files_; }
+    void setFiles(std::vector<std::filesystem::path> files) { files_ = std::move(files); }
 
   private:
     std::string name_;
     int buildIndex_;
     std::string file_;
+    std::vector<std::filesystem::path> files_;
     std::unique_ptr<GameObject> root_;
 };
 

@@ -113,8 +113,14 @@ struct Expansion {
     std::size_t deepest = 0;         ///< the longest stack seen
     std::vector<std::string> used;   ///< every prefab expanded, in order
     std::map<std::string, ExpandedPrefab, std::less<>> done;
-    std::map<std::string, int, std::less<>> uses;  ///< expansions from the file, by prefab
+    std::map<std::string, int, std::less<>> uses;         ///< expansions from the file, by prefab
+    std::vector<std::filesystem::path>* files = nullptr;  ///< files read, when asked for
 };
+
+void noteFile(std::vector<std::filesystem::path>* files, const std::filesystem::path& file) {
+    if (files != nullptr && std::find(files->begin(), files->end(), file) == files->end())
+        files->push_back(file);
+}
 
 std::string prefabChain(const std::vector<std::string>& stack, const std::string& last) {
     std::string out;
@@ -171,6 +177,7 @@ bool expandPrefabs(SceneValue& object, const std::filesystem::path& prefabDir, E
             }
         }
         const std::filesystem::path file = prefabDir / (name + ".yaml");
+        noteFile(state.files, file);
         SceneValue doc;
         std::vector<SceneFault> readFaults;
         if (!readSceneValue(file, doc, readFaults)) {
@@ -728,16 +735,19 @@ bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& 
 }
 
 std::unique_ptr<Scene> SceneLoader::build(Engine& engine, const std::string& name, int buildIndex,
-                                          const std::filesystem::path& file,
-                                          std::vector<SceneFault>& faults) {
+                                          const std::filesystem::path& file, std::vector<SceneFault>& faults,
+                                          std::vector<std::filesystem::path>* files) {
+    noteFile(files, file);
     SceneValue doc;
     if (!readSceneValue(file, doc, faults)) return nullptr;
-    return buildFrom(engine, name, buildIndex, file, std::move(doc), faults);
+    return buildFrom(engine, name, buildIndex, file, std::move(doc), faults, files);
 }
 
 std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string& name, int buildIndex,
                                               const std::filesystem::path& file, SceneValue doc,
-                                              std::vector<SceneFault>& faults) {
+                                              std::vector<SceneFault>& faults,
+                                              std::vector<std::filesystem::path>* files) {
+    noteFile(files, file);
     const std::size_t faultsBefore = faults.size();
     if (!doc.isMap()) {
         faults.push_back({file.string(), doc.line, "a scene file is a map with \"objects:\""});
@@ -762,9 +772,16 @@ std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string&
     const std::filesystem::path prefabDir = file.parent_path() / "prefabs";
     if (objects->isSequence()) {
         Expansion state;
+        state.files = files;
+        bool expanded = true;
         for (SceneValue& o : objects->items)
-            if (!expandPrefabs(o, prefabDir, state, faults) && state.objects > kMaxSceneObjects)
-                return nullptr;
+            if (!expandPrefabs(o, prefabDir, state, faults)) {
+                if (state.objects > kMaxSceneObjects) return nullptr;
+                expanded = false;
+            }
+        // Building what could not be expanded would only add faults that follow from these
+        // (a "prefab" key left over, references into the missing objects).
+        if (!expanded) return nullptr;
     }
     auto scene = std::make_unique<Scene>(engine, name, buildIndex, file.string());
     Builder builder(engine, *scene, faults);

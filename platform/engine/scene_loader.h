@@ -52,14 +52,18 @@ bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& 
 class SceneLoader {
   public:
     /// Builds the scene in `file`: objects, components, every field resolved. Runs no awake
-    /// and no start. Returns nullptr and the faults when anything is wrong.
+    /// and no start. Returns nullptr and the faults when anything is wrong. `files`, when
+    /// given, gets every file the load read or tried to read, each once, the scene file
+    /// first, whether the load worked or not.
     static std::unique_ptr<Scene> build(Engine& engine, const std::string& name, int buildIndex,
-                                        const std::filesystem::path& file, std::vector<SceneFault>& faults);
+                                        const std::filesystem::path& file, std::vector<SceneFault>& faults,
+                                        std::vector<std::filesystem::path>* files = nullptr);
     /// The same from a document already read; `file` names it in faults and places its
     /// prefabs folder (next to it).
     static std::unique_ptr<Scene> buildFrom(Engine& engine, const std::string& name, int buildIndex,
                                             const std::filesystem::path& file, SceneValue doc,
-                                            std::vector<SceneFault>& faults);
+                                            std::vector<SceneFault>& faults,
+                                            std::vector<std::filesystem::path>* files = nullptr);
 };
 
 }  // namespace hr

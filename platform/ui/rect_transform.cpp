@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/scene_value.h"
 
 namespace hr {
 
@@ -22,8 +23,8 @@ bool RectTransform::validAnchor(const std::string& anchor) {
 
 std::string RectTransform::validate() const {
     if (!validAnchor(anchor))
-        return "unknown anchor \"" + anchor +
-               "\" (known: center, top, bottom, left, right, topleft, topright, bottomleft, bottomright, "
+        return "unknown anchor " + quoteSceneText(anchor) +
+               " (known: center, top, bottom, left, right, topleft, topright, bottomleft, bottomright, "
                "stretch)";
     if (w < 0 || h < 0) return "a rect cannot have a negative size";
     return {};

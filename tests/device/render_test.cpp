@@ -9,6 +9,8 @@
 #include "platform/adsdk/interstitial_ad.h"
 #include "platform/adsdk/network.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_watch.h"
 #include "platform/engine/shape.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
@@ -161,6 +163,23 @@ TEST_F(RenderTest, MinimapDrawsTheLevelFromOnePictureWithTheNextStopMarked) {
     load("Drive");
     object("Marker").setActive(false);
     EXPECT_FALSE(nearColour(draw(1160, 75), kMarker)) << describe(screen.pixel(1160, 75));
+}
+
+TEST_F(RenderTest, SceneFileFaultsAreDrawnOverTheInterfaceUntilTheSceneLoads) {
+    SceneWatch& watch = engine.module<SceneWatch>();
+    load("Menu");
+    object("Canvas/Panel").setActive(true);
+    // Where the panel's top meets the faults' box, below the banner's strip.
+    EXPECT_TRUE(nearColour(draw(400, 180), kPanel)) << describe(screen.pixel(400, 180));
+    watch.onSceneLoadFailed("Menu", {SceneFault{"Menu.yaml", 12, "an object has no key \"colour\""}}, {});
+    const Color over = draw(400, 180);
+    EXPECT_LT(over.r + over.g + over.b, 150) << "the interface shows through: " << describe(over);
+    // The lines are there to be read: light text on the dark box.
+    EXPECT_GT(countColour(60, 110, 1160, 80, {255, 255, 255, 255}), 300);
+    EXPECT_TRUE(nearColour(screen.pixel(400, 400), kPanel)) << "the box is only as tall as its lines";
+    ASSERT_TRUE(engine.loadScene("Menu"));
+    object("Canvas/Panel").setActive(true);
+    EXPECT_TRUE(nearColour(draw(400, 180), kPanel)) << describe(screen.pixel(400, 180));
 }
 
 class AdOverlayTest : public DeviceFixture {

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_position", "objects:\n  - name: A\n    position: [1, east]\n", 3, "expected a number"},
         BadScene{"bad_anchor", "objects:\n  - name: A\n    rect: {anchor: middle}\n", 3,
                  "unknown anchor \"middle\""},
+        BadScene{"anchor_with_a_line_break", "objects:\n  - name: A\n    rect: {anchor: \"mid\\ndle\"}\n", 3,
+                 "unknown anchor \"mid\\ndle\" (known:"},
         BadScene{"missing_prefab", "objects:\n  - name: A\n    prefab: truck\n", 3,
                  "cannot use the prefab \"truck\""},
         BadScene{"number_out_of_range",
@@ -193,6 +195,43 @@ TEST_F(LoaderTest, EveryFaultOfAFileIsListed) {
         "Ghost\n",
         faults);
     EXPECT_EQ(faults.size(), 2u);
+}
+
+TEST_F(LoaderTest, APrefabThatCannotBeUsedIsTheOnlyFaultOfItsLoad) {
+    // Regression: the objects left unexpanded were built anyway, each reported for its
+    // "prefab" key, and every reference into them as pointing nowhere.
+    write("prefabs/broken.yaml", "object:\n  name: Broken\n  position: [1,\n");
+    write("prefabs/fine.yaml", "object:\n  name: Fine\n  children:\n    - name: Child\n");
+    std::vector<SceneFault> faults;
+    EXPECT_EQ(build("objects:\n"
+                    "  - name: Controller\n"
+                    "    components:\n"
+                    "      - {type: Probe, target: Levels/L1/Child}\n"
+                    "  - name: Levels\n"
+                    "    children:\n"
+                    "      - {name: L0, prefab: broken}\n"
+                    "      - {name: L1, prefab: fine}\n",
+                    faults),
+              nullptr);
+    ASSERT_EQ(faults.size(), 1u) << faults.back().text();
+    EXPECT_TRUE(
+        faults[0].text().starts_with((dir / "Test.yaml").string() + ":7: cannot use the prefab \"broken\""))
+        << faults[0].text();
+}
+
+TEST_F(LoaderTest, ALoadListsTheFilesItRead) {
+    write("prefabs/sign.yaml", "object:\n  name: Sign\n  children:\n    - {name: Post, prefab: post}\n");
+    write("prefabs/post.yaml", "object:\n  name: Post\n");
+    write(
+        "Test.yaml",
+        "objects:\n  - {name: A, prefab: sign}\n  - {name: B, prefab: sign}\n  - {name: C, prefab: gone}\n");
+    std::vector<SceneFault> faults;
+    std::vector<fs::path> files;
+    EXPECT_EQ(SceneLoader::build(engine, "Test", 0, dir / "Test.yaml", faults, &files), nullptr);
+    // Each once, the missing one too: it is what a mended scene would read.
+    const std::vector<fs::path> expected{dir / "Test.yaml", dir / "prefabs/sign.yaml",
+                                         dir / "prefabs/post.yaml", dir / "prefabs/gone.yaml"};
+    EXPECT_EQ(files, expected);
 }
 
 TEST_F(LoaderTest, PrefabIsReusedWithOverrides) {
