@@ -170,16 +170,21 @@ void GameObject::markDestroyed() {
             for (const auto& c : object->components_) c->onActiveInSceneChanged(false);
 }
 
+Quat GameObject::turnFromEuler(Vec3 e) {
+    return e.x == 0.0f && e.y == 0.0f ? Quat::axisAngle({0, 0, 1}, e.z) : Quat::fromEuler(e);
+}
+
 void GameObject::setLocalEuler(Vec3 e) {
     localEuler_ = e;
-    localTurn_ = e.x == 0.0f && e.y == 0.0f ? Quat::axisAngle({0, 0, 1}, e.z) : Quat::fromEuler(e);
+    turnStale_ = true;
     moved();
 }
 
 void GameObject::rotateLocal(Vec3 degrees) {
     // The rotation is kept and the Euler angles read from it, so that nothing is lost at
     // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn).
-    localTurn_ = (localTurn_ * Quat::fromEuler(degrees)).normalized();
+    localTurn_ = (localTurn() * Quat::fromEuler(degrees)).normalized();
+    turnStale_ = false;
     localEuler_ = localTurn_.toEuler();
     moved();
 }
@@ -192,7 +197,7 @@ bool GameObject::turnedOutOfPlane() const {
 
 Quat GameObject::worldTurn() const {
     if (!turnedOutOfPlane()) return Quat::axisAngle({0, 0, 1}, flatRotation());
-    return parent_ == nullptr ? localTurn_ : (parent_->worldTurn() * localTurn_).normalized();
+    return parent_ == nullptr ? localTurn() : (parent_->worldTurn() * localTurn()).normalized();
 }
 
 Vec3 GameObject::origin3() const {

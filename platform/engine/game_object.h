@@ -75,7 +75,15 @@ class GameObject {
     void setLocalEuler(Vec3 e);
     /// The local turn as a rotation: the truth behind localEuler, which reports it in
     /// [0, 360) after turns made by rotateLocal.
-    const Quat& localTurn() const { return localTurn_; }
+    const Quat& localTurn() const {
+        if (turnStale_) {
+            // Made from the Euler angles when first asked for: animators set the angles every
+            // frame, and only drawing and tipped chains read the rotation.
+            localTurn_ = turnFromEuler(localEuler_);
+            turnStale_ = false;
+        }
+        return localTurn_;
+    }
     /// Turns the object about its own axes by Euler angles `degrees` (z, then x, then y).
     /// Successive turns compose as rotations, so a steady spin about one axis stays about
     /// that axis however the object was turned before.
@@ -175,7 +183,9 @@ class GameObject {
 
     Vec2 localPosition_;
     Vec3 localEuler_;
-    Quat localTurn_;
+    static Quat turnFromEuler(Vec3 e);
+    mutable Quat localTurn_;
+    mutable bool turnStale_ = false;
     Vec2 scale_{1.0f, 1.0f};
     float z_ = 0.0f;
     int followers_ = 0;
