@@ -13,7 +13,12 @@ namespace hr {
 
 namespace {
 constexpr const char* kUntagged = "Untagged";
+
+/// `v` turned by `degrees`; most ancestors are not turned, and turning by 0 changes nothing.
+Vec2 turned(Vec2 v, float degrees) {
+    return degrees == 0.0f ? v : v.rotated(degrees);
 }
+}  // namespace
 
 Engine& Component::engine() const {
     return owner_->engine();
@@ -208,7 +213,7 @@ Vec3 GameObject::origin3() const {
 Vec2 GameObject::toWorld(Vec2 localPoint) const {
     if (!turnedOutOfPlane()) {
         const FlatPose flat = flatPose();
-        return flat.position + localPoint.rotated(flat.rotation);
+        return flat.position + turned(localPoint, flat.rotation);
     }
     const Vec3 p = origin3() + worldTurn().rotate({localPoint.x, localPoint.y, 0.0f});
     return {p.x, p.y};
@@ -228,7 +233,7 @@ float GameObject::rotation() const {
 GameObject::FlatPose GameObject::flatPose() const {
     if (parent_ == nullptr) return {localPosition_, localEuler_.z};
     const FlatPose up = parent_->flatPose();
-    return {up.position + localPosition_.rotated(up.rotation), up.rotation + localEuler_.z};
+    return {up.position + turned(localPosition_, up.rotation), up.rotation + localEuler_.z};
 }
 
 float GameObject::flatRotation() const {
