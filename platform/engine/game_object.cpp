@@ -80,6 +80,7 @@ GameObject* GameObject::find(std::string_view relativePath) const {
 GameObject& GameObject::addChild(std::string name) {
     auto owned = std::make_unique<GameObject>(*engine_, std::move(name));
     owned->parent_ = this;
+    ++poseEpoch_;
     owned->inScene_ = inScene_;
     children_.push_back(std::move(owned));
     engine_->onTreeChanged(false);
@@ -89,6 +90,7 @@ GameObject& GameObject::addChild(std::string name) {
 void GameObject::adopt(std::unique_ptr<GameObject> child) {
     GameObject& c = *child;
     c.parent_ = this;
+    ++poseEpoch_;
     children_.push_back(std::move(child));
     if (c.followers_ != 0)
         for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ += c.followers_;
@@ -109,6 +111,7 @@ std::unique_ptr<GameObject> GameObject::release(GameObject& child) {
         for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ -= owned->followers_;
     owned->parent_ = nullptr;
     owned->localPosition_ = world;
+    ++poseEpoch_;
     owned->setLocalEuler({owned->localEuler_.x, owned->localEuler_.y, worldRot});
     owned->refreshInScene();
     engine_->onTreeChanged(false);
@@ -182,6 +185,7 @@ Quat GameObject::turnFromEuler(Vec3 e) {
 void GameObject::setLocalEuler(Vec3 e) {
     localEuler_ = e;
     turnStale_ = true;
+    ++poseEpoch_;
     moved();
 }
 
@@ -191,6 +195,7 @@ void GameObject::rotateLocal(Vec3 degrees) {
     localTurn_ = (localTurn() * Quat::fromEuler(degrees)).normalized();
     turnStale_ = false;
     localEuler_ = localTurn_.toEuler();
+    ++poseEpoch_;
     moved();
 }
 
@@ -201,7 +206,7 @@ bool GameObject::turnedOutOfPlane() const {
 }
 
 Quat GameObject::worldTurn() const {
-    if (!turnedOutOfPlane()) return Quat::axisAngle({0, 0, 1}, flatRotation());
+    if (const FlatTurn flat = flatTurn(); !flat.tipped) return Quat::axisAngle({0, 0, 1}, flat.rotation);
     return parent_ == nullptr ? localTurn() : (parent_->worldTurn() * localTurn()).normalized();
 }
 
@@ -211,34 +216,44 @@ Vec3 GameObject::origin3() const {
 }
 
 Vec2 GameObject::toWorld(Vec2 localPoint) const {
-    if (!turnedOutOfPlane()) {
-        const FlatPose flat = flatPose();
+    if (const FlatPose flat = flatPose(); !flat.tipped)
         return flat.position + turned(localPoint, flat.rotation);
-    }
     const Vec3 p = origin3() + worldTurn().rotate({localPoint.x, localPoint.y, 0.0f});
     return {p.x, p.y};
 }
 
 Vec2 GameObject::position() const {
     if (parent_ == nullptr) return localPosition_;
-    if (parent_->turnedOutOfPlane()) return parent_->toWorld(localPosition_);
-    return flatPosition();
+    const FlatPose up = parent_->flatPose();
+    if (up.tipped) return parent_->toWorld(localPosition_);
+    return up.position + turned(localPosition_, up.rotation);
 }
 
 float GameObject::rotation() const {
-    if (turnedOutOfPlane()) return worldTurn().twistAboutZ();
-    return flatRotation();
+    if (const FlatTurn flat = flatTurn(); !flat.tipped) return flat.rotation;
+    return worldTurn().twistAboutZ();
 }
 
 GameObject::FlatPose GameObject::flatPose() const {
-    if (parent_ == nullptr) return {localPosition_, localEuler_.z};
-    const FlatPose up = parent_->flatPose();
-    return {up.position + turned(localPosition_, up.rotation), up.rotation + localEuler_.z};
+    if (keptEpoch_ != poseEpoch_) {
+        keptPose_ = computeFlatPose();
+        keptEpoch_ = poseEpoch_;
+    }
+    return keptPose_;
 }
 
-float GameObject::flatRotation() const {
-    if (parent_ == nullptr) return localEuler_.z;
-    return parent_->flatRotation() + localEuler_.z;
+GameObject::FlatPose GameObject::computeFlatPose() const {
+    if (parent_ == nullptr) return {localPosition_, localEuler_.z, tippedSelf()};
+    const FlatPose up = parent_->flatPose();
+    return {up.position + turned(localPosition_, up.rotation), up.rotation + localEuler_.z,
+            up.tipped || tippedSelf()};
+}
+
+GameObject::FlatTurn GameObject::flatTurn() const {
+    if (keptEpoch_ == poseEpoch_) return {keptPose_.rotation, keptPose_.tipped};
+    if (parent_ == nullptr) return {localEuler_.z, tippedSelf()};
+    const FlatTurn up = parent_->flatTurn();
+    return {up.rotation + localEuler_.z, up.tipped || tippedSelf()};
 }
 
 void GameObject::setPosition(Vec2 world) {
@@ -247,12 +262,16 @@ void GameObject::setPosition(Vec2 world) {
 }
 
 void GameObject::placeAt(Vec2 world) {
+    solveLocalPosition(world);
+    ++poseEpoch_;
+}
+
+void GameObject::solveLocalPosition(Vec2 world) {
     if (parent_ == nullptr) {
         localPosition_ = world;
         return;
     }
-    if (!parent_->turnedOutOfPlane()) {
-        const FlatPose up = parent_->flatPose();
+    if (const FlatPose up = parent_->flatPose(); !up.tipped) {
         localPosition_ = (world - up.position).rotated(-up.rotation);
         return;
     }
@@ -269,16 +288,16 @@ void GameObject::placeAt(Vec2 world) {
 }
 
 void GameObject::setPose(Vec2 world, float worldDegrees) {
-    if (parent_ == nullptr || parent_->turnedOutOfPlane()) {
+    const FlatPose up = parent_ != nullptr ? parent_->flatPose() : FlatPose{};
+    if (parent_ == nullptr || up.tipped) {
         setPosition(world);
         setRotation(worldDegrees);
         return;
     }
     // As placeAt and setRotation find them: the parent's rotation is the sum of its flat pose.
-    const FlatPose up = parent_->flatPose();
     localPosition_ = (world - up.position).rotated(-up.rotation);
-    moved();
-    setLocalEuler({localEuler_.x, localEuler_.y, worldDegrees - up.rotation});
+    ++poseEpoch_;
+    setLocalEuler({localEuler_.x, localEuler_.y, worldDegrees - up.rotation});  // tells of both
 }
 
 void GameObject::setRotation(float worldDegrees) {

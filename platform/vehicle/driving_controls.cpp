@@ -153,7 +153,8 @@ ControlsState DrivingControls::state() const {
     }
     // Where the controls stand matters only to a finger on the screen.
     const bool touched = !in.touches().empty();
-    std::vector<Rect> controlRects;
+    std::vector<Rect>& controlRects = controlRects_;
+    controlRects.clear();
     for (const DriveButton* b : buttons_) {
         if (!touched || !b->gameObject().activeInScene()) continue;
         const RectTransform* r = rectOf(*b);
