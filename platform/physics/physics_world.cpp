@@ -69,13 +69,17 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         PhysicsStepper* stepper;
     };
     std::vector<Stepper> steppers;
+    /// The steppers whose objects were shown at the tree revision `shownRevision`, in the
+    /// order of `steppers` (by index): the only ones looked at while the tree stays the same.
+    std::vector<std::size_t> shownSteppers;
+    std::uint64_t shownRevision = 0;
+    bool shownStale = true;
     std::vector<BufferedContact> contacts;
     /// Enabled bodies that move (dynamic, kinematic), in the order they were made: the only
     /// ones looked at every step.
     std::vector<PhysicsBody*> moving;
     /// Bodies whose object was shown, hidden, moved or turned since the last step.
     std::vector<PhysicsBody*> queue;
-    std::vector<PhysicsBody*> movingNow;
     std::uint64_t nextSerial = 0;
     /// The object a moving body is placing after the step: it needs no second look, but
     /// bodies below it (a static body on a child) follow it.
@@ -214,8 +218,41 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     void enqueueUnder(GameObject& object) {
         if (!object.poseFollowed()) return;
         auto it = byObject.find(&object);
-        if (it != byObject.end()) enqueue(*it->second);
+        if (it != byObject.end()) {
+            enqueue(*it->second);
+            // An object has one body at most: with one follower, none is below it.
+            if (object.poseFollowers() == 1) return;
+        }
+        enqueueChildren(object);
+    }
+
+    void enqueueChildren(GameObject& object) {
         for (const auto& c : object.children()) enqueueUnder(*c);
+    }
+
+    /// Runs the steppers of shown objects before a step. Only those shown at the last change
+    /// of the tree are looked at; a stepper that changes the tree (shows an object) makes
+    /// the rest of the list be walked whole, as it stands.
+    void runSteppers(const Engine& engine, double seconds) {
+        if (shownStale || shownRevision != engine.treeRevision()) {
+            shownSteppers.clear();
+            for (std::size_t i = 0; i < steppers.size(); ++i)
+                if (steppers[i].owner->gameObject().activeInScene()) shownSteppers.push_back(i);
+            shownRevision = engine.treeRevision();
+            shownStale = false;
+        }
+        for (std::size_t k = 0; k < shownSteppers.size(); ++k) {
+            const std::size_t i = shownSteppers[k];
+            if (steppers[i].owner->gameObject().activeInScene()) steppers[i].stepper->physicsStep(seconds);
+            if (shownStale || shownRevision != engine.treeRevision()) {
+                // The list no longer holds: the steppers after this one, each if shown now.
+                for (std::size_t j = i + 1; j < steppers.size(); ++j)
+                    if (steppers[j].owner->gameObject().activeInScene())
+                        steppers[j].stepper->physicsStep(seconds);
+                shownStale = true;
+                return;
+            }
+        }
     }
 
     void destroyBody(PhysicsBody* record) {
@@ -327,7 +364,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     /// Bodies take the state of their objects: shown or hidden, moved by hand. Only the
-    /// bodies whose objects changed and the moving ones are looked at.
+    /// bodies whose objects changed are looked at: every show, hide and destroy of a body's
+    /// object (or of an ancestor) is told through shownOrHidden, every move of a followed
+    /// object (or of an ancestor) through onObjectMoved, and a moving body's own placing
+    /// after the step leaves its pose as last seen.
     void syncIn() {
         for (std::size_t i = 0; i < queue.size(); ++i) {
             PhysicsBody& r = *queue[i];
@@ -335,9 +375,6 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             sync(r);
         }
         queue.clear();
-        // A moving body hidden some other way leaves the list while it is walked: walk a copy.
-        movingNow = moving;
-        for (PhysicsBody* r : movingNow) sync(*r);
     }
 
     void sync(PhysicsBody& r) {
@@ -443,15 +480,19 @@ void PhysicsWorld::shownOrHidden(Collider& collider) {
 
 void PhysicsWorld::onObjectMoved(GameObject& object) {
     if (&object != impl_->placing) return impl_->enqueueUnder(object);
-    for (const auto& c : object.children()) impl_->enqueueUnder(*c);
+    // The body placing its object needs no second look; bodies below it follow it. With one
+    // follower (that body) there are none.
+    if (object.poseFollowers() > 1) impl_->enqueueChildren(object);
 }
 
 void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {
     impl_->steppers.push_back({&owner, &stepper});
+    impl_->shownStale = true;
 }
 
 void PhysicsWorld::removeStepper(PhysicsStepper& stepper) {
     std::erase_if(impl_->steppers, [&](const Impl::Stepper& s) { return s.stepper == &stepper; });
+    impl_->shownStale = true;
 }
 
 double PhysicsWorld::stepSeconds() const {
@@ -479,8 +520,7 @@ void PhysicsWorld::fixedStep(double seconds) {
 void PhysicsWorld::step(double seconds) {
     Impl& w = *impl_;
     w.flushPending();
-    for (std::size_t i = 0; i < w.steppers.size(); ++i)
-        if (w.steppers[i].owner->gameObject().activeInScene()) w.steppers[i].stepper->physicsStep(seconds);
+    w.runSteppers(engine_, seconds);
     w.syncIn();
     w.stepping = true;
     w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
