@@ -38,7 +38,11 @@ struct PhysicsBody {
     bool enabled = true;
     bool synced = false;
     bool hasChildColliders = false;
-    bool queued = false;       ///< in the world's list of bodies to look at next step
+    bool queued = false;  ///< in the world's list of bodies to look at next step
+    /// A moving body's pose when it last placed its object, unless it was set since.
+    bool placed = false;
+    b2Vec2 placedAt{0.0f, 0.0f};
+    float placedAngle = 0.0f;
     std::uint64_t serial = 0;  ///< order of making: moving bodies are synced in it
     std::vector<PhysicsFixture*> fixtures;
 };

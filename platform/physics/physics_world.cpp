@@ -75,6 +75,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::uint64_t shownRevision = 0;
     bool shownStale = true;
     std::vector<BufferedContact> contacts;
+    /// The contacts being delivered and the components of one side, reused step after step.
+    std::vector<BufferedContact> delivering;
+    std::vector<Component*> receivers;
     /// Enabled bodies that move (dynamic, kinematic), in the order they were made: the only
     /// ones looked at every step.
     std::vector<PhysicsBody*> moving;
@@ -402,6 +405,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const Pose pose = worldPose(o);
         if (teleport || pose.position != r.lastPosition || pose.rotation != r.lastRotation) {
             r.body->SetTransform(hr::toB2(pose.position), pose.rotation * kDegToRad);
+            r.placed = false;
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
         }
@@ -423,13 +427,21 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     void syncOut() {
         for (PhysicsBody* owned : moving) {
             PhysicsBody& r = *owned;
+            const b2Vec2 at = r.body->GetPosition();
+            const float angle = r.body->GetAngle();
+            // A body that stood still since it last placed its object, with nothing moved or
+            // shown since (the body is not queued), would place it again where it stands.
+            if (r.placed && !r.queued && at == r.placedAt && angle == r.placedAngle) continue;
             GameObject& o = *r.object;
             placing = &o;
-            o.setPose(fromB2(r.body->GetPosition()), r.body->GetAngle() * kRadToDeg);
+            o.setPose(fromB2(at), angle * kRadToDeg);
             placing = nullptr;
             const Pose pose = worldPose(o);
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
+            r.placed = true;
+            r.placedAt = at;
+            r.placedAngle = angle;
         }
     }
 };
@@ -528,9 +540,12 @@ void PhysicsWorld::step(double seconds) {
     w.syncOut();
     if (w.contacts.empty()) return;
 
-    std::vector<BufferedContact> contacts = std::move(w.contacts);
+    // Delivered from a list of their own (kept, so that steps with contacts do not allocate):
+    // a handler may load a scene, which forgets the contacts of the world.
+    std::vector<BufferedContact>& contacts = w.delivering;
+    contacts.swap(w.contacts);
     w.contacts.clear();
-    std::vector<Component*> components;
+    std::vector<Component*>& components = w.receivers;
     for (const BufferedContact& c : contacts) {
         if (!c.colliderA->activeInScene() || !c.colliderB->activeInScene()) continue;
         for (const auto& [id, observer] : w.observers) observer({c.begin, c.colliderA, c.colliderB});
