@@ -123,13 +123,39 @@ struct Autoplay::State {
         return true;
     }
 
+    // What a look over the shown objects found holds while the tree stays as it was (no
+    // object added, removed, shown, hidden or retagged, no component attached): the bot
+    // looks again only after a change, as the screen's own per-frame work does.
+    mutable std::uint64_t keptRevision = 0;
+    mutable std::map<std::string, Component*, std::less<>> keptActive;
+    mutable std::optional<Route*> keptRoute;
+    mutable std::optional<bool> keptControlsShown;
+    mutable std::optional<SteeringWheel*> keptWheel;
+    /// Per control class and action: the shown objects carrying a matching control.
+    mutable std::map<std::pair<int, std::string>, std::vector<GameObject*>> keptControls;
+
+    void keepLooksFresh() const {
+        if (keptRevision == engine.treeRevision()) return;
+        keptRevision = engine.treeRevision();
+        keptActive.clear();
+        keptRoute.reset();
+        keptControlsShown.reset();
+        keptWheel.reset();
+        keptControls.clear();
+    }
+
+    /// The first shown component of class `className`.
     Component* active(const char* className) const {
+        keepLooksFresh();
+        auto it = keptActive.find(className);
+        if (it != keptActive.end()) return it->second;
         Component* found = nullptr;
-        engine.forEachObject([&](GameObject& o) {
-            if (found != nullptr || !o.activeInScene()) return;
+        engine.forEachActiveObject([&](GameObject& o) {
+            if (found != nullptr) return;
             for (const auto& c : o.components())
                 if (c->typeName() == className) found = c.get();
         });
+        keptActive.emplace(className, found);
         return found;
     }
 
@@ -150,21 +176,30 @@ struct Autoplay::State {
 
     // ---- driving controls
 
+    /// Where the last shown control of class T for `action` stands on the canvas now.
     template <class T>
     std::optional<Vec2> controlCentre(const std::string& action) const {
-        std::optional<Vec2> at;
-        engine.forEachObject([&](GameObject& o) {
-            if (!o.activeInScene()) return;
-            for (const auto& c : o.components()) {
-                auto* control = dynamic_cast<T*>(c.get());
-                if (control == nullptr) continue;
-                if constexpr (std::is_base_of_v<DriveButton, T>) {
-                    if (control->action != action) continue;
-                    if (!std::is_same_v<T, Pedal> && dynamic_cast<Pedal*>(c.get()) != nullptr) continue;
+        keepLooksFresh();
+        constexpr int kind = std::is_same_v<T, Pedal> ? 0 : std::is_same_v<T, DriveButton> ? 1 : 2;
+        auto [it, fresh] = keptControls.try_emplace({kind, action});
+        std::vector<GameObject*>& holders = it->second;
+        if (fresh) {
+            engine.forEachActiveObject([&](GameObject& o) {
+                for (const auto& c : o.components()) {
+                    auto* control = dynamic_cast<T*>(c.get());
+                    if (control == nullptr) continue;
+                    if constexpr (std::is_base_of_v<DriveButton, T>) {
+                        if (control->action != action) continue;
+                        if (!std::is_same_v<T, Pedal> && dynamic_cast<Pedal*>(c.get()) != nullptr) continue;
+                    }
+                    holders.push_back(&o);
                 }
-                if (auto* rect = o.getComponent<RectTransform>()) at = rect->canvasRect().centre();
-            }
-        });
+            });
+        }
+        // The controls slide in and out: their places are read afresh.
+        std::optional<Vec2> at;
+        for (GameObject* o : holders)
+            if (auto* rect = o->getComponent<RectTransform>()) at = rect->canvasRect().centre();
         return at;
     }
 
@@ -211,10 +246,15 @@ struct Autoplay::State {
         } else {
             // Grip the wheel at its rim and turn it round to the wanted angle.
             std::optional<Vec2> centre = controlCentre<SteeringWheel>("");
-            SteeringWheel* wheel = nullptr;
-            engine.forEachObject([&](GameObject& o) {
-                if (o.activeInScene() && wheel == nullptr) wheel = o.getComponent<SteeringWheel>();
-            });
+            keepLooksFresh();
+            if (!keptWheel) {
+                SteeringWheel* first = nullptr;
+                engine.forEachActiveObject([&](GameObject& o) {
+                    if (first == nullptr) first = o.getComponent<SteeringWheel>();
+                });
+                keptWheel = first;
+            }
+            SteeringWheel* wheel = *keptWheel;
             if (!centre || wheel == nullptr) return hold(kSteerPointer, steerTouch, std::nullopt);
             const float radius = 80.0f;
             const float want = std::clamp(steer, -1.0f, 1.0f) * wheel->maxAngle;
@@ -233,12 +273,15 @@ struct Autoplay::State {
     }
 
     bool controlsOnScreen() const {
+        keepLooksFresh();
+        if (keptControlsShown) return *keptControlsShown;
         bool any = false;
-        engine.forEachObject([&](GameObject& o) {
-            if (any || !o.activeInScene()) return;
-            if (o.getComponent<DriveButton>() != nullptr || o.getComponent<SteeringWheel>() != nullptr)
+        engine.forEachActiveObject([&](GameObject& o) {
+            if (!any &&
+                (o.getComponent<DriveButton>() != nullptr || o.getComponent<SteeringWheel>() != nullptr))
                 any = true;
         });
+        keptControlsShown = any;
         return any;
     }
 
@@ -269,10 +312,15 @@ struct Autoplay::State {
     void drive() {
         if (parking()) return driveParking();
         GameObject* t = truck();
-        Route* route = nullptr;
-        engine.forEachObject([&](GameObject& o) {
-            if (route == nullptr && o.activeInScene()) route = o.getComponent<Route>();
-        });
+        keepLooksFresh();
+        if (!keptRoute) {
+            Route* first = nullptr;
+            engine.forEachActiveObject([&](GameObject& o) {
+                if (first == nullptr) first = o.getComponent<Route>();
+            });
+            keptRoute = first;
+        }
+        Route* route = *keptRoute;
         if (t == nullptr || route == nullptr) return releaseControls();
         routeProgress = route->progressOf(t->position(), std::max(0.0f, routeProgress - 5.0f));
         if (routeProgress > bestProgress + 1.0f) {

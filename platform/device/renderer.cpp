@@ -143,9 +143,11 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(sdl);
 
+    // Each pass walks the shown objects alone: hidden subtrees (the other levels, panels)
+    // are most of a mission's objects.
     bool hasWorld = false;
-    engine.forEachObject([&](GameObject& o) {
-        if (!hasWorld && o.activeInScene() && o.getComponent<Shape>() != nullptr) hasWorld = true;
+    engine.forEachActiveObject([&](GameObject& o) {
+        if (!hasWorld && o.getComponent<Shape>() != nullptr) hasWorld = true;
     });
     painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
     // Nothing is drawn on the bars: the canvas is the clip of every pass.
@@ -273,8 +275,8 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
     std::vector<Item> shown;
     shown.reserve(256);
     // Cull first: only what may touch the view is sorted and drawn.
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.activeInScene() || o.getComponent<RectTransform>() != nullptr) return;
+    engine.forEachActiveObject([&](GameObject& o) {
+        if (o.getComponent<RectTransform>() != nullptr) return;
         const auto* shape = o.getComponent<Shape>();
         if (shape == nullptr) return;
         if (!labels && shape->detail) return;
@@ -501,8 +503,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
 // ------------------------------------------------------------------ UI
 
 void Renderer::drawUi(const Engine& engine) {
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.activeInScene()) return;
+    engine.forEachActiveObject([&](GameObject& o) {
         const auto* rectTransform = o.getComponent<RectTransform>();
         if (rectTransform == nullptr) return;
         const Rect plain = rectTransform->canvasRect();
@@ -609,8 +610,7 @@ void Renderer::updateMinimapPicture(const Engine& engine, const Minimap& map) {
     std::vector<const GameObject*> shapes;
     const GameObject* level = nullptr;
     const Route* route = nullptr;
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.activeInScene()) return;
+    engine.forEachActiveObject([&](GameObject& o) {
         if (route == nullptr)
             if (const auto* r = o.getComponent<Route>(); r != nullptr && r->points.size() >= 2) {
                 route = r;

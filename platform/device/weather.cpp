@@ -25,10 +25,10 @@ Color layerColor(Color c, int layer) {
 
 void WeatherPainter::draw(Painter& painter, const Engine& engine, const WorldView& view) {
     std::vector<const Particles*> fields;
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.activeInScene() || o.getComponent<RectTransform>() != nullptr) return;
+    engine.forEachActiveObject([&](GameObject& o) {
+        if (o.getComponent<RectTransform>() != nullptr) return;
         for (const auto& c : o.components())
-            if (const auto* p = dynamic_cast<const Particles*>(c.get())) fields.push_back(p);
+            if (componentIs<Particles>(*c)) fields.push_back(static_cast<const Particles*>(c.get()));
     });
     if (fields.empty()) return;
     const float k = view.pixelsPerMetre();

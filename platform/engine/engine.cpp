@@ -97,8 +97,14 @@ Engine::~Engine() {
     for (GameObject* o : all)
         for (const auto& c : o->components()) c->onDestroy();
     persistent_.reset();
+    bySlot_.clear();
     modules_.clear();
     if (gCurrent == this) gCurrent = nullptr;
+}
+
+std::size_t Engine::nextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Engine* Engine::current() {

@@ -234,20 +234,21 @@ class Engine {
     // ---- modules
     template <class T>
     T& module() {
-        auto it = modules_.find(std::type_index(typeid(T)));
-        if (it == modules_.end()) {
-            auto owned = std::make_unique<T>(*this);
-            T& ref = *owned;
-            moduleOrder_.push_back(owned.get());
-            modules_.emplace(std::type_index(typeid(T)), std::move(owned));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        if (T* found = findModule<T>()) return *found;
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        moduleOrder_.push_back(owned.get());
+        const std::size_t slot = moduleSlot<T>();
+        if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+        bySlot_[slot] = owned.get();
+        modules_.emplace(std::type_index(typeid(T)), std::move(owned));
+        return ref;
     }
+    /// Found by the class's slot: an index, not a search (vehicles ask at every step).
     template <class T>
     T* findModule() const {
-        auto it = modules_.find(std::type_index(typeid(T)));
-        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = moduleSlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
 
     /// Logs `message` as a warning once per `key` for the life of the scene.
@@ -318,6 +319,15 @@ class Engine {
     PhaseScheduler phases_;
     Input input_;
     std::map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+    /// The modules by the slot of their class (moduleSlot), null where none was made.
+    std::vector<EngineModule*> bySlot_;
+    /// A small number for each module class, the same in every engine, given on first use.
+    static std::size_t nextModuleSlot();
+    template <class T>
+    static std::size_t moduleSlot() {
+        static const std::size_t slot = nextModuleSlot();
+        return slot;
+    }
     std::vector<EngineModule*> moduleOrder_;
     std::vector<GameObject*> pendingDestroy_;
     std::optional<std::string> pendingLoad_;

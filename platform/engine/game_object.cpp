@@ -13,7 +13,12 @@ namespace hr {
 
 namespace {
 constexpr const char* kUntagged = "Untagged";
+
+/// `v` turned by `degrees`; most ancestors are not turned, and turning by 0 changes nothing.
+Vec2 turned(Vec2 v, float degrees) {
+    return degrees == 0.0f ? v : v.rotated(degrees);
 }
+}  // namespace
 
 Engine& Component::engine() const {
     return owner_->engine();
@@ -75,6 +80,7 @@ GameObject* GameObject::find(std::string_view relativePath) const {
 GameObject& GameObject::addChild(std::string name) {
     auto owned = std::make_unique<GameObject>(*engine_, std::move(name));
     owned->parent_ = this;
+    ++poseEpoch_;
     owned->inScene_ = inScene_;
     children_.push_back(std::move(owned));
     engine_->onTreeChanged(false);
@@ -84,6 +90,7 @@ GameObject& GameObject::addChild(std::string name) {
 void GameObject::adopt(std::unique_ptr<GameObject> child) {
     GameObject& c = *child;
     c.parent_ = this;
+    ++poseEpoch_;
     children_.push_back(std::move(child));
     if (c.followers_ != 0)
         for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ += c.followers_;
@@ -104,6 +111,7 @@ std::unique_ptr<GameObject> GameObject::release(GameObject& child) {
         for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ -= owned->followers_;
     owned->parent_ = nullptr;
     owned->localPosition_ = world;
+    ++poseEpoch_;
     owned->setLocalEuler({owned->localEuler_.x, owned->localEuler_.y, worldRot});
     owned->refreshInScene();
     engine_->onTreeChanged(false);
@@ -170,17 +178,24 @@ void GameObject::markDestroyed() {
             for (const auto& c : object->components_) c->onActiveInSceneChanged(false);
 }
 
+Quat GameObject::turnFromEuler(Vec3 e) {
+    return e.x == 0.0f && e.y == 0.0f ? Quat::axisAngle({0, 0, 1}, e.z) : Quat::fromEuler(e);
+}
+
 void GameObject::setLocalEuler(Vec3 e) {
     localEuler_ = e;
-    localTurn_ = e.x == 0.0f && e.y == 0.0f ? Quat::axisAngle({0, 0, 1}, e.z) : Quat::fromEuler(e);
+    turnStale_ = true;
+    ++poseEpoch_;
     moved();
 }
 
 void GameObject::rotateLocal(Vec3 degrees) {
     // The rotation is kept and the Euler angles read from it, so that nothing is lost at
     // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn).
-    localTurn_ = (localTurn_ * Quat::fromEuler(degrees)).normalized();
+    localTurn_ = (localTurn() * Quat::fromEuler(degrees)).normalized();
+    turnStale_ = false;
     localEuler_ = localTurn_.toEuler();
+    ++poseEpoch_;
     moved();
 }
 
@@ -191,8 +206,8 @@ bool GameObject::turnedOutOfPlane() const {
 }
 
 Quat GameObject::worldTurn() const {
-    if (!turnedOutOfPlane()) return Quat::axisAngle({0, 0, 1}, flatRotation());
-    return parent_ == nullptr ? localTurn_ : (parent_->worldTurn() * localTurn_).normalized();
+    if (const FlatTurn flat = flatTurn(); !flat.tipped) return Quat::axisAngle({0, 0, 1}, flat.rotation);
+    return parent_ == nullptr ? localTurn() : (parent_->worldTurn() * localTurn()).normalized();
 }
 
 Vec3 GameObject::origin3() const {
@@ -201,30 +216,44 @@ Vec3 GameObject::origin3() const {
 }
 
 Vec2 GameObject::toWorld(Vec2 localPoint) const {
-    if (!turnedOutOfPlane()) return flatPosition() + localPoint.rotated(flatRotation());
+    if (const FlatPose flat = flatPose(); !flat.tipped)
+        return flat.position + turned(localPoint, flat.rotation);
     const Vec3 p = origin3() + worldTurn().rotate({localPoint.x, localPoint.y, 0.0f});
     return {p.x, p.y};
 }
 
 Vec2 GameObject::position() const {
     if (parent_ == nullptr) return localPosition_;
-    if (parent_->turnedOutOfPlane()) return parent_->toWorld(localPosition_);
-    return flatPosition();
+    const FlatPose up = parent_->flatPose();
+    if (up.tipped) return parent_->toWorld(localPosition_);
+    return up.position + turned(localPosition_, up.rotation);
 }
 
 float GameObject::rotation() const {
-    if (turnedOutOfPlane()) return worldTurn().twistAboutZ();
-    return flatRotation();
+    if (const FlatTurn flat = flatTurn(); !flat.tipped) return flat.rotation;
+    return worldTurn().twistAboutZ();
 }
 
-Vec2 GameObject::flatPosition() const {
-    if (parent_ == nullptr) return localPosition_;
-    return parent_->flatPosition() + localPosition_.rotated(parent_->flatRotation());
+GameObject::FlatPose GameObject::flatPose() const {
+    if (keptEpoch_ != poseEpoch_) {
+        keptPose_ = computeFlatPose();
+        keptEpoch_ = poseEpoch_;
+    }
+    return keptPose_;
 }
 
-float GameObject::flatRotation() const {
-    if (parent_ == nullptr) return localEuler_.z;
-    return parent_->flatRotation() + localEuler_.z;
+GameObject::FlatPose GameObject::computeFlatPose() const {
+    if (parent_ == nullptr) return {localPosition_, localEuler_.z, tippedSelf()};
+    const FlatPose up = parent_->flatPose();
+    return {up.position + turned(localPosition_, up.rotation), up.rotation + localEuler_.z,
+            up.tipped || tippedSelf()};
+}
+
+GameObject::FlatTurn GameObject::flatTurn() const {
+    if (keptEpoch_ == poseEpoch_) return {keptPose_.rotation, keptPose_.tipped};
+    if (parent_ == nullptr) return {localEuler_.z, tippedSelf()};
+    const FlatTurn up = parent_->flatTurn();
+    return {up.rotation + localEuler_.z, up.tipped || tippedSelf()};
 }
 
 void GameObject::setPosition(Vec2 world) {
@@ -233,22 +262,42 @@ void GameObject::setPosition(Vec2 world) {
 }
 
 void GameObject::placeAt(Vec2 world) {
+    solveLocalPosition(world);
+    ++poseEpoch_;
+}
+
+void GameObject::solveLocalPosition(Vec2 world) {
     if (parent_ == nullptr) {
         localPosition_ = world;
         return;
     }
-    if (parent_->turnedOutOfPlane()) {
-        // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
-        const Vec2 o = parent_->toWorld({0, 0});
-        const Vec2 ax = parent_->toWorld({1, 0}) - o, ay = parent_->toWorld({0, 1}) - o;
-        const float det = ax.x * ay.y - ax.y * ay.x;
-        if (std::abs(det) > 1e-6f) {
-            const Vec2 d = world - o;
-            localPosition_ = {(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
-            return;
-        }
+    if (const FlatPose up = parent_->flatPose(); !up.tipped) {
+        localPosition_ = (world - up.position).rotated(-up.rotation);
+        return;
+    }
+    // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
+    const Vec2 o = parent_->toWorld({0, 0});
+    const Vec2 ax = parent_->toWorld({1, 0}) - o, ay = parent_->toWorld({0, 1}) - o;
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    if (std::abs(det) > 1e-6f) {
+        const Vec2 d = world - o;
+        localPosition_ = {(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
+        return;
     }
     localPosition_ = (world - parent_->position()).rotated(-parent_->rotation());
+}
+
+void GameObject::setPose(Vec2 world, float worldDegrees) {
+    const FlatPose up = parent_ != nullptr ? parent_->flatPose() : FlatPose{};
+    if (parent_ == nullptr || up.tipped) {
+        setPosition(world);
+        setRotation(worldDegrees);
+        return;
+    }
+    // As placeAt and setRotation find them: the parent's rotation is the sum of its flat pose.
+    localPosition_ = (world - up.position).rotated(-up.rotation);
+    ++poseEpoch_;
+    setLocalEuler({localEuler_.x, localEuler_.y, worldDegrees - up.rotation});  // tells of both
 }
 
 void GameObject::setRotation(float worldDegrees) {

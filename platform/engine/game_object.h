@@ -2,6 +2,7 @@
 // A scene object: name, one tag, a transform, a parent and ordered children, and the
 // components that make it up. The scene (or the parent) owns it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,7 @@ class GameObject {
     Vec2 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec2 p) {
         localPosition_ = p;
+        ++poseEpoch_;
         moved();
     }
     /// Local Euler angles (x, y, z) in degrees, applied z, then x, then y about the parent's
@@ -75,7 +77,15 @@ class GameObject {
     void setLocalEuler(Vec3 e);
     /// The local turn as a rotation: the truth behind localEuler, which reports it in
     /// [0, 360) after turns made by rotateLocal.
-    const Quat& localTurn() const { return localTurn_; }
+    const Quat& localTurn() const {
+        if (turnStale_) {
+            // Made from the Euler angles when first asked for: animators set the angles every
+            // frame, and only drawing and tipped chains read the rotation.
+            localTurn_ = turnFromEuler(localEuler_);
+            turnStale_ = false;
+        }
+        return localTurn_;
+    }
     /// Turns the object about its own axes by Euler angles `degrees` (z, then x, then y).
     /// Successive turns compose as rotations, so a steady spin about one axis stays about
     /// that axis however the object was turned before.
@@ -99,6 +109,9 @@ class GameObject {
     float rotation() const;
     void setPosition(Vec2 world);
     void setRotation(float worldDegrees);
+    /// setPosition, then setRotation, with one look at the parent; the move is told once
+    /// (for a parent turned only about z) or once for each part.
+    void setPose(Vec2 world, float worldDegrees);
     /// World position of the three-axis mover (x, y on the ground; z is the drawing order).
     Vec3 position3() const {
         const Vec2 p = position();
@@ -115,6 +128,8 @@ class GameObject {
     void followPose(int delta);
     /// True when this object or one of its descendants is followed.
     bool poseFollowed() const { return followers_ != 0; }
+    /// How many followers this object and its descendants have between them.
+    int poseFollowers() const { return followers_; }
 
     // ---- components
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -153,6 +168,8 @@ class GameObject {
     void notifyMoved();
     /// setPosition without telling anyone.
     void placeAt(Vec2 world);
+    /// The local position that puts the object at `world`, set (the pose count left as is).
+    void solveLocalPosition(Vec2 world);
     Engine* engine_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -161,13 +178,37 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     /// The object's origin in 3D (its height from ancestors turned out of the ground plane).
     Vec3 origin3() const;
-    /// Position and rotation for a chain turned only about z, without looking for tips.
-    Vec2 flatPosition() const;
-    float flatRotation() const;
+    /// Position and rotation summed up a chain as if it were turned only about z, and whether
+    /// some object of the chain (this one included) is turned about x or y: then the sums are
+    /// not the pose.
+    struct FlatPose {
+        Vec2 position;
+        float rotation = 0.0f;
+        bool tipped = false;
+    };
+    /// All three in one walk up the chain, kept until some pose of the thread's objects
+    /// changes (poseEpoch_): the steppers, the camera and drawing read the same poses many
+    /// times between two moves.
+    FlatPose flatPose() const;
+    FlatPose computeFlatPose() const;
+    /// Counts the changes of local poses and parents of every object of the thread; a kept
+    /// flat pose holds while it stays the same.
+    static inline thread_local std::uint64_t poseEpoch_ = 1;
+    mutable FlatPose keptPose_;
+    mutable std::uint64_t keptEpoch_ = 0;
+    /// The rotation and the tip alone (no positions turned).
+    struct FlatTurn {
+        float rotation = 0.0f;
+        bool tipped = false;
+    };
+    FlatTurn flatTurn() const;
+    bool tippedSelf() const { return localEuler_.x != 0.0f || localEuler_.y != 0.0f; }
 
     Vec2 localPosition_;
     Vec3 localEuler_;
-    Quat localTurn_;
+    static Quat turnFromEuler(Vec3 e);
+    mutable Quat localTurn_;
+    mutable bool turnStale_ = false;
     Vec2 scale_{1.0f, 1.0f};
     float z_ = 0.0f;
     int followers_ = 0;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -42,7 +43,7 @@ class Input {
     };
     const std::vector<Touch>& touches() const { return touches_; }
 
-    bool keyHeld(const std::string& key) const { return keys_.contains(key); }
+    bool keyHeld(std::string_view key) const { return !keys_.empty() && keys_.contains(key); }
     void releaseAll();
 
     /// Tilt of the device, -1 (full left) .. 1 (full right), from the accelerometer or
@@ -54,7 +55,7 @@ class Input {
 
   private:
     std::vector<InputEvent> queued_;
-    std::set<std::string> keys_;
+    std::set<std::string, std::less<>> keys_;
     std::vector<Touch> touches_;
     Vec2 pointerPosition_;
     float tilt_ = 0.0f;

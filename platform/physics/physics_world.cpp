@@ -69,13 +69,20 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         PhysicsStepper* stepper;
     };
     std::vector<Stepper> steppers;
+    /// The steppers whose objects were shown at the tree revision `shownRevision`, in the
+    /// order of `steppers` (by index): the only ones looked at while the tree stays the same.
+    std::vector<std::size_t> shownSteppers;
+    std::uint64_t shownRevision = 0;
+    bool shownStale = true;
     std::vector<BufferedContact> contacts;
+    /// The contacts being delivered and the components of one side, reused step after step.
+    std::vector<BufferedContact> delivering;
+    std::vector<Component*> receivers;
     /// Enabled bodies that move (dynamic, kinematic), in the order they were made: the only
     /// ones looked at every step.
     std::vector<PhysicsBody*> moving;
     /// Bodies whose object was shown, hidden, moved or turned since the last step.
     std::vector<PhysicsBody*> queue;
-    std::vector<PhysicsBody*> movingNow;
     std::uint64_t nextSerial = 0;
     /// The object a moving body is placing after the step: it needs no second look, but
     /// bodies below it (a static body on a child) follow it.
@@ -83,7 +90,6 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::vector<std::pair<int, ContactObserver>> observers;
     int nextObserver = 1;
     bool stepping = false;
-    double box2dSeconds = 0.0;
     double stepSeconds = 0.0;
 
     Impl() { world.SetContactListener(this); }
@@ -123,7 +129,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         auto record = std::make_unique<PhysicsBody>();
         record->object = &object;
         record->rigidbody = rigidbody;
-        record->body = world.CreateBody(&def);
+        // A hidden static body waits outside the world until its object is shown.
+        if (def.enabled || def.type != b2_staticBody)
+            record->body = world.CreateBody(&def);
+        else
+            record->parked = def;
         const Pose pose = worldPose(object);
         record->lastPosition = pose.position;
         record->lastRotation = pose.rotation;
@@ -138,7 +148,55 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         return raw;
     }
 
-    static bool moves(const PhysicsBody& r) { return r.body->GetType() != b2_staticBody; }
+    static bool moves(const PhysicsBody& r) {
+        return r.body != nullptr && r.body->GetType() != b2_staticBody;
+    }
+
+    /// Takes a static body out of the world, keeping what it is made again from. Box2D does
+    /// what disabling it would do to the broad phase (its proxies go, in fixture order) and
+    /// drops its contacts without reporting them, as hiding does.
+    void park(PhysicsBody& r) {
+        const b2Body& b = *r.body;
+        b2BodyDef& def = r.parked;
+        def = b2BodyDef();
+        def.type = b.GetType();
+        def.position = b.GetPosition();
+        def.angle = b.GetAngle();
+        def.linearVelocity = b.GetLinearVelocity();
+        def.angularVelocity = b.GetAngularVelocity();
+        def.linearDamping = b.GetLinearDamping();
+        def.angularDamping = b.GetAngularDamping();
+        def.allowSleep = b.IsSleepingAllowed();
+        def.awake = b.IsAwake();
+        def.fixedRotation = b.IsFixedRotation();
+        def.bullet = b.IsBullet();
+        def.gravityScale = b.GetGravityScale();
+        def.enabled = false;
+        for (PhysicsFixture* f : r.fixtures) {
+            f->filter = f->fixture->GetFilterData();
+            f->fixture = nullptr;
+        }
+        world.DestroyBody(r.body);
+        r.body = nullptr;
+    }
+
+    /// Makes a parked body again as it was, still disabled: its fixtures in their old order
+    /// (Box2D puts a new fixture first, so they are made first to last, as attach made them).
+    void unpark(PhysicsBody& r) {
+        r.body = world.CreateBody(&r.parked);
+        for (PhysicsFixture* f : r.fixtures) f->fixture = makeFixture(r, *f);
+    }
+
+    b2Fixture* makeFixture(PhysicsBody& owner, PhysicsFixture& data) {
+        b2FixtureDef def;
+        def.shape = &data.shape();
+        def.isSensor = data.sensor;
+        def.density = 1.0f;
+        def.friction = 0.3f;
+        def.filter = data.filter;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&data);
+        return owner.body->CreateFixture(&def);
+    }
 
     void startMoving(PhysicsBody& r) {
         if (!moves(r)) return;
@@ -163,8 +221,41 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     void enqueueUnder(GameObject& object) {
         if (!object.poseFollowed()) return;
         auto it = byObject.find(&object);
-        if (it != byObject.end()) enqueue(*it->second);
+        if (it != byObject.end()) {
+            enqueue(*it->second);
+            // An object has one body at most: with one follower, none is below it.
+            if (object.poseFollowers() == 1) return;
+        }
+        enqueueChildren(object);
+    }
+
+    void enqueueChildren(GameObject& object) {
         for (const auto& c : object.children()) enqueueUnder(*c);
+    }
+
+    /// Runs the steppers of shown objects before a step. Only those shown at the last change
+    /// of the tree are looked at; a stepper that changes the tree (shows an object) makes
+    /// the rest of the list be walked whole, as it stands.
+    void runSteppers(const Engine& engine, double seconds) {
+        if (shownStale || shownRevision != engine.treeRevision()) {
+            shownSteppers.clear();
+            for (std::size_t i = 0; i < steppers.size(); ++i)
+                if (steppers[i].owner->gameObject().activeInScene()) shownSteppers.push_back(i);
+            shownRevision = engine.treeRevision();
+            shownStale = false;
+        }
+        for (std::size_t k = 0; k < shownSteppers.size(); ++k) {
+            const std::size_t i = shownSteppers[k];
+            if (steppers[i].owner->gameObject().activeInScene()) steppers[i].stepper->physicsStep(seconds);
+            if (shownStale || shownRevision != engine.treeRevision()) {
+                // The list no longer holds: the steppers after this one, each if shown now.
+                for (std::size_t j = i + 1; j < steppers.size(); ++j)
+                    if (steppers[j].owner->gameObject().activeInScene())
+                        steppers[j].stepper->physicsStep(seconds);
+                shownStale = true;
+                return;
+            }
+        }
     }
 
     void destroyBody(PhysicsBody* record) {
@@ -176,14 +267,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         }
         record->fixtures.clear();
         if (record->rigidbody != nullptr) {
-            record->rigidbody->velocity_ = fromB2(record->body->GetLinearVelocity());
-            record->rigidbody->angularVelocity_ = record->body->GetAngularVelocity() * kRadToDeg;
+            const b2Vec2 v =
+                record->body != nullptr ? record->body->GetLinearVelocity() : record->parked.linearVelocity;
+            const float turn =
+                record->body != nullptr ? record->body->GetAngularVelocity() : record->parked.angularVelocity;
+            record->rigidbody->velocity_ = fromB2(v);
+            record->rigidbody->angularVelocity_ = turn * kRadToDeg;
             record->rigidbody->body_ = nullptr;
         }
         if (record->enabled) stopMoving(*record);
         if (record->queued) std::erase(queue, record);
         record->object->followPose(-1);
-        world.DestroyBody(record->body);
+        if (record->body != nullptr) world.DestroyBody(record->body);
         byObject.erase(record->object);
         std::erase_if(bodies, [&](const auto& b) { return b.get() == record; });
     }
@@ -208,7 +303,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         auto& slot = fixtures[&collider];
         if (!slot) slot = std::make_unique<PhysicsFixture>();
         PhysicsFixture& data = *slot;
-        if (data.fixture != nullptr) return;
+        if (data.owner != nullptr) return;
+        const auto* boxCollider = dynamic_cast<const BoxCollider*>(&collider);
+        const auto* circleCollider = dynamic_cast<const CircleCollider*>(&collider);
+        if (boxCollider == nullptr && circleCollider == nullptr) return;
         data.collider = &collider;
         PhysicsBody* owner = ownerFor(collider);
         data.owner = owner;
@@ -218,31 +316,25 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const float relRotation = self.rotation() - host.rotation();
         const Vec2 relPosition = (self.position() - host.position()).rotated(-host.rotation());
         const Vec2 centre = relPosition + collider.offset.rotated(relRotation);
-        b2PolygonShape box;
-        b2CircleShape circle;
-        b2FixtureDef def;
-        if (const auto* b = dynamic_cast<const BoxCollider*>(&collider)) {
-            box.SetAsBox(b->size.x * 0.5f, b->size.y * 0.5f, hr::toB2(centre), relRotation * kDegToRad);
-            def.shape = &box;
-        } else if (const auto* c = dynamic_cast<const CircleCollider*>(&collider)) {
-            circle.m_radius = c->radius;
-            circle.m_p = hr::toB2(centre);
-            def.shape = &circle;
+        data.round = boxCollider == nullptr;
+        if (boxCollider != nullptr) {
+            data.box.SetAsBox(boxCollider->size.x * 0.5f, boxCollider->size.y * 0.5f, hr::toB2(centre),
+                              relRotation * kDegToRad);
         } else {
-            return;
+            data.circle.m_radius = circleCollider->radius;
+            data.circle.m_p = hr::toB2(centre);
         }
-        def.isSensor = collider.isTrigger;
-        def.density = 1.0f;
-        def.friction = 0.3f;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&data);
-        data.fixture = owner->body->CreateFixture(&def);
+        data.sensor = collider.isTrigger;
+        data.filter = b2Filter();
+        data.fixture = owner->body != nullptr ? makeFixture(*owner, data) : nullptr;
         owner->fixtures.push_back(&data);
         if (&self != &host) owner->hasChildColliders = true;
         data.masked = false;
     }
 
     void fixMass(PhysicsBody& record) {
-        if (record.rigidbody == nullptr || record.body->GetType() != b2_dynamicBody) return;
+        if (record.rigidbody == nullptr || record.body == nullptr || record.body->GetType() != b2_dynamicBody)
+            return;
         b2MassData mass;
         record.body->GetMassData(&mass);
         const float wanted = std::max(record.rigidbody->mass_, 0.001f);
@@ -275,7 +367,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     /// Bodies take the state of their objects: shown or hidden, moved by hand. Only the
-    /// bodies whose objects changed and the moving ones are looked at.
+    /// bodies whose objects changed are looked at: every show, hide and destroy of a body's
+    /// object (or of an ancestor) is told through shownOrHidden, every move of a followed
+    /// object (or of an ancestor) through onObjectMoved, and a moving body's own placing
+    /// after the step leaves its pose as last seen.
     void syncIn() {
         for (std::size_t i = 0; i < queue.size(); ++i) {
             PhysicsBody& r = *queue[i];
@@ -283,9 +378,6 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             sync(r);
         }
         queue.clear();
-        // A moving body hidden some other way leaves the list while it is walked: walk a copy.
-        movingNow = moving;
-        for (PhysicsBody* r : movingNow) sync(*r);
     }
 
     void sync(PhysicsBody& r) {
@@ -293,14 +385,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const bool active = o.activeInScene();
         if (!active) {
             if (r.enabled) {
-                r.body->SetEnabled(false);
-                r.enabled = false;
                 stopMoving(r);
+                if (r.body->GetType() == b2_staticBody)
+                    park(r);
+                else
+                    r.body->SetEnabled(false);
+                r.enabled = false;
             }
             return;
         }
         bool teleport = false;
         if (!r.enabled) {
+            if (r.body == nullptr) unpark(r);
             r.body->SetEnabled(true);
             r.enabled = true;
             startMoving(r);
@@ -309,6 +405,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const Pose pose = worldPose(o);
         if (teleport || pose.position != r.lastPosition || pose.rotation != r.lastRotation) {
             r.body->SetTransform(hr::toB2(pose.position), pose.rotation * kDegToRad);
+            r.placed = false;
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
         }
@@ -330,14 +427,21 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     void syncOut() {
         for (PhysicsBody* owned : moving) {
             PhysicsBody& r = *owned;
+            const b2Vec2 at = r.body->GetPosition();
+            const float angle = r.body->GetAngle();
+            // A body that stood still since it last placed its object, with nothing moved or
+            // shown since (the body is not queued), would place it again where it stands.
+            if (r.placed && !r.queued && at == r.placedAt && angle == r.placedAngle) continue;
             GameObject& o = *r.object;
             placing = &o;
-            o.setPosition(fromB2(r.body->GetPosition()));
-            o.setRotation(r.body->GetAngle() * kRadToDeg);
+            o.setPose(fromB2(at), angle * kRadToDeg);
             placing = nullptr;
             const Pose pose = worldPose(o);
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
+            r.placed = true;
+            r.placedAt = at;
+            r.placedAngle = angle;
         }
     }
 };
@@ -368,9 +472,9 @@ void PhysicsWorld::remove(Collider& collider) {
     auto it = impl_->fixtures.find(&collider);
     if (it == impl_->fixtures.end()) return;
     PhysicsFixture& data = *it->second;
-    if (data.owner != nullptr && data.fixture != nullptr) {
+    if (data.owner != nullptr) {
         PhysicsBody* owner = data.owner;
-        owner->body->DestroyFixture(data.fixture);
+        if (data.fixture != nullptr) owner->body->DestroyFixture(data.fixture);
         std::erase(owner->fixtures, &data);
         if (owner->fixtures.empty() && owner->rigidbody == nullptr) impl_->destroyBody(owner);
     }
@@ -388,19 +492,19 @@ void PhysicsWorld::shownOrHidden(Collider& collider) {
 
 void PhysicsWorld::onObjectMoved(GameObject& object) {
     if (&object != impl_->placing) return impl_->enqueueUnder(object);
-    for (const auto& c : object.children()) impl_->enqueueUnder(*c);
+    // The body placing its object needs no second look; bodies below it follow it. With one
+    // follower (that body) there are none.
+    if (object.poseFollowers() > 1) impl_->enqueueChildren(object);
 }
 
 void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {
     impl_->steppers.push_back({&owner, &stepper});
+    impl_->shownStale = true;
 }
 
 void PhysicsWorld::removeStepper(PhysicsStepper& stepper) {
     std::erase_if(impl_->steppers, [&](const Impl::Stepper& s) { return s.stepper == &stepper; });
-}
-
-double PhysicsWorld::box2dSeconds() const {
-    return impl_->box2dSeconds;
+    impl_->shownStale = true;
 }
 
 double PhysicsWorld::stepSeconds() const {
@@ -428,20 +532,20 @@ void PhysicsWorld::fixedStep(double seconds) {
 void PhysicsWorld::step(double seconds) {
     Impl& w = *impl_;
     w.flushPending();
-    for (std::size_t i = 0; i < w.steppers.size(); ++i)
-        if (w.steppers[i].owner->gameObject().activeInScene()) w.steppers[i].stepper->physicsStep(seconds);
+    w.runSteppers(engine_, seconds);
     w.syncIn();
     w.stepping = true;
-    const auto before = std::chrono::steady_clock::now();
     w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
-    w.box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     w.stepping = false;
     w.syncOut();
     if (w.contacts.empty()) return;
 
-    std::vector<BufferedContact> contacts = std::move(w.contacts);
+    // Delivered from a list of their own (kept, so that steps with contacts do not allocate):
+    // a handler may load a scene, which forgets the contacts of the world.
+    std::vector<BufferedContact>& contacts = w.delivering;
+    contacts.swap(w.contacts);
     w.contacts.clear();
-    std::vector<Component*> components;
+    std::vector<Component*>& components = w.receivers;
     for (const BufferedContact& c : contacts) {
         if (!c.colliderA->activeInScene() || !c.colliderB->activeInScene()) continue;
         for (const auto& [id, observer] : w.observers) observer({c.begin, c.colliderA, c.colliderB});
@@ -489,13 +593,13 @@ namespace {
 bool boundsOf(PhysicsWorld::Impl& impl, const GameObject& object, b2AABB& out) {
     bool any = false;
     for (const auto& [collider, data] : impl.fixtures) {
-        if (data->fixture == nullptr) continue;
+        if (data->owner == nullptr) continue;
         if (&collider->gameObject() != &object && data->owner->object != &object) continue;
         // The body may not have moved since the object did: place the shape by hand.
         b2Transform t;
         t.Set(toB2(data->owner->object->position()), data->owner->object->rotation() * kDegToRad);
         b2AABB box;
-        data->fixture->GetShape()->ComputeAABB(&box, t, 0);
+        data->shape().ComputeAABB(&box, t, 0);
         if (any)
             out.Combine(box);
         else

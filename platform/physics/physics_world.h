@@ -62,9 +62,6 @@ class PhysicsWorld final : public EngineModule {
     float radius(const GameObject& object);
     /// Number of bodies in the world.
     std::size_t bodyCount() const;
-    /// Real seconds spent inside Box2D's own step since the world was made (the rest of
-    /// fixedStep is this layer's cost).
-    double box2dSeconds() const;
     /// Real seconds spent in fixedStep since the world was made: the whole step through this
     /// layer (steppers, syncing, Box2D, contact delivery).
     double stepSeconds() const;

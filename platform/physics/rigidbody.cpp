@@ -30,34 +30,44 @@ void Rigidbody::setLinearDrag(float drag) {
         return;
     }
     linearDrag_ = drag;
-    if (body_ != nullptr) body_->body->SetLinearDamping(drag);
+    if (body_ != nullptr && body_->body != nullptr) body_->body->SetLinearDamping(drag);
+    if (body_ != nullptr && body_->body == nullptr) body_->parked.linearDamping = drag;
     engine().trace().record("drag", {{"object", gameObject().path()}, {"value", drag}});
 }
 
+// A parked body (static, hidden) answers as its Box2D body did: it keeps its velocity and
+// takes no new one, no push and no mass.
+
 Vec2 Rigidbody::velocity() const {
-    return body_ != nullptr ? fromB2(body_->body->GetLinearVelocity()) : velocity_;
+    if (body_ == nullptr) return velocity_;
+    return fromB2(body_->body != nullptr ? body_->body->GetLinearVelocity() : body_->parked.linearVelocity);
 }
 
 void Rigidbody::setVelocity(Vec2 v) {
     velocity_ = v;
-    if (body_ != nullptr) body_->body->SetLinearVelocity(toB2(v));
+    if (body_ != nullptr && body_->body != nullptr) body_->body->SetLinearVelocity(toB2(v));
 }
 
 float Rigidbody::angularVelocity() const {
-    return body_ != nullptr ? body_->body->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+    if (body_ == nullptr) return angularVelocity_;
+    return (body_->body != nullptr ? body_->body->GetAngularVelocity() : body_->parked.angularVelocity) *
+           kRadToDeg;
 }
 
 void Rigidbody::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (body_ != nullptr) body_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (body_ != nullptr && body_->body != nullptr)
+        body_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Rigidbody::addForce(Vec2 newtons) {
-    if (body_ != nullptr) body_->body->ApplyForceToCenter(toB2(newtons), true);
+    if (body_ != nullptr && body_->body != nullptr) body_->body->ApplyForceToCenter(toB2(newtons), true);
 }
 
 float Rigidbody::mass() const {
-    return body_ != nullptr && body_->body->GetType() == b2_dynamicBody ? body_->body->GetMass() : mass_;
+    const bool moving =
+        body_ != nullptr && body_->body != nullptr && body_->body->GetType() == b2_dynamicBody;
+    return moving ? body_->body->GetMass() : mass_;
 }
 
 void Rigidbody::awake() {

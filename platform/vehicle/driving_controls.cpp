@@ -151,11 +151,16 @@ ControlsState DrivingControls::state() const {
         s.keyRight = in.keyHeld("right") || in.keyHeld("d");
         s.keySpace = in.keyHeld("space");
     }
-    std::vector<Rect> controlRects;
+    // Where the controls stand matters only to a finger on the screen.
+    const bool touched = !in.touches().empty();
+    std::vector<Rect>& controlRects = controlRects_;
+    controlRects.clear();
     for (const DriveButton* b : buttons_) {
-        if (!b->gameObject().activeInScene()) continue;
-        if (const RectTransform* r = rectOf(*b)) controlRects.push_back(r->canvasRect());
-        if (!b->pressed()) continue;
+        if (!touched || !b->gameObject().activeInScene()) continue;
+        const RectTransform* r = rectOf(*b);
+        if (r == nullptr) continue;
+        controlRects.push_back(r->canvasRect());
+        if (!touchedAt(in, controlRects.back())) continue;
         if (b->action == "accelerate") s.accelerate = true;
         if (b->action == "brake") s.brakePedal = true;
         if (b->action == "left") s.left = true;
@@ -163,7 +168,8 @@ ControlsState DrivingControls::state() const {
     }
     for (const SteeringWheel* w : wheels_) {
         if (!w->gameObject().activeInScene()) continue;
-        if (const RectTransform* r = rectOf(*w)) controlRects.push_back(r->canvasRect());
+        if (const RectTransform* r = rectOf(*w); r != nullptr && touched)
+            controlRects.push_back(r->canvasRect());
         if (w->steer() != 0.0f) s.wheel = w->steer();
     }
     s.hasAccelerometer = in.hasAccelerometer();

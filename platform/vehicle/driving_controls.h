@@ -15,6 +15,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_input.h"
 
 namespace hr {
@@ -95,6 +96,9 @@ class DrivingControls final : public EngineModule {
     std::vector<DriveButton*> buttons_;
     std::vector<SteeringWheel*> wheels_;
     std::uint64_t trackedFrame_ = 0;
+    /// Where the shown controls stand, while state() looks at the fingers (kept to be filled
+    /// again without allocating at every physics step).
+    mutable std::vector<Rect> controlRects_;
 };
 
 }  // namespace hr

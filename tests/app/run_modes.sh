@@ -13,14 +13,14 @@ trap 'rm -rf "$work"' EXIT
 { echo "start MainMenu"; for _ in $(seq 100); do echo "wait 3600"; done; } >"$work/long.hrs"
 failures=0
 
-# run NAME SIGNAL EXPECTED_CODE ARGS...: starts the game, signals it after a second, and
-# checks that it is gone within ten seconds with the expected code.
+# run NAME SIGNAL EXPECTED_CODE ARGS...: starts the game, signals it after a second (or
+# $DELAY seconds), and checks that it is gone within ten seconds with the expected code.
 run() {
   local name=$1 signal=$2 expected=$3
   shift 3
   env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" "$@" --scenes "$scenes" >"$work/out" 2>&1 &
   local pid=$!
-  sleep 1
+  sleep "${DELAY:-1}"
   kill "-$signal" "$pid"
   local waited=0
   while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
@@ -48,7 +48,8 @@ run headless TERM 143 --headless --save :memory:
 run headless-int INT 130 --headless --save :memory:
 run headless-frames TERM 143 --headless --frames 100000000 --save :memory:
 run script TERM 143 --script "$work/long.hrs" --save :memory:
-run autoplay INT 130 --headless --autoplay --save :memory:
+# The bot plays all five day levels in well under a second of an optimised build.
+DELAY=0.2 run autoplay INT 130 --headless --autoplay --save :memory:
 run window TERM 143 --save :memory:
 # A file save: the store is closed cleanly and opens again.
 run save-file TERM 143 --headless --save "$work/progress.db"

@@ -251,5 +251,24 @@ TEST_F(FrameListsTest, ComponentsAreFoundByTheirClassOrABaseClass) {
     (void)base;
 }
 
+/// A module that notes how many were made.
+struct CountedModule : EngineModule {
+    explicit CountedModule(Engine&) { ++made; }
+    static inline int made = 0;
+};
+
+TEST(ModuleLookupTest, AModuleIsFoundOnlyInTheEngineThatMadeIt) {
+    CountedModule::made = 0;
+    Engine first;
+    EXPECT_EQ(first.findModule<CountedModule>(), nullptr) << "not made yet";
+    CountedModule& made = first.module<CountedModule>();
+    EXPECT_EQ(first.findModule<CountedModule>(), &made);
+    EXPECT_EQ(&first.module<CountedModule>(), &made) << "made once";
+    Engine second;
+    EXPECT_EQ(second.findModule<CountedModule>(), nullptr) << "each engine has its own";
+    EXPECT_NE(&second.module<CountedModule>(), &made);
+    EXPECT_EQ(CountedModule::made, 2);
+}
+
 }  // namespace
 }  // namespace hr::test

@@ -170,6 +170,95 @@ TEST_F(ContactsTest, AStaticBodyOnAChildOfTheTruckGoesWithTheTruck) {
     EXPECT_NEAR(body.y, plate.position().y, 0.01f);
 }
 
+struct StandingMove {
+    const char* name;
+    /// Moves the crate (standing at (5, 0) under Holder at the origin) to (5, 10).
+    void (*move)(GameObject& holder, GameObject& crate);
+};
+
+class StandingBodyTest : public ContactsTest, public ::testing::WithParamInterface<StandingMove> {};
+
+TEST_P(StandingBodyTest, ABodyStandingStillGoesWhereItsObjectIsMoved) {
+    GameObject& holder = engine.createObject("Holder");
+    GameObject& crate = holder.addChild("Crate");
+    crate.setLocalPosition({5.0f, 0.0f});
+    crate.addComponent<Rigidbody>();
+    crate.addComponent<BoxCollider>();
+    frames(3);  // placed once, then standing still
+    GetParam().move(holder, crate);
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        EXPECT_NEAR(bodyPositionOf(engine, crate).x, 5.0f, 1e-4f);
+        EXPECT_NEAR(bodyPositionOf(engine, crate).y, 10.0f, 1e-4f);
+        EXPECT_NEAR(crate.position().x, 5.0f, 1e-4f);
+        EXPECT_NEAR(crate.position().y, 10.0f, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, StandingBodyTest,
+                         ::testing::Values(StandingMove{"ByHand",
+                                                        [](GameObject&, GameObject& crate) {
+                                                            crate.setPosition({5.0f, 10.0f});
+                                                        }},
+                                           StandingMove{"WithItsParent",
+                                                        [](GameObject& holder, GameObject&) {
+                                                            holder.setPosition({0.0f, 10.0f});
+                                                        }},
+                                           StandingMove{"TurnedWithItsParent",
+                                                        [](GameObject& holder, GameObject&) {
+                                                            holder.setPosition({5.0f, 5.0f});
+                                                            holder.setRotation(90.0f);  // (5, 0) to (0, 5)
+                                                        }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ContactsTest, ABodyOnAChildOfTheDrivenTruckStaysWherePhysicsPutsIt) {
+    // Its own body places it: the truck driving away does not carry it along.
+    GameObject& crate = truck().addChild("Crate");
+    crate.setLocalPosition({0.0f, 20.0f});
+    crate.addComponent<Rigidbody>();
+    crate.addComponent<BoxCollider>();
+    frames(2);
+    const Vec2 start = crate.position();
+    truckBody().setLinearDrag(0.0f);
+    truckBody().setVelocity({6.0f, 0.0f});
+    frames(30);
+    EXPECT_GT(truck().position().x, 2.0f);
+    EXPECT_NEAR(crate.position().x, start.x, 1e-3f);
+    EXPECT_NEAR(bodyPositionOf(engine, crate).x, start.x, 1e-3f);
+}
+
+TEST_F(ContactsTest, AHiddenWallLeavesBox2dsWorldAndBlocksAgainWhenShown) {
+    b2World& world = box2dWorldOf(engine.module<PhysicsWorld>());
+    PhysicsWorld& physics = engine.module<PhysicsWorld>();
+    GameObject& wall = object("Wall");
+    frames(1);
+    const int bodies = world.GetBodyCount();
+    const float radius = physics.radius(wall);
+    wall.setActive(false);
+    frames(1);
+    EXPECT_EQ(world.GetBodyCount(), bodies - 1);
+    // Its shape still answers while it waits outside the world.
+    EXPECT_EQ(physics.centre(wall), (Vec2{0.0f, -80.0f}));
+    EXPECT_EQ(physics.radius(wall), radius);
+    wall.setPosition({0.0f, -60.0f});
+    frames(1);
+    wall.setActive(true);
+    frames(1);
+    EXPECT_EQ(world.GetBodyCount(), bodies);
+    EXPECT_NEAR(bodyPositionOf(engine, wall).y, -60.0f, 0.001f);
+    // Driven at it (nose first, clear of the traffic), the truck stops at the wall where it
+    // stands now.
+    truck().setPosition({-40.0f, 0.0f});
+    truck().setRotation(-90.0f);
+    for (int i = 0; i < 240; ++i) {
+        truckBody().setLinearDrag(0.0f);
+        truckBody().setVelocity({0.0f, -15.0f});
+        frames(1);
+    }
+    EXPECT_GT(truck().position().y, -60.0f);
+    EXPECT_LT(truck().position().y, -55.0f);
+}
+
 TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
     engine.setTimeScale(0.0);
     driveInto("ZoneA");

@@ -100,6 +100,19 @@ TEST_F(MotionTest, RotorKeepsItsAxisThroughManyTurns) {
     expectVec(blade, wantBlade, 2e-3f);
 }
 
+TEST_F(MotionTest, AnglesSetAfterASpinGiveTheTurnTheySay) {
+    // The turn is read back after each kind of change, in both orders.
+    GameObject& o = engine.createObject("Blade");
+    o.rotateLocal({70, 0, 0});
+    expectTurn(o, kX, 70);
+    o.setLocalEuler({0, 0, 45});
+    expectTurn(o, kZ, 45);
+    o.setLocalEuler({0, 0, 10});
+    o.rotateLocal({0, 0, 20});
+    expectTurn(o, kZ, 30);
+    EXPECT_NEAR(o.localEuler().z, 30.0f, 1e-3f);
+}
+
 // ---------------------------------------------------------------- Move
 
 /// The scene fields of a Move.
