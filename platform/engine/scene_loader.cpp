@@ -577,7 +577,11 @@ class Builder final : public FieldResolver {
             fault(faults_, node, "unknown component class " + quoteSceneText(type) + " on " + object.path());
             return;
         }
-        Component& c = object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
+        // The origin as the file and the line, made into "file:line" only for a message.
+        Component& c =
+            node.source != nullptr
+                ? object.attach(info->create(), info->name, node.source, node.line, /*runAwake=*/false)
+                : object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
         pending_.push_back({&c, info, &node, &object});
     }
 

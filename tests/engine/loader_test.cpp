@@ -317,6 +317,21 @@ TEST_F(LoaderTest, PrefabIsReusedWithOverrides) {
     EXPECT_EQ(scene->find("Right")->getComponent<Text>()->text(), "Hello");
 }
 
+// The scene checker names a component by the file and line of its entry: the scene's own, or
+// the prefab's for a component the prefab brings.
+TEST_F(LoaderTest, AComponentKnowsTheFileAndLineOfItsEntry) {
+    write("prefabs/sign.yaml", "object:\n  name: Sign\n  components:\n    - {type: Text, text: Hello}\n");
+    std::vector<SceneFault> faults;
+    auto scene = build(
+        "objects:\n  - name: A\n    components:\n      - {type: Text, text: A}\n  - name: B\n    prefab: "
+        "sign\n",
+        faults);
+    ASSERT_NE(scene, nullptr) << (faults.empty() ? "" : faults[0].text());
+    EXPECT_EQ(scene->find("A")->getComponent<Text>()->origin(), (dir / "Test.yaml").string() + ":4");
+    EXPECT_EQ(scene->find("B")->getComponent<Text>()->origin(),
+              (dir / "prefabs" / "sign.yaml").string() + ":4");
+}
+
 TEST_F(LoaderTest, APrefabUsedManyTimesGivesEachUseItsOwnCopy) {
     // A prefab used again in a load is copied from its first expansion: each use still gets
     // the prefab as written with only its own overrides, nested prefabs included.
