@@ -34,8 +34,10 @@ class Component {
 
     /// The registered class name ("DayMode", "Rigidbody"...); empty for unregistered types.
     const std::string& typeName() const { return typeName_; }
-    /// "file:line" of the scene entry that made this component, or "" for runtime ones.
-    const std::string& origin() const { return origin_; }
+    /// "file:line" of the scene entry that made this component, or "" for runtime ones. Made
+    /// on the first call (messages only): a scene gives the file and the line. Not to be asked
+    /// for from two threads at once.
+    const std::string& origin() const;
 
     /// Called once the whole scene is built and every field resolved, before any start,
     /// and for components added at run time right after they are added.
@@ -75,7 +77,9 @@ class Component {
     friend class SceneBuilder;
     GameObject* owner_ = nullptr;
     std::string typeName_;
-    std::string origin_;
+    mutable std::string origin_;               ///< the origin as text, once made or given
+    const std::string* originFile_ = nullptr;  ///< or the file of its scene entry, kept for the process
+    int originLine_ = 0;
     int typeSlot_ = -1;
     bool started_ = false;
     bool frameStep_ = true;

@@ -25,11 +25,27 @@ Engine& Component::engine() const {
 }
 
 int Component::typeSlotOf(const std::type_info& type) {
+    // Scenes attach runs of one class (shapes above all): the last class asked for on this
+    // thread is answered without the lock and the search.
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local int lastSlot = -1;
+    if (lastType != nullptr && *lastType == type) return lastSlot;
     static std::mutex mutex;
     static std::unordered_map<std::type_index, int> slots;
     std::lock_guard lock(mutex);
     auto [it, added] = slots.try_emplace(std::type_index(type), static_cast<int>(slots.size()));
+    lastType = &type;
+    lastSlot = it->second;
     return it->second;
+}
+
+const std::string& Component::origin() const {
+    if (originFile_ != nullptr && origin_.empty()) {
+        origin_ = *originFile_;
+        origin_ += ':';
+        origin_ += std::to_string(originLine_);
+    }
+    return origin_;
 }
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
@@ -311,9 +327,20 @@ Component& GameObject::attach(std::unique_ptr<Component> component, std::string 
     component->typeSlot_ = Component::typeSlotOf(typeid(*component));
     if (!typeName.empty()) component->typeName_ = std::move(typeName);
     component->origin_ = std::move(origin);
+    component->originFile_ = nullptr;
+    component->originLine_ = 0;
     Component& ref = *component;
     components_.push_back(std::move(component));
     engine_->onComponentAttached();
+    if (runAwake) ref.awake();
+    return ref;
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component, std::string typeName,
+                              const std::string* originFile, int originLine, bool runAwake) {
+    Component& ref = attach(std::move(component), std::move(typeName), std::string(), /*runAwake=*/false);
+    ref.originFile_ = originFile;
+    ref.originLine_ = originLine;
     if (runAwake) ref.awake();
     return ref;
 }

@@ -571,13 +571,16 @@ class Builder final : public FieldResolver {
     void addComponent(GameObject& object, std::string_view type, const SceneValue& node) {
         // Runs of components of one class are common (shapes above all): look a class up once
         // for each run.
-        if (lastInfo_ == nullptr || lastInfo_->name != type) lastInfo_ = Registry::global().find(type);
-        const ClassInfo* info = lastInfo_;
+        const ClassInfo* info = classNamed(type);
         if (info == nullptr) {
             fault(faults_, node, "unknown component class " + quoteSceneText(type) + " on " + object.path());
             return;
         }
-        Component& c = object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
+        // The origin as the file and the line, made into "file:line" only for a message.
+        Component& c =
+            node.source != nullptr
+                ? object.attach(info->create(), info->name, node.source, node.line, /*runAwake=*/false)
+                : object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
         pending_.push_back({&c, info, &node, &object});
     }
 
@@ -586,7 +589,23 @@ class Builder final : public FieldResolver {
     std::vector<SceneFault>& faults_;
     std::vector<Pending> pending_;
     GameObject* current_ = nullptr;
-    const ClassInfo* lastInfo_ = nullptr;
+    // The classes met so far in this build, most recent first: a scene uses a few dozen, in
+    // runs and turns (a shape, a collider, a shape...), and the registry's search is longer.
+    std::vector<const ClassInfo*> seen_;
+
+    const ClassInfo* classNamed(std::string_view type) {
+        for (std::size_t i = 0; i < seen_.size(); ++i) {
+            const std::string& name = seen_[i]->name;
+            if (!type.empty() && name.size() == type.size() && name[0] == type[0] &&
+                std::string_view(name) == type) {
+                if (i > 0) std::swap(seen_[i], seen_[i - 1]);  // the common ones move to the front
+                return seen_[i > 0 ? i - 1 : 0];
+            }
+        }
+        const ClassInfo* info = Registry::global().find(type);
+        if (info != nullptr) seen_.insert(seen_.begin(), info);
+        return info;
+    }
 };
 
 }  // namespace

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <random>
 
+#include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/ui/text.h"
 #include "tests/support/engine_fixture.h"
@@ -311,6 +317,21 @@ TEST_F(LoaderTest, PrefabIsReusedWithOverrides) {
     EXPECT_EQ(scene->find("Right")->getComponent<Text>()->text(), "Hello");
 }
 
+// The scene checker names a component by the file and line of its entry: the scene's own, or
+// the prefab's for a component the prefab brings.
+TEST_F(LoaderTest, AComponentKnowsTheFileAndLineOfItsEntry) {
+    write("prefabs/sign.yaml", "object:\n  name: Sign\n  components:\n    - {type: Text, text: Hello}\n");
+    std::vector<SceneFault> faults;
+    auto scene = build(
+        "objects:\n  - name: A\n    components:\n      - {type: Text, text: A}\n  - name: B\n    prefab: "
+        "sign\n",
+        faults);
+    ASSERT_NE(scene, nullptr) << (faults.empty() ? "" : faults[0].text());
+    EXPECT_EQ(scene->find("A")->getComponent<Text>()->origin(), (dir / "Test.yaml").string() + ":4");
+    EXPECT_EQ(scene->find("B")->getComponent<Text>()->origin(),
+              (dir / "prefabs" / "sign.yaml").string() + ":4");
+}
+
 TEST_F(LoaderTest, APrefabUsedManyTimesGivesEachUseItsOwnCopy) {
     // A prefab used again in a load is copied from its first expansion: each use still gets
     // the prefab as written with only its own overrides, nested prefabs included.
@@ -394,6 +415,73 @@ TEST_F(LoaderTest, RelativeReferencesStartAtTheComponentsObject) {
     EXPECT_EQ(probe->target, scene->find("A/B"));
     EXPECT_EQ(probe->table[0], scene->find("C"));
     EXPECT_EQ(probe->table[1], scene->find("A/B/D"));
+}
+
+// Numbers in fields read to the same float as from_chars reads them, and what it refuses is
+// refused: the short decimals the loader reads itself included, halfway cases and the longest
+// ones it takes among them.
+TEST(SceneNumbers, ReadToTheFloatFromCharsGives) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "7",
+                                      "007",
+                                      "-118.5",
+                                      "1.6",
+                                      "0.1",
+                                      "0.3",
+                                      "-0.00000001",
+                                      "0.00000001",
+                                      "16777217",
+                                      "16777219",
+                                      "33554435",
+                                      "1.00000006",
+                                      "1.00000018",
+                                      "123456789012345",
+                                      "1234567.12345678",
+                                      "9999999.99999999",
+                                      "0.000000001",
+                                      "1234567890123456",
+                                      "1e3",
+                                      "-2.5e-3",
+                                      ".5",
+                                      "1.",
+                                      "-",
+                                      "",
+                                      "+1",
+                                      "1.2.3",
+                                      "1,5",
+                                      "nan",
+                                      "inf",
+                                      "-inf",
+                                      "1e39",
+                                      "12 ",
+                                      "3.4028235e38"};
+    std::mt19937 random(18);
+    for (int i = 0; i < 20000; ++i) {
+        const int places = static_cast<int>(random() % 10);
+        std::string t = std::to_string(random() % 100000000);
+        if (places > 0) {
+            std::string fraction = std::to_string(random());
+            fraction.resize(static_cast<std::size_t>(places), '0');
+            t += "." + fraction;
+        }
+        texts.push_back(random() % 2 != 0 ? "-" + t : t);
+    }
+    for (const std::string& text : texts) {
+        SceneValue v;
+        v.kind = SceneValue::Kind::Scalar;
+        v.scalar = text;
+        float expected = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        const bool valid = ec == std::errc() && end == text.data() + text.size() && std::isfinite(expected);
+        float read = 0;
+        std::string error;
+        ASSERT_EQ(parseFloat(v, read, error), valid) << text;
+        if (valid)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(expected)) << text;
+        else
+            EXPECT_EQ(error, "expected a number, got " + quoteSceneText(text)) << text;
+    }
 }
 
 }  // namespace
