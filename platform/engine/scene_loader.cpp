@@ -88,6 +88,36 @@ struct Expansion {
 
 bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>& faults);
 
+// The value `v` stands for: itself, or the kept value it links to.
+const SceneValue& resolved(const SceneValue& v) {
+    return v.shared != nullptr ? *v.shared : v;
+}
+
+// The entry `key` of the map `v` stands for, itself resolved, or nullptr.
+const SceneValue* entryOf(const SceneValue& v, std::string_view key) {
+    const SceneValue* e = resolved(v).get(key);
+    return e != nullptr ? &resolved(*e) : nullptr;
+}
+
+// Makes a link into a value a use of a prefab may change: a copy of the value it stands for,
+// one level deep (its items and entries link to the kept ones). Anything else is left as it is.
+void open(SceneValue& v) {
+    if (v.shared == nullptr) return;
+    const SceneValue& kept = *v.shared;
+    v.shared = nullptr;
+    v.kind = kept.kind;
+    v.line = kept.line;
+    v.source = kept.source;
+    v.scalar = kept.scalar;
+    v.items.resize(kept.items.size());
+    for (std::size_t i = 0; i < kept.items.size(); ++i) v.items[i].shared = &resolved(kept.items[i]);
+    v.entries.reserve(kept.entries.size());
+    for (const auto& [k, e] : kept.entries) {
+        v.entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(k), std::forward_as_tuple());
+        v.entries.back().second.shared = &resolved(e);
+    }
+}
+
 bool expandList(SceneValue& children, Expansion& state, std::vector<SceneFault>& faults) {
     if (children.isSequence())
         for (SceneValue& child : children.items)
@@ -106,8 +136,9 @@ void mergeComponents(SceneValue& base, SceneValue&& over) {
         bool merged = false;
         if (type != nullptr && type->isScalar()) {
             for (std::size_t i = 0; i < used.size(); ++i) {
-                const SceneValue* baseType = base.items[i].get("type");
-                if (!used[i] && baseType != nullptr && baseType->scalar == type->scalar) {
+                const SceneValue* baseType = used[i] ? nullptr : entryOf(base.items[i], "type");
+                if (baseType != nullptr && baseType->scalar == type->scalar) {
+                    open(base.items[i]);
                     for (auto& [k, v] : comp.entries) {
                         if (SceneValue* existing = base.items[i].get(k))
                             *existing = std::move(v);
@@ -139,9 +170,10 @@ bool mergeChildren(SceneValue& base, SceneValue&& over, Expansion& state, std::v
         SceneValue* target = nullptr;
         if (name != nullptr && name->isScalar() && child.get("prefab") == nullptr)
             for (SceneValue& b : base.items)
-                if (const SceneValue* bn = b.get("name"); bn != nullptr && bn->scalar == name->scalar)
+                if (const SceneValue* bn = entryOf(b, "name"); bn != nullptr && bn->scalar == name->scalar)
                     target = &b;
         if (target != nullptr) {
+            open(*target);
             if (!mergeInto(*target, std::move(child), state, faults)) return false;
         } else {
             base.items.push_back(std::move(child));
@@ -160,8 +192,10 @@ bool mergeInto(SceneValue& base, SceneValue&& over, Expansion& state, std::vecto
             base.entries.emplace_back(k, std::move(v));
             if (k == "children" && !expandList(base.entries.back().second, state, faults)) return false;
         } else if (k == "components") {
+            open(*existing);
             mergeComponents(*existing, std::move(v));
         } else if (k == "children") {
+            open(*existing);
             if (!mergeChildren(*existing, std::move(v), state, faults)) return false;
         } else {
             *existing = std::move(v);
@@ -212,8 +246,9 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
                   " levels: " + prefabChain(state.stack, name));
         return false;
     }
-    // A prefab used again in the same load is copied from its first expansion, when that copy
-    // meets the same limits the expansion would (else it is expanded again, for the fault).
+    // A prefab used again in the same load is made from its first expansion, when that meets
+    // the same limits the expansion would (else it is expanded again, for the fault): what the
+    // use leaves alone links to the kept expansion, and only what it changes is copied.
     if (auto it = state.done.find(name); it != state.done.end()) {
         const ExpandedPrefab& known = it->second;
         const bool fits =
@@ -226,7 +261,9 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
             state.objects += known.objects;
             state.deepest = std::max(state.deepest, state.stack.size() + known.depth);
             state.used.insert(state.used.end(), known.names.begin(), known.names.end());
-            SceneValue expanded(known.object, object.get_allocator());
+            SceneValue expanded(object.get_allocator());
+            expanded.shared = &known.object;
+            open(expanded);
             if (!mergeInto(expanded, std::move(object), state, faults)) return false;
             object = std::move(expanded);
             return true;
@@ -263,15 +300,19 @@ bool expandPrefabs(SceneValue& object, Expansion& state, std::vector<SceneFault>
     state.deepest = std::max(state.deepest, deepestBefore);
     if (!ok) return false;
     // Kept from its second use on, a small one from its first: most prefabs used once are a
-    // whole level, and a copy of a small one costs less than reading it again.
+    // whole level, and keeping a small one costs less than reading it again.
     const bool small = state.objects - objectsBefore <= 100;
+    // The kept expansion is never changed: this use, like the later ones, links to it.
     if ((++state.uses[name] >= 2 || small) && !state.done.contains(name)) {
-        ExpandedPrefab known{
-            SceneValue(expanded, expanded.get_allocator()), state.objects - objectsBefore, depth, {}};
+        const SceneValue::allocator_type memory = expanded.get_allocator();
+        ExpandedPrefab known{std::move(expanded), state.objects - objectsBefore, depth, {}};
         known.names.assign(state.used.begin() + static_cast<std::ptrdiff_t>(usedBefore), state.used.end());
         std::sort(known.names.begin(), known.names.end());
         known.names.erase(std::unique(known.names.begin(), known.names.end()), known.names.end());
-        state.done.emplace(name, std::move(known));
+        const ExpandedPrefab& kept = state.done.emplace(name, std::move(known)).first->second;
+        expanded = SceneValue(memory);
+        expanded.shared = &kept.object;
+        open(expanded);
     }
     if (!mergeInto(expanded, std::move(object), state, faults)) return false;
     object = std::move(expanded);
@@ -330,17 +371,18 @@ class Builder final : public FieldResolver {
         std::vector<std::string_view> sorted;
         sorted.reserve(list.items.size());
         for (const SceneValue& node : list.items)
-            if (const SceneValue* name = node.get("name"); name != nullptr && name->isScalar())
+            if (const SceneValue* name = entryOf(node, "name"); name != nullptr && name->isScalar())
                 sorted.push_back(name->scalar);
         std::sort(sorted.begin(), sorted.end());
         const bool twins = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
         std::unordered_set<std::string_view> names;
-        for (const SceneValue& node : list.items) {
+        for (const SceneValue& item : list.items) {
+            const SceneValue& node = resolved(item);
             if (!node.isMap()) {
                 fault(faults_, node, "expected an object (a map with a name), got " + node.describe());
                 continue;
             }
-            const SceneValue* name = node.get("name");
+            const SceneValue* name = entryOf(node, "name");
             if (name == nullptr || !name->isScalar() || name->scalar.empty()) {
                 fault(faults_, node, "an object needs a name");
                 continue;
@@ -376,8 +418,9 @@ class Builder final : public FieldResolver {
             }
             lastFields.resize(std::max(lastFields.size(), p.node->entries.size()), nullptr);
             for (std::size_t i = 0; i < p.node->entries.size(); ++i) {
-                const auto& [key, value] = p.node->entries[i];
+                const auto& [key, entry] = p.node->entries[i];
                 if (key == "type") continue;
+                const SceneValue& value = resolved(entry);
                 const FieldInfo* field =
                     lastFields[i] != nullptr && std::string_view(lastFields[i]->name) == key
                         ? lastFields[i]
@@ -498,7 +541,8 @@ class Builder final : public FieldResolver {
 
     void buildObject(const SceneValue& node, GameObject& object) {
         const SceneValue* children = nullptr;
-        for (const auto& [key, value] : node.entries) {
+        for (const auto& [key, entry] : node.entries) {
+            const SceneValue& value = resolved(entry);
             const ObjectKey which = objectKey(key);
             if (which == ObjectKey::Unknown) {
                 fault(faults_, value,
@@ -551,8 +595,9 @@ class Builder final : public FieldResolver {
                     ok = false;
                     error = "expected a list of components, got " + value.describe();
                 } else {
-                    for (const SceneValue& comp : value.items) {
-                        const SceneValue* type = comp.isMap() ? comp.get("type") : nullptr;
+                    for (const SceneValue& item : value.items) {
+                        const SceneValue& comp = resolved(item);
+                        const SceneValue* type = comp.isMap() ? entryOf(comp, "type") : nullptr;
                         if (type == nullptr || !type->isScalar()) {
                             fault(faults_, comp, "a component needs a type");
                             continue;
@@ -1312,8 +1357,10 @@ std::unique_ptr<Scene> buildDocument(Engine& engine, const std::string& name, in
         faults.push_back({file.string(), doc.line, "a scene file needs \"objects:\""});
         return nullptr;
     }
+    // The prefabs expanded are kept until the scene is built: the objects of their uses link
+    // into them.
+    Expansion state;
     if (objects->isSequence()) {
-        Expansion state;
         state.prefabDir = file.parent_path() / "prefabs";
         state.files = files;
         bool expanded = true;

@@ -41,6 +41,11 @@ struct SceneValue {
     /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
     /// every value read from it.
     const std::string* source = nullptr;
+    /// Only while the loader expands a scene's prefabs: the value stands for `*shared`, a value
+    /// of a prefab expanded earlier in the same load and kept unchanged until the scene is
+    /// built, and holds nothing itself. A use of a prefab links what it leaves alone instead of
+    /// copying it. No value outside the loader is a link.
+    const SceneValue* shared = nullptr;
 
     const std::string& file() const {
         static const std::string none;
@@ -80,7 +85,8 @@ inline SceneValue::SceneValue(const SceneValue& other, const allocator_type& mem
       scalar(other.scalar, memory),
       items(other.items, memory),
       entries(other.entries, memory),
-      source(other.source) {}
+      source(other.source),
+      shared(other.shared) {}
 inline SceneValue::SceneValue(SceneValue&&) noexcept = default;
 inline SceneValue::SceneValue(SceneValue&& other, const allocator_type& memory)
     : kind(other.kind),
@@ -88,7 +94,8 @@ inline SceneValue::SceneValue(SceneValue&& other, const allocator_type& memory)
       scalar(std::move(other.scalar), memory),
       items(std::move(other.items), memory),
       entries(std::move(other.entries), memory),
-      source(other.source) {}
+      source(other.source),
+      shared(other.shared) {}
 inline SceneValue& SceneValue::operator=(const SceneValue&) = default;
 inline SceneValue& SceneValue::operator=(SceneValue&&) noexcept = default;
 inline SceneValue::~SceneValue() = default;

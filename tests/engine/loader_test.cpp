@@ -363,6 +363,49 @@ TEST_F(LoaderTest, APrefabUsedManyTimesGivesEachUseItsOwnCopy) {
     }
 }
 
+TEST_F(LoaderTest, AUseChangesNothingOfThePrefabForTheOtherUses) {
+    // Every use of "sign" is made from the one expansion of it: a change two levels down, to a
+    // component of a nested prefab, stays with the use that makes it.
+    write("prefabs/cap.yaml",
+          "object:\n  name: Cap\n  tag: Top\n  components:\n    - {type: Text, text: Hello}\n");
+    write("prefabs/post.yaml",
+          "object:\n  name: Post\n  tag: Pole\n  children:\n    - {name: Cap, prefab: cap}\n");
+    write("prefabs/sign.yaml", "object:\n  name: Sign\n  children:\n    - {name: Post, prefab: post}\n");
+    struct Use {
+        const char* changes;  // the use's own lines under "prefab: sign"
+        const char* postTag;
+        const char* capText;
+        const char* capTag;
+    };
+    const Use uses[] = {
+        {"", "Pole", "Hello", "Top"},
+        {"    children:\n      - name: Post\n        children:\n          - name: Cap\n"
+         "            components:\n              - {type: Text, text: Red}\n",
+         "Pole", "Red", "Top"},
+        {"", "Pole", "Hello", "Top"},
+        {"    children:\n      - {name: Post, tag: Mast}\n", "Mast", "Hello", "Top"},
+        {"    children:\n      - name: Post\n        children:\n          - {name: Cap, tag: Lid}\n", "Pole",
+         "Hello", "Lid"},
+        {"", "Pole", "Hello", "Top"},
+    };
+    std::string text = "objects:\n";
+    for (std::size_t i = 0; i < std::size(uses); ++i)
+        text += "  - name: U" + std::to_string(i) + "\n    prefab: sign\n" + uses[i].changes;
+    std::vector<SceneFault> faults;
+    auto scene = build(text, faults);
+    ASSERT_NE(scene, nullptr) << (faults.empty() ? "" : faults[0].text());
+    for (std::size_t i = 0; i < std::size(uses); ++i) {
+        const std::string name = "U" + std::to_string(i);
+        GameObject* post = scene->find(name + "/Post");
+        GameObject* cap = scene->find(name + "/Post/Cap");
+        ASSERT_NE(cap, nullptr) << name;
+        EXPECT_EQ(post->tag(), uses[i].postTag) << name;
+        EXPECT_EQ(cap->tag(), uses[i].capTag) << name;
+        EXPECT_EQ(cap->getComponent<Text>()->text(), uses[i].capText) << name;
+        EXPECT_EQ(cap->components().size(), 1u) << name;
+    }
+}
+
 TEST_F(LoaderTest, APrefabUsedAgainDeeperDownStillMeetsTheNestingLimit) {
     // "leaf" is used (and kept) at the top first; its later use at the bottom of a chain of
     // eight prefabs makes nine levels, one too many.
