@@ -1,5 +1,6 @@
 #include "garage/garage.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/registry.h"
@@ -78,13 +79,16 @@ void GarageShop::Buy() {
     if (!owned(i)) {
         if (const int* price = priceOf(i)) {
             Store& store = engine().store();
-            if (store.getInt("TotalCash") < *price) {
+            // A balance that cannot be read buys nothing (the read is logged), so a passing
+            // I/O error cannot write a made-up balance over the stored one.
+            const std::optional<int> cash = store.readInt("TotalCash");
+            if (cash && *cash < *price) {
                 show(entry(Panel, 0, "Panel"), "the cash-low panel");
-            } else {
+            } else if (cash) {
                 // Prices are never negative (validate), so the balance stays at 0 or above. The
                 // cash and the ownership are saved as one act: a kill keeps both or neither.
                 const std::string bus = familyKey("Bus", i);
-                if (store.setInts({{"TotalCash", store.getInt("TotalCash") - *price}, {bus, 1}}))
+                if (store.setInts({{"TotalCash", *cash - *price}, {bus, 1}}))
                     show(entry(Panel, 1, "Panel"), "the purchase panel");
             }
         }

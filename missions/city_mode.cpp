@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "garage/garage.h"
@@ -58,11 +59,16 @@ Phase CityMode::complete() {
     show(completepanel, "completepanel");
     engine().setTimeScale(0.0);
     // The pay and the completed level are one act, saved as one transaction: a kill keeps both
-    // or neither. The pay stops at the counter's limit like every raise.
+    // or neither. The pay stops at the counter's limit like every raise. A balance that cannot
+    // be read is not written over: the level is still marked, the pay is lost (and logged).
     Store& store = engine().store();
-    const long long cash = static_cast<long long>(store.getInt("TotalCash")) + 300;
     const std::string levelKey = familyKey(kCityMode.progressPrefix, levelIndex());
-    store.setInts({{"TotalCash", static_cast<int>(std::min<long long>(cash, INT_MAX))}, {levelKey, 1}});
+    if (const std::optional<int> balance = store.readInt("TotalCash")) {
+        const long long cash = static_cast<long long>(*balance) + 300;
+        store.setInts({{"TotalCash", static_cast<int>(std::min<long long>(cash, INT_MAX))}, {levelKey, 1}});
+    } else {
+        store.setInt(levelKey, 1);
+    }
     showStopAds();
 }
 

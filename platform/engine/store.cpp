@@ -513,9 +513,15 @@ bool Store::setInts(std::initializer_list<Write> writes) {
 }
 
 int Store::getInt(std::string_view key) const {
+    return readInt(key).value_or(0);
+}
+
+std::optional<int> Store::readInt(std::string_view key) const {
     long long value = 0;
     bool failed = false;
-    return read(key, value, failed) ? clampToInt(value) : 0;
+    read(key, value, failed);
+    if (failed) return std::nullopt;
+    return clampToInt(value);
 }
 
 bool Store::hasKey(std::string_view key) const {

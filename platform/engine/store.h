@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -60,6 +61,11 @@ class Store {
     /// SQLite fails (I/O error) logs one error line and yields 0. Values outside the 32-bit
     /// range (a file edited by hand) are clamped into it.
     int getInt(std::string_view key) const;
+
+    /// As getInt, but a read that SQLite fails yields nothing: for a caller that writes a value
+    /// made from what it read (a balance after a pay or a purchase), so that a passing I/O
+    /// error cannot overwrite what is stored.
+    std::optional<int> readInt(std::string_view key) const;
 
     /// True when `key` has ever been written. A failed read logs one error line and yields
     /// false.
