@@ -261,11 +261,7 @@ int run(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForVersion& e) {
+    } catch (const CLI::Success& e) {  // --help, --help-all, --version
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         // One short line: what was wrong with which flag.

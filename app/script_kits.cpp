@@ -232,10 +232,6 @@ const ScriptCommandRegistration kExit{
 
 const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "w", "a", "s", "d"};
 
-long long framesFor(double seconds) {
-    return ScriptRunner::framesFor(seconds);
-}
-
 const ScriptCommandRegistration kKey{
     false,
     "key",
@@ -250,7 +246,7 @@ const ScriptCommandRegistration kKey{
          ScriptRunner::isNumber(word(l, 2), &s);
          Input& input = r.engine().input();
          input.queue({InputEvent::Type::KeyDown, {}, 0, word(l, 1)});
-         r.frames(framesFor(s));
+         r.frames(ScriptRunner::framesFor(s));
          // Let go before the next frame's steps.
          input.queue({InputEvent::Type::KeyUp, {}, 0, word(l, 1)});
      }}};
@@ -269,11 +265,11 @@ const ScriptCommandRegistration kDrag{
          for (std::size_t i = 0; i < 5; ++i) ScriptRunner::isNumber(word(l, i + 1), &v[i]);
          const Vec2 a{static_cast<float>(v[0]), static_cast<float>(v[1])};
          const Vec2 b{static_cast<float>(v[2]), static_cast<float>(v[3])};
-         const long long n = std::max(1LL, framesFor(v[4]));
+         const long long n = std::max(1LL, ScriptRunner::framesFor(v[4]));
          Input& input = r.engine().input();
          input.queue({InputEvent::Type::PointerDown, a, 0, {}});
          r.frame();
-         for (long long i = 1; i <= n; ++i) {
+         for (long long i = 1; i <= n && !r.engine().quitRequested(); ++i) {
              const float s = static_cast<float>(i) / static_cast<float>(n);
              input.queue({InputEvent::Type::PointerMove, a + (b - a) * s, 0, {}});
              r.frame();
