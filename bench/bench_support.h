@@ -108,11 +108,7 @@ class Game {
 
 /// The shown object tagged "Player": the truck of the selected vehicle.
 inline GameObject* truckOf(Engine& engine) {
-    GameObject* found = nullptr;
-    engine.forEachObject([&](GameObject& o) {
-        if (found == nullptr && o.activeInScene() && o.tag() == "Player") found = &o;
-    });
-    return found;
+    return engine.findActiveTagged("Player");
 }
 
 /// The day mission of level `level`, with the bot at the wheel until the truck is under way

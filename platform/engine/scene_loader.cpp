@@ -614,8 +614,8 @@ class Builder final : public FieldResolver {
     }
 
     void addComponent(GameObject& object, std::string_view type, const SceneValue& node) {
-        // Runs of components of one class are common (shapes above all): look a class up once
-        // for each run.
+        // A scene uses a few classes over and over (shapes above all): classNamed keeps those
+        // met so far in this load, in front of the registry's map.
         const ClassInfo* info = classNamed(type);
         if (info == nullptr) {
             fault(faults_, node, "unknown component class " + quoteSceneText(type) + " on " + object.path());
@@ -1335,7 +1335,6 @@ std::unique_ptr<Scene> buildDocument(Engine& engine, const std::string& name, in
                                      const std::filesystem::path& file, SceneValue& doc,
                                      std::vector<SceneFault>& faults,
                                      std::vector<std::filesystem::path>* files) {
-    noteFile(files, file);
     const std::size_t faultsBefore = faults.size();
     if (!doc.isMap()) {
         faults.push_back({file.string(), doc.line, "a scene file is a map with \"objects:\""});
@@ -1401,6 +1400,7 @@ std::unique_ptr<Scene> SceneLoader::buildFrom(Engine& engine, const std::string&
                                               const std::filesystem::path& file, SceneValue doc,
                                               std::vector<SceneFault>& faults,
                                               std::vector<std::filesystem::path>* files) {
+    noteFile(files, file);
     return buildDocument(engine, name, buildIndex, file, doc, faults, files);
 }
 

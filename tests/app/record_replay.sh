@@ -76,4 +76,4 @@ code=$?
   fail "--replay with --autoplay was not refused plainly ($code): $(cat "$work/out")"
 
 [ "$failures" -eq 0 ] && echo "all record and replay checks passed"
-exit "$failures"
+exit $((failures > 0))

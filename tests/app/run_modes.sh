@@ -73,4 +73,4 @@ elif ! grep -q "cannot open the saved progress: cannot open the save file '$work
 fi
 
 [ "$failures" -eq 0 ] && echo "all run mode checks passed"
-exit "$failures"
+exit $((failures > 0))

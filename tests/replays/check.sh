@@ -60,4 +60,4 @@ if [ "$count" -eq 0 ]; then
   exit 1
 fi
 [ "$failures" -eq 0 ] && echo "all $count kept replays follow their traces"
-exit "$failures"
+exit $((failures > 0))
