@@ -278,20 +278,28 @@ const std::vector<GameObject*>& Engine::taggedObjects(std::string_view tag) cons
 
 bool Engine::comesBefore(const GameObject& a, const GameObject& b) const {
     if (&a == &b) return false;
-    std::vector<const GameObject*> pathA;
-    std::vector<const GameObject*> pathB;
-    for (const GameObject* o = &a; o != nullptr; o = o->parent()) pathA.push_back(o);
-    for (const GameObject* o = &b; o != nullptr; o = o->parent()) pathB.push_back(o);
-    std::reverse(pathA.begin(), pathA.end());
-    std::reverse(pathB.begin(), pathB.end());
-    if (pathA.front() != pathB.front()) return scene_ != nullptr && pathA.front() == &scene_->root();
-    std::size_t i = 0;
-    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i]) ++i;
-    if (i == pathA.size()) return true;  // `a` holds `b`: a parent comes before its children
-    if (i == pathB.size()) return false;
-    for (const auto& c : pathA[i - 1]->children()) {
-        if (c.get() == pathA[i]) return true;
-        if (c.get() == pathB[i]) return false;
+    // A sort's comparison: walk up without allocating. Bring both to one depth; then up in step
+    // to the children of their nearest shared ancestor, whose order decides.
+    const auto depth = [](const GameObject* o) {
+        std::size_t d = 0;
+        for (; o->parent() != nullptr; o = o->parent()) ++d;
+        return d;
+    };
+    const GameObject* x = &a;
+    const GameObject* y = &b;
+    std::size_t dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx) x = x->parent();
+    if (x == y) return false;  // `b` holds `a`: a parent comes before its children
+    for (; dy > dx; --dy) y = y->parent();
+    if (x == y) return true;  // `a` holds `b`
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    if (x->parent() == nullptr) return scene_ != nullptr && x == &scene_->root();  // two trees
+    for (const auto& c : x->parent()->children()) {
+        if (c.get() == x) return true;
+        if (c.get() == y) return false;
     }
     return false;
 }

@@ -270,5 +270,17 @@ TEST(ModuleLookupTest, AModuleIsFoundOnlyInTheEngineThatMadeIt) {
     EXPECT_EQ(CountedModule::made, 2);
 }
 
+TEST_F(FrameListsTest, ComesBeforeIsTheTreesDepthFirstOrder) {
+    // The order sorts of buttons and stops rely on: every pair of the scene, parents before
+    // children, siblings in file order, whatever their depths.
+    std::vector<const GameObject*> order;
+    engine.forEachObject([&](GameObject& o) { order.push_back(&o); });
+    ASSERT_GT(order.size(), 3u);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = 0; j < order.size(); ++j)
+            EXPECT_EQ(engine.comesBefore(*order[i], *order[j]), i < j)
+                << order[i]->path() << " against " << order[j]->path();
+}
+
 }  // namespace
 }  // namespace hr::test
