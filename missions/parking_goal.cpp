@@ -24,13 +24,6 @@ namespace {
 constexpr float kShareSlack = 1e-4f;
 constexpr double kTimeSlack = 1e-6;
 
-float wrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
-}
-
 Color blend(Color a, Color b, float t) {
     auto m = [t](std::uint8_t x, std::uint8_t y) {
         return static_cast<std::uint8_t>(
@@ -96,7 +89,7 @@ bool ParkingBay::wholeInside(const Vec2 (&corners)[4]) const {
 }
 
 bool ParkingBay::facesRightWay(float degrees) const {
-    return std::abs(wrapDegrees(degrees - gameObject().rotation() - heading)) <=
+    return std::abs(signedDegrees(degrees - gameObject().rotation() - heading)) <=
            headingTolerance + kShareSlack;
 }
 

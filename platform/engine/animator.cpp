@@ -12,9 +12,7 @@ namespace hr {
 namespace {
 
 float lerpAngle(float a, float b, float s) {
-    float d = std::fmod(b - a + 180.0f, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    return a + (d - 180.0f) * s;
+    return a + signedDegrees(b - a) * s;
 }
 
 Vec2 lerp(Vec2 a, Vec2 b, float s) {

@@ -14,6 +14,14 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
 
+/// An angle in degrees brought to [-180, 180): the signed turn from one heading to another is
+/// `signedDegrees(to - from)`.
+inline float signedDegrees(float degrees) {
+    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    if (degrees < 0.0f) degrees += 360.0f;
+    return degrees - 180.0f;
+}
+
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;

@@ -14,12 +14,6 @@ namespace hr {
 namespace {
 /// Close enough to a waypoint to head for the next one, metres.
 constexpr float kArrival = 0.5f;
-
-float wrapDegrees(float a) {
-    a = std::fmod(a + 180.0f, 360.0f);
-    if (a < 0.0f) a += 360.0f;
-    return a - 180.0f;
-}
 }  // namespace
 
 std::string TrafficVehicle::validate() const {
@@ -73,7 +67,7 @@ void TrafficVehicle::physicsStep(double seconds) {
     const Vec2 to = waypoint(next_) - here;
     const float wanted = std::atan2(to.y, to.x) * kRadToDeg;
     const float heading = self.rotation();
-    const float turn = std::clamp(wrapDegrees(wanted - heading), -turnRate * dt, turnRate * dt);
+    const float turn = std::clamp(signedDegrees(wanted - heading), -turnRate * dt, turnRate * dt);
     const float distance = to.length();
     // Never overshoot the waypoint within one step.
     const float step = std::min(speed, distance / dt);
