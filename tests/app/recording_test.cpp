@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,10 +32,10 @@ namespace fs = std::filesystem;
 class RecordingFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("haulroad-recording-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
+        // A folder of this run's own: two suites at once must not share it.
+        std::string pattern = (fs::temp_directory_path() / "haulroad-recording-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -13,14 +13,31 @@ trap 'rm -rf "$work"' EXIT
 { echo "start MainMenu"; for _ in $(seq 100); do echo "wait 3600"; done; } >"$work/long.hrs"
 failures=0
 
-# run NAME SIGNAL EXPECTED_CODE ARGS...: starts the game, signals it after a second (or
-# $DELAY seconds), and checks that it is gone within ten seconds with the expected code.
+# run NAME SIGNAL EXPECTED_CODE ARGS...: starts the game, signals it once its trace shows the
+# first scene (its stop handlers are in place long before that; a background job of this
+# non-interactive shell ignores SIGINT until then), and checks that it is gone within ten
+# seconds with the expected code.
 run() {
   local name=$1 signal=$2 expected=$3
   shift 3
-  env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" "$@" --scenes "$scenes" >"$work/out" 2>&1 &
+  rm -f "$work/trace"
+  env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" "$@" --scenes "$scenes" --trace "$work/trace" \
+    >"$work/out" 2>&1 &
   local pid=$!
-  sleep "${DELAY:-1}"
+  local started=0
+  # However loaded the machine, at most two minutes to start.
+  while ! grep -q '"event":"scene"' "$work/trace" 2>/dev/null; do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$started" -ge 1200 ]; then
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid"
+      echo "FAIL $name: the game did not start its first scene (exit code $?)"
+      tail -5 "$work/out"
+      failures=$((failures + 1))
+      return
+    fi
+    sleep 0.1
+    started=$((started + 1))
+  done
   kill "-$signal" "$pid"
   local waited=0
   while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
@@ -48,8 +65,7 @@ run headless TERM 143 --headless --save :memory:
 run headless-int INT 130 --headless --save :memory:
 run headless-frames TERM 143 --headless --frames 100000000 --save :memory:
 run script TERM 143 --script "$work/long.hrs" --save :memory:
-# The bot plays all five day levels in well under a second of an optimised build.
-DELAY=0.2 run autoplay INT 130 --headless --autoplay --save :memory:
+run autoplay INT 130 --headless --autoplay --save :memory:
 run window TERM 143 --save :memory:
 # A file save: the store is closed cleanly and opens again.
 run save-file TERM 143 --headless --save "$work/progress.db"

@@ -31,6 +31,17 @@ wait_for() {
   done
 }
 
+# wait_for_shots COUNT: until the screenshot folder holds COUNT pictures, at most 60 s.
+wait_for_shots() {
+  local waited=0
+  while [ "$(ls "$work/shots" 2>/dev/null | wc -l)" -lt "$1" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the game stopped while waiting for screenshot $1"
+    [ "$waited" -lt 600 ] || fail "$(ls "$work/shots" | wc -l) screenshots after 60 s, expected $1"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
 # An hour of frames: the run is ended by a signal once the edits are seen.
 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --headless --watch --frames 216000 --scene DayMode \
   --scenes "$work/scenes" --save :memory: --trace "$work/trace" --log "$work/log" \
@@ -49,7 +60,9 @@ grep -q 'watch: prefabs/day/level0.yaml changed; loading the scene DayMode again
 sed -i 's/^      position: \[0, 8\]$/      position: [0, 8/' "$level"
 wait_for "$work/log" 'watch: the scene DayMode does not load' 1
 grep -q 'prefabs/day/level0.yaml:10: YAML syntax' "$work/log" || fail "the fault does not name the file and line"
-sleep 0.5
+# The fault's picture is taken at the next drawn frame after the log line: the mend waits
+# for it (start, reload, fault).
+wait_for_shots 3
 kill -0 "$pid" 2>/dev/null || fail "a broken edit stopped the game"
 [ "$(grep -c '"event":"scene"' "$work/trace")" -eq 2 ] || fail "a broken edit loaded a scene"
 
@@ -57,6 +70,7 @@ kill -0 "$pid" 2>/dev/null || fail "a broken edit stopped the game"
 sed -i 's/^      position: \[0, 8$/      position: [0, 8]/' "$level"
 wait_for "$work/log" 'watch: the scene DayMode loads again' 1
 wait_for "$work/trace" '"event":"scene"' 3
+wait_for_shots 4
 
 kill -TERM "$pid"
 wait "$pid"
