@@ -49,5 +49,34 @@ TEST(CheckScenesReport, ManyFaultsAreCappedWithACount) {
     EXPECT_NE(report.find("300 faults"), std::string::npos) << report.substr(report.size() - 300);
 }
 
+struct ShortTable {
+    const char* name;
+    const char* file;
+    const char* entry;     ///< the table's last entry, taken out (the first table holding it)
+    const char* expected;  ///< what the report says of it
+};
+
+class ShortTableTest : public ::testing::TestWithParam<ShortTable> {};
+
+// A per-level or per-vehicle table one entry short of what the scene's buttons, the garage
+// and the level tables can select fails the check, naming the table and the missing index.
+TEST_P(ShortTableTest, OneEntryShortIsReported) {
+    const SceneCopy scenes(shippedScenes(), "short_table");
+    scenes.replace(GetParam().file, GetParam().entry, "]");
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1);
+    EXPECT_NE(out.str().find(GetParam().expected), std::string::npos) << out.str().substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ShortTableTest,
+    ::testing::Values(ShortTable{"DayCameras", "DayMode.yaml", ", Levels/Level4/Destination/ArrivalCam]",
+                                 ".lastcam on /Controller has no entry 4 (levels selectable: 5)"},
+                      ShortTable{"DayStarts", "DayMode.yaml", ", Levels/Level4/Start]",
+                                 ".positions on /Controller has no entry 4 (levels selectable: 5)"},
+                      ShortTable{"RainTrucks", "RainyMode.yaml", ", Trucks/Truck4]",
+                                 "has no entry 4 (vehicles selectable: 5)"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace hr::test
