@@ -49,6 +49,18 @@ TEST(CheckScenesReport, ManyFaultsAreCappedWithACount) {
     EXPECT_NE(report.find("300 faults"), std::string::npos) << report.substr(report.size() - 300);
 }
 
+TEST(CheckScenesReport, ANegativeLevelArgumentIsAFault) {
+    const SceneCopy scenes(shippedScenes(), "negative_level");
+    scenes.replace("DayLevel.yaml", "\"Screen.levelselec 2\"", "\"Screen.levelselec -1\"");
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find(" in the scene DayLevel selects level -1: a level number is 0 or more"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(lineCount(text.substr(0, text.find("faults"))), 1u) << text;
+}
+
 struct ShortTable {
     const char* name;
     const char* file;
