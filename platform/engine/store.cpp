@@ -378,6 +378,15 @@ std::string moveAside(const std::string& path, std::string& error, const char* l
     return target;
 }
 
+// Takes away what a failed first open of a new save made: the file while it is still empty,
+// and its journal files.
+void removeUnfinished(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
+    if (!fs::exists(path, ec))
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+}
+
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) {
@@ -401,7 +410,17 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
             }
         }
 
+        bool created = false;  // no file was at the path: a failed open takes away what it made
         if (path != kMemoryPath) {
+            std::error_code ec;
+            const fs::file_status status = fs::status(path, ec);
+            // A device, a pipe or a folder is no save file; SQLite would leave a -journal next
+            // to a device while it found that out.
+            if (fs::exists(status) && !fs::is_regular_file(status)) {
+                error = cannotOpen(path, "it is not a regular file");
+                return nullptr;
+            }
+            created = !fs::exists(status) && !fs::is_symlink(fs::symlink_status(path, ec));
             std::string tables;
             const Contents contents = inspect(path, tables);
             if (contents == Contents::Empty) {
@@ -442,6 +461,9 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
         }
         if (outcome != OpenOutcome::Ok) {
             error = cannotOpen(path, reason);
+            // A new save that could not be made (a full disk) leaves nothing behind: no empty
+            // file, no journal. A busy file is another copy's, never ours to take away.
+            if (created && outcome != OpenOutcome::Busy) removeUnfinished(path);
             return nullptr;
         }
         return std::unique_ptr<Store>(new Store(path, std::move(db)));

@@ -411,6 +411,21 @@ class FileSizeLimit {
     sighandler_t oldHandler_;
 };
 
+TEST_F(StoreFileTest, ANewSaveOnAFullDiskLeavesNoFileBehind) {
+    std::string error;
+    {
+        const FileSizeLimit full(0);
+        EXPECT_EQ(Store::open(path(), error), nullptr);
+    }
+    EXPECT_NE(error.find("cannot open the save file"), std::string::npos) << error;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+    // Once there is room the same path makes a save.
+    openOrFail(path())->setInt("TotalCash", 7);
+    EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 7);
+}
+
 TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
     std::unique_ptr<Store> store = openOrFail(path());
     store->setInt("TotalCash", 1000);
@@ -518,6 +533,13 @@ TEST_P(DamagedSaveTest, HasItsExpectedOutcome) {
     } else {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_NE(error.find(target), std::string::npos) << error;
+        // A refused open leaves no journal behind, beside the path or beside what it points at.
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(target, ec);
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            EXPECT_FALSE(fs::exists(target + suffix)) << target + suffix;
+            EXPECT_FALSE(fs::exists(real.string() + suffix)) << real.string() + suffix;
+        }
     }
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -655,6 +677,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return p;
                     },
                     false, "", "", "cannot open the save file"},
+        DamagedSave{"CharacterDevice",
+                    [](const std::string& p) {
+                        fs::create_symlink("/dev/zero", p);
+                        return p;
+                    },
+                    false, "", "", "it is not a regular file"},
         DamagedSave{"MissingFolder",
                     [](const std::string& p) {
                         return (fs::path(p).parent_path() / "gone" / "progress.db").string();
