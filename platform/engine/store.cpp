@@ -534,14 +534,16 @@ bool Store::upsert(std::string_view key, int value) {
     sqlite3_bind_int(statement, 2, value);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
+        writeProblem_ = db_->message();
         log::error("store: cannot save '" + std::string(key) + "' = " + std::to_string(value) + ": " +
-                   db_->message());
+                   writeProblem_);
     }
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;
 }
 
 void Store::notify(std::string_view key, int value) {
+    writeProblem_.clear();  // this write reached the file
     // Before the observer runs: it may read the store and keep what it read.
     revision_ = nextRevision.fetch_add(1);
     if (observer_) {
@@ -565,6 +567,7 @@ bool Store::setInts(std::initializer_list<Write> writes) {
     if (execute(db_->handle, "BEGIN IMMEDIATE", reason) != SQLITE_OK) {
         log::error("store: cannot start saving '" + std::string(writes.begin()->key) + "' and " +
                    std::to_string(writes.size() - 1) + " more: " + reason);
+        writeProblem_ = reason;
         return false;
     }
     bool ok = true;
@@ -580,6 +583,7 @@ bool Store::setInts(std::initializer_list<Write> writes) {
         ok = false;
     }
     if (!ok) {
+        if (!reason.empty()) writeProblem_ = reason;
         // A failed COMMIT may leave the transaction open; nothing of it may stay.
         if (sqlite3_get_autocommit(db_->handle) == 0) {
             std::string ignored;
