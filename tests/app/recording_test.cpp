@@ -64,7 +64,8 @@ TEST_F(RecordingFile, WrittenValuesReadBackExactly) {
     r.ads.loadLatencySeconds = 0.3;
     r.ads.fillRate = 0.75;
     r.ads.reward = {"gold bars", 2.5};
-    r.store = {{"Total Cash", 500}, {"100%", -2147483647 - 1}};
+    // Bytes written as %XX with hex letters (a line break %0A, DEL %7F) come back too.
+    r.store = {{"Total Cash", 500}, {"100%", -2147483647 - 1}, {"two\nlines\x7f", 3}};
 
     app::RecordedFrame first;
     first.realSeconds = 1.0 / 60.0;
