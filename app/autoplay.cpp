@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
+#include "app/ad_network_module.h"
 #include "app/script_runner.h"
 #include "missions/parking_goal.h"
-#include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/route.h"
@@ -567,10 +567,10 @@ struct Autoplay::State {
         }
         // A full-screen ad covers the game: close it with its close button, as a player
         // would, or wait for a video to end.
-        if (const auto ad = adsdk::network().fullScreen()) {
+        if (const auto ad = adNetwork(engine).fullScreen()) {
             releaseControls();
             if (ad->canClose && tapPause == 0) {
-                adsdk::network().closeFullScreen();
+                adNetwork(engine).closeFullScreen();
                 milestone("closed the " + ad->label);
                 tapPause = kTapPauseFrames;
             } else if (tapPause > 0) {

@@ -35,17 +35,17 @@ TEST_F(CallsTest, RecordsEveryCallInOrderAndTellsTheObserver) {
     net.setObserver([&](const CallRecord& r) { observed.push_back(r); });
 
     bool initialised = false;
-    MobileAds::setRequestConfiguration(RequestConfiguration{});
-    MobileAds::initialize([&](const InitializationStatus& status) { initialised = status.ready; });
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
+    MobileAds::setRequestConfiguration(RequestConfiguration{}, net);
+    MobileAds::initialize([&](const InitializationStatus& status) { initialised = status.ready; }, net);
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
     auto adaptive = BannerView::create("banner-unit", AdSize::anchoredAdaptive(1280, Orientation::Landscape),
-                                       AdPosition::Top);
+                                       AdPosition::Top, net);
     banner->loadAd(AdRequest{});
     banner->hide();
-    auto inter = InterstitialAd::create("inter-unit");
+    auto inter = InterstitialAd::create("inter-unit", net);
     inter->isLoaded();
     inter->show();
-    auto rewarded = RewardedAd::create("rewarded-unit");
+    auto rewarded = RewardedAd::create("rewarded-unit", net);
     rewarded->show();
 
     const std::vector<Row> expected{
@@ -72,7 +72,7 @@ TEST_F(CallsTest, RecordsEveryCallInOrderAndTellsTheObserver) {
 }
 
 TEST_F(CallsTest, DestroyedBannerIgnoresLaterCalls) {
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
     banner->loadAd(AdRequest{});
     banner->destroy();
     EXPECT_EQ(net.pendingLoadCount(), 0) << "destroy drops the pending load";
@@ -93,7 +93,7 @@ TEST_F(CallsTest, DestroyedBannerIgnoresLaterCalls) {
 }
 
 TEST_F(CallsTest, DestroyedInterstitialNeverLoadsOrShows) {
-    auto inter = InterstitialAd::create("inter-unit");
+    auto inter = InterstitialAd::create("inter-unit", net);
     inter->loadAd(AdRequest{});
     net.completePendingLoads();
     inter->destroy();
@@ -105,8 +105,8 @@ TEST_F(CallsTest, DestroyedInterstitialNeverLoadsOrShows) {
 }
 
 TEST_F(CallsTest, NewBannerAppearsOnceLoadedUnlessHidden) {
-    auto shownView = BannerView::create("a", AdSize::banner(), AdPosition::Top);
-    auto hiddenView = BannerView::create("b", AdSize::banner(), AdPosition::Bottom);
+    auto shownView = BannerView::create("a", AdSize::banner(), AdPosition::Top, net);
+    auto hiddenView = BannerView::create("b", AdSize::banner(), AdPosition::Bottom, net);
     hiddenView->hide();
     shownView->loadAd(AdRequest{});
     hiddenView->loadAd(AdRequest{});
@@ -142,7 +142,7 @@ TEST_F(CallsTest, AdsOutlivingTheirNetworkIgnoreCalls) {
 }
 
 TEST_F(CallsTest, ResetForgetsAdsStillHeld) {
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
     net.reset();
     banner->show();
     EXPECT_TRUE(net.calls().empty());
