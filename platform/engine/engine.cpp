@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
@@ -217,12 +217,16 @@ void Engine::destroy(GameObject& object) {
 
 void Engine::flushDestroys() {
     if (pendingDestroy_.empty()) return;
-    // Free only the top-most destroyed objects; their children go with them.
-    std::set<GameObject*> tops;
+    // Free only the top-most destroyed objects; their children go with them. They go in the
+    // order their destroys were asked for (a child asked for before its parent goes with the
+    // parent, at the child's turn), never by address: their bodies leave the physics world in
+    // that order, the same in every run.
+    std::vector<GameObject*> tops;
+    std::unordered_set<const GameObject*> seen;
     for (GameObject* o : pendingDestroy_) {
         GameObject* top = o;
         while (top->parent() != nullptr && top->parent()->isDestroyed()) top = top->parent();
-        tops.insert(top);
+        if (seen.insert(top).second) tops.push_back(top);
     }
     pendingDestroy_.clear();
     for (GameObject* top : tops) {

@@ -138,7 +138,9 @@ class Engine {
     /// scene is loaded).
     GameObject& createObject(std::string name);
     /// Destroys `object` and its children: at once it counts as gone (no contacts, no steps,
-    /// no phases, not found by tag); it is freed at the end of the frame.
+    /// no phases, not found by tag); it is freed at the end of the frame. The objects destroyed
+    /// in a frame get their onDestroy and are freed in the order the destroys were asked for
+    /// (an object whose parent is destroyed too goes with the parent), whatever their addresses.
     void destroy(GameObject& object);
     /// Keeps a top object across scene loads.
     void keepAcrossLoads(GameObject& object);
