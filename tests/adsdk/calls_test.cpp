@@ -150,5 +150,31 @@ TEST_F(CallsTest, ResetForgetsAdsStillHeld) {
     EXPECT_TRUE(net.bannersOnScreen().empty());
 }
 
+TEST_F(CallsTest, TwoNetworksKeepTheirAdsCallsAndScreensApart) {
+    Network other;
+    auto here = BannerView::create("here-unit", AdSize::banner(), AdPosition::Top, net);
+    auto there = BannerView::create("there-unit", AdSize::banner(), AdPosition::Top, other);
+    EXPECT_EQ(here->adId(), 1) << "each network numbers its ads from 1";
+    EXPECT_EQ(there->adId(), 1);
+    there->loadAd(AdRequest{});
+    here->hide();
+    EXPECT_EQ(net.pendingLoadCount(), 0);
+    EXPECT_EQ(other.completePendingLoads(), 1);
+
+    EXPECT_EQ(rows(net.calls()), (std::vector<Row>{{"BannerView.create", "here-unit", "320x50 top"},
+                                                   {"BannerView.hide", "here-unit", ""}}));
+    EXPECT_EQ(rows(other.calls()), (std::vector<Row>{{"BannerView.create", "there-unit", "320x50 top"},
+                                                     {"BannerView.loadAd", "there-unit", ""}}));
+    EXPECT_TRUE(net.bannersOnScreen().empty());
+    ASSERT_EQ(other.bannersOnScreen().size(), 1u);
+    EXPECT_EQ(other.bannersOnScreen().front().adUnitId, "there-unit");
+
+    // A reset of one leaves the other's ads working.
+    other.reset();
+    here->show();
+    ASSERT_EQ(net.bannersOnScreen().size(), 1u);
+    EXPECT_EQ(net.bannersOnScreen().front().adUnitId, "here-unit");
+}
+
 }  // namespace
 }  // namespace hr::adsdk
