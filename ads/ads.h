@@ -12,8 +12,8 @@
 // reward" and "closed" events, which the ad network reports on its own thread. The handlers are
 // class-wide: they write a log line and (for the reward) set `callbackCalled`, and touch nothing
 // else; the flag is shared with them, so a report that arrives after the manager or even its
-// engine is gone is still safe. The per-frame step
-// takes the flag on the main loop and writes the reward to the store there. No lock is used.
+// engine is gone is still safe. The per-frame step takes the flag on the main loop and writes
+// the reward to the store there. No lock is used.
 //
 // Lifetimes. The ad objects are shared with the ad network: an interstitial or rewarded ad that
 // a new request replaced stays alive while the network shows it and delivers its events, and is
@@ -32,10 +32,6 @@
 #include "platform/engine/engine.h"
 
 namespace hr {
-
-namespace adsdk {
-class Network;
-}
 
 class Ads : public Behaviour {
   public:
