@@ -1,20 +1,14 @@
 #pragma once
-// The game's five modes, one row each. A row is the only place where a mode is named: its
-// selected level, progress keys, level selection screen, mission scene and controller, the
-// truck's router, the mode selection's button and how the bot plays it. The missions, the
-// loading bays, the level screens, the mode selection, the routers, the scene check, the
-// command line and the autoplay bot all read it.
-//
-//   mode     progress keys     level selection  mission        controller   router       selection
-//   day      "DayLevel" + n    "DayLevel"       "DayMode"      "DayMode"    "Player"     daymode
-//   snow     "SnowLevel" + n   "SnowLevel"      "SnowMode"     "SnowMode"   "SnowPlayer" snowmode
-//   rain     "RainyLevel" + n  "RainyLevel"     "RainyMode"    "RainyMod"   "RainyPlayer" rainymode
-//   city     "CityLevels" + n  "CityLevels"     "CityMode"     "CityMode"   "CityPlayer" citymode
-//   parking  none              "ParkingLevel"   "ParkingMode"  "ParkingMode" "FreePlayer" (a link)
+// The game's modes, one row each (shell/modes.cpp). A row is the only place where a mode is
+// named: its selected level, progress keys, level selection screen, mission scene and
+// controller, the truck's router, the mode selection's button and how the bot plays it. The
+// missions, the loading bays, the level screens, the mode selection, the routers, the scene
+// check, the command line and the autoplay bot all read it.
 //
 // The level selection scene's screen class has the scene's name ("CityLevels"); its
 // class-wide `levelno` is the mode's selected level. The screen classes are made from the rows
-// (shell/level_selection.h), as are the mode selection's operations.
+// (shell/level_selection.h), as are the mode selection's operations. A new mode is a row
+// here and in `GameModes` below, its controller and its scenes.
 
 #include <span>
 
