@@ -7,8 +7,8 @@
 //
 // The level selection scene's screen class has the scene's name ("CityLevels"); its
 // class-wide `levelno` is the mode's selected level. The screen classes are made from the rows
-// (shell/level_selection.h), as are the mode selection's operations. A new mode is a row
-// here and in `GameModes` below, its controller and its scenes.
+// (shell/level_selection.h), as are the mode selection's operations. A new mode is its row
+// (declared below and listed in `GameModes`), its controller and its scenes.
 
 #include <span>
 
