@@ -1,5 +1,5 @@
 // Script commands of the kits: driving (key, drag), zones (enter, exit) and the expects on
-// drag, engine volume, control scheme, animators, cameras, speeds and tags.
+// drag, engine volume, control scheme, animators, cameras, speeds, tags and sounds.
 //
 // A zone is an active object with a trigger collider, chosen by "tag:TAG" or "type:CLASS"
 // (a component of that class on the zone's object): the nearest to the truck, or with a
@@ -15,6 +15,7 @@
 
 #include "app/script_runner.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -441,6 +442,30 @@ void addKitCommands(ScriptCommands& c) {
                                    r.expectEqual(l, "active objects tagged " + l.arg(0), l.arg(1),
                                                  std::to_string(n));
                                }});
+
+    // A clip is playing when any sound source of the scene (kept objects included) plays it.
+    c.addExpect("sound",
+                {.minArgs = 2,
+                 .maxArgs = 2,
+                 .usage = "expect sound CLIP playing|stopped",
+                 .check = [](const ScriptLine& l) -> std::string {
+                     if (findClip(l.arg(0)) == nullptr)
+                         return "there is no clip " + l.arg(0) + " (horn, engine, music, coin)";
+                     if (l.arg(1) != "playing" && l.arg(1) != "stopped")
+                         return "a sound is playing or stopped, not \"" + l.arg(1) + "\"";
+                     return {};
+                 },
+                 .run =
+                     [](ScriptRunner& r, const ScriptLine& l) {
+                         bool playing = false;
+                         r.engine().forEachObject([&](GameObject& o) {
+                             if (o.isDestroyed()) return;
+                             for (const auto& component : o.components())
+                                 if (const auto* s = dynamic_cast<const AudioSource*>(component.get()))
+                                     playing = playing || (s->clip == l.arg(0) && s->isPlaying());
+                         });
+                         r.expectEqual(l, "sound " + l.arg(0), l.arg(1), playing ? "playing" : "stopped");
+                     }});
 
     // The speed of a body, m/s, within TOL (default 0.5).
     c.addExpect("speed", {.minArgs = 2,
