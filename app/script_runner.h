@@ -5,7 +5,7 @@
 // advance by exactly 1/60 s. The commands are listed in tests/scripts/README.md.
 //
 // Exit codes: 0 every expect passed, 1 some failed, 2 the script itself is wrong (unknown
-// command, bad argument); then nothing runs.
+// command, bad argument, a file that cannot be read or is over 1 MiB); then nothing runs.
 
 #include <cstdint>
 #include <filesystem>
