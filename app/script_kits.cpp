@@ -230,18 +230,6 @@ std::string checkZoneArgs(const ScriptLine& l) {
 
 const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "escape", "w", "a", "s", "d"};
 
-std::string needNumber(const std::string& word) {
-    return ScriptRunner::isNumber(word) ? std::string() : "\"" + word + "\" is not a number";
-}
-
-std::string needBool(const std::string& word) {
-    return ScriptRunner::isBool(word) ? std::string() : "\"" + word + "\" is not true or false";
-}
-
-std::string needWhole(const std::string& word) {
-    return ScriptRunner::isInt(word) ? std::string() : "\"" + word + "\" is not a whole number";
-}
-
 }  // namespace
 
 void addKitCommands(ScriptCommands& c) {
@@ -361,7 +349,7 @@ void addKitCommands(ScriptCommands& c) {
     c.addExpect("drag", {.minArgs = 1,
                          .maxArgs = 1,
                          .usage = "expect drag NUMBER",
-                         .check = [](const ScriptLine& l) { return needNumber(l.arg(0)); },
+                         .check = [](const ScriptLine& l) { return ScriptRunner::checkNumber(l.arg(0)); },
                          .run =
                              [](ScriptRunner& r, const ScriptLine& l) {
                                  GameObject* truck = r.truck();
@@ -372,25 +360,24 @@ void addKitCommands(ScriptCommands& c) {
                                               rb->linearDrag());
                              }});
 
-    c.addExpect("enginevolume", {.minArgs = 1,
-                                 .maxArgs = 1,
-                                 .usage = "expect enginevolume NUMBER",
-                                 .check = [](const ScriptLine& l) { return needNumber(l.arg(0)); },
-                                 .run =
-                                     [](ScriptRunner& r, const ScriptLine& l) {
-                                         GameObject* truck = r.truck();
-                                         auto* v = truck != nullptr ? truck->getComponent<VehicleController>()
-                                                                    : nullptr;
-                                         if (v == nullptr)
-                                             return r.fail(l, "no active truck with a VehicleController");
-                                         r.expectNear(l, "the truck's engine volume",
-                                                      ScriptRunner::number(l.arg(0)), v->maxEngineVolume());
-                                     }});
+    c.addExpect("enginevolume",
+                {.minArgs = 1,
+                 .maxArgs = 1,
+                 .usage = "expect enginevolume NUMBER",
+                 .check = [](const ScriptLine& l) { return ScriptRunner::checkNumber(l.arg(0)); },
+                 .run =
+                     [](ScriptRunner& r, const ScriptLine& l) {
+                         GameObject* truck = r.truck();
+                         auto* v = truck != nullptr ? truck->getComponent<VehicleController>() : nullptr;
+                         if (v == nullptr) return r.fail(l, "no active truck with a VehicleController");
+                         r.expectNear(l, "the truck's engine volume", ScriptRunner::number(l.arg(0)),
+                                      v->maxEngineVolume());
+                     }});
 
     c.addExpect("scheme", {.minArgs = 1,
                            .maxArgs = 1,
                            .usage = "expect scheme INT",
-                           .check = [](const ScriptLine& l) { return needWhole(l.arg(0)); },
+                           .check = [](const ScriptLine& l) { return ScriptRunner::checkInt32(l.arg(0)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
                                    r.expectEqual(l, "control scheme", l.arg(0),
@@ -400,7 +387,7 @@ void addKitCommands(ScriptCommands& c) {
     c.addExpect("animator", {.minArgs = 3,
                              .maxArgs = 3,
                              .usage = "expect animator REF enabled|PARAM true|false",
-                             .check = [](const ScriptLine& l) { return needBool(l.arg(2)); },
+                             .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(2)); },
                              .run =
                                  [](ScriptRunner& r, const ScriptLine& l) {
                                      std::string error;
@@ -417,7 +404,7 @@ void addKitCommands(ScriptCommands& c) {
     c.addExpect("camera", {.minArgs = 2,
                            .maxArgs = 2,
                            .usage = "expect camera REF true|false",
-                           .check = [](const ScriptLine& l) { return needBool(l.arg(1)); },
+                           .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
                                    std::string error;
@@ -432,7 +419,7 @@ void addKitCommands(ScriptCommands& c) {
     c.addExpect("tagged", {.minArgs = 2,
                            .maxArgs = 2,
                            .usage = "expect tagged TAG N",
-                           .check = [](const ScriptLine& l) { return needWhole(l.arg(1)); },
+                           .check = [](const ScriptLine& l) { return ScriptRunner::checkInt32(l.arg(1)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
                                    int n = 0;
@@ -468,26 +455,26 @@ void addKitCommands(ScriptCommands& c) {
                      }});
 
     // The speed of a body, m/s, within TOL (default 0.5).
-    c.addExpect("speed", {.minArgs = 2,
-                          .maxArgs = 3,
-                          .usage = "expect speed REF NUMBER [TOL]",
-                          .check =
-                              [](const ScriptLine& l) {
-                                  std::string e = needNumber(l.arg(1));
-                                  return e.empty() && l.argCount() == 3 ? needNumber(l.arg(2)) : e;
-                              },
-                          .run =
-                              [](ScriptRunner& r, const ScriptLine& l) {
-                                  std::string error;
-                                  GameObject* o = r.resolveRef(l.arg(0), error);
-                                  if (o == nullptr) return r.fail(l, error);
-                                  auto* rb = o->getComponent<Rigidbody>();
-                                  if (rb == nullptr) return r.fail(l, o->path() + " has no Rigidbody");
-                                  const double tolerance =
-                                      l.argCount() == 3 ? ScriptRunner::number(l.arg(2)) : 0.5;
-                                  r.expectNear(l, "speed of " + l.arg(0), ScriptRunner::number(l.arg(1)),
-                                               rb->speed(), tolerance);
-                              }});
+    c.addExpect("speed",
+                {.minArgs = 2,
+                 .maxArgs = 3,
+                 .usage = "expect speed REF NUMBER [TOL]",
+                 .check =
+                     [](const ScriptLine& l) {
+                         std::string e = ScriptRunner::checkNumber(l.arg(1));
+                         return e.empty() && l.argCount() == 3 ? ScriptRunner::checkNumber(l.arg(2)) : e;
+                     },
+                 .run =
+                     [](ScriptRunner& r, const ScriptLine& l) {
+                         std::string error;
+                         GameObject* o = r.resolveRef(l.arg(0), error);
+                         if (o == nullptr) return r.fail(l, error);
+                         auto* rb = o->getComponent<Rigidbody>();
+                         if (rb == nullptr) return r.fail(l, o->path() + " has no Rigidbody");
+                         const double tolerance = l.argCount() == 3 ? ScriptRunner::number(l.arg(2)) : 0.5;
+                         r.expectNear(l, "speed of " + l.arg(0), ScriptRunner::number(l.arg(1)), rb->speed(),
+                                      tolerance);
+                     }});
 }
 
 }  // namespace hr::app

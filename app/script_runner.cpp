@@ -144,6 +144,10 @@ std::string ScriptRunner::checkInt32(std::string_view w) {
     return {};
 }
 
+std::string ScriptRunner::checkBool(std::string_view w) {
+    return isBool(w) ? std::string() : "\"" + std::string(w) + "\" is not true or false";
+}
+
 std::string ScriptRunner::checkNumber(std::string_view w) {
     double v = 0;
     if (!isNumber(w, &v)) return "\"" + std::string(w) + "\" is not a number";

@@ -176,6 +176,8 @@ class ScriptRunner {
     static std::string checkSeconds(std::string_view word);
     /// "" when `word` is a whole number within 32 bits, else the problem.
     static std::string checkInt32(std::string_view word);
+    /// "" when `word` is true or false, else the problem.
+    static std::string checkBool(std::string_view word);
     /// "" when `word` is a number within kMaxMagnitude, else the problem.
     static std::string checkNumber(std::string_view word);
     /// The frames a wait of `seconds` (already checked) lasts.

@@ -20,10 +20,6 @@ namespace hr::app {
 
 namespace {
 
-std::string needBool(const std::string& word) {
-    return ScriptRunner::isBool(word) ? "" : "\"" + word + "\" is not true or false";
-}
-
 std::string needSleepTimeout(const std::string& word) {
     return word == "never" || word == "default"
                ? std::string()
@@ -57,7 +53,7 @@ ScriptCommand objectFlag(std::string usage, std::string what,
     return {.minArgs = 2,
             .maxArgs = 2,
             .usage = std::move(usage),
-            .check = [](const ScriptLine& l) { return needBool(l.arg(1)); },
+            .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
             .run =
                 [what = std::move(what), read = std::move(read)](ScriptRunner& r, const ScriptLine& l) {
                     std::string error;
@@ -245,7 +241,7 @@ void addCoreCommands(ScriptCommands& c) {
     c.addExpect("quit", {.minArgs = 1,
                          .maxArgs = 1,
                          .usage = "expect quit true|false",
-                         .check = [](const ScriptLine& l) { return needBool(l.arg(0)); },
+                         .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(0)); },
                          .run =
                              [](ScriptRunner& r, const ScriptLine& l) {
                                  r.expectEqual(l, "quit", l.arg(0), flag(r.engine().quitRequested()));
@@ -310,7 +306,7 @@ void addCoreCommands(ScriptCommands& c) {
     c.addExpect("haskey", {.minArgs = 2,
                            .maxArgs = 2,
                            .usage = "expect haskey KEY true|false",
-                           .check = [](const ScriptLine& l) { return needBool(l.arg(1)); },
+                           .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
                                    r.expectEqual(l, "haskey " + l.arg(0), l.arg(1),

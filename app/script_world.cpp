@@ -24,12 +24,7 @@ void addWorldCommands(ScriptCommands& c) {
     c.addExpect("moving", {.minArgs = 2,
                            .maxArgs = 2,
                            .usage = "expect moving REF true|false",
-                           .check =
-                               [](const ScriptLine& l) {
-                                   return ScriptRunner::isBool(l.arg(1))
-                                              ? std::string()
-                                              : "\"" + l.arg(1) + "\" is not true or false";
-                               },
+                           .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
                                    std::string error;
