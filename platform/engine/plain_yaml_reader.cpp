@@ -1,5 +1,6 @@
 #include "platform/engine/plain_yaml_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -45,19 +46,9 @@ class PlainYamlReader {
         int number;
     };
 
-    // True when every byte of [p, end) is printable ASCII, a space to a tilde; eight at a time.
+    // True when every byte of [p, end) is printable ASCII, a space to a tilde.
     static bool printable(const char* p, const char* end) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t x = 0;
-            std::memcpy(&x, p, sizeof x);
-            // A byte below 0x20, or above 0x7e.
-            if ((((x - kOnes * 0x20) & ~x) | (x + kOnes) | x) & kHigh) return false;
-        }
-        for (; p < end; ++p)
-            if (static_cast<unsigned char>(*p - 0x20) > 0x5e) return false;
-        return true;
+        return std::all_of(p, end, [](char c) { return c >= ' ' && c <= '~'; });
     }
 
     // Lines that hold something, comments and blank lines left out.
@@ -93,7 +84,9 @@ class PlainYamlReader {
     }
 
     // What each byte may be: a letter of a key, a byte of a plain scalar in a flow, the end of
-    // a plain scalar in a flow.
+    // a plain scalar in a flow. A table, for the scalars of flows are read byte by byte: with
+    // a test of each byte instead, parsing CityMode's files takes 2.64 ms, not 2.48 (release
+    // build, bench_parse ParseScene/CityMode median_ms, 8 runs of each build in turn).
     enum : unsigned char { kKey = 1, kFlowPlain = 2, kFlowEnd = 4 };
     static constexpr std::array<unsigned char, 256> kBytes = [] {
         std::array<unsigned char, 256> t{};
@@ -264,9 +257,7 @@ class PlainYamlReader {
         }
     }
     void plainScalar(std::string_view text, int line, SceneValue& out) {
-        const char first = text.empty() ? '\0' : text[0];
-        if ((first == '~' || first == 'n' || first == 'N') &&
-            (text == "~" || text == "null" || text == "Null" || text == "NULL")) {
+        if (text == "~" || text == "null" || text == "Null" || text == "NULL") {
             start(out, SceneValue::Kind::Null, line);
         } else {
             start(out, SceneValue::Kind::Scalar, line);
@@ -372,6 +363,10 @@ class PlainYamlReader {
 
     // The items and entries of the lists and maps being read, one list per depth, moved into
     // their value once it is complete: each value's vector is allocated once, at its size.
+    // Growing each value's own vectors instead, parsing CityMode's files takes 3.11 ms, not
+    // 2.64 (DayMode's 1.82, not 1.67): the load's memory gives nothing back, so every
+    // growth leaves its old vector behind (release build, bench_parse ParseScene median_ms,
+    // 8 runs of each build in turn).
     template <class T>
     static void settle(std::pmr::vector<T>& scratch, std::pmr::vector<T>& out) {
         out.assign(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));

@@ -15,9 +15,14 @@ void fault(std::vector<SceneFault>& faults, const SceneValue& at, std::string me
     faults.push_back({at.file(), at.line, std::move(message)});
 }
 
-// Makes a link into a value a use of a prefab may change: a copy of the value it stands for,
-// one level deep (its items and entries link to the kept ones). Anything else is left as it is.
-void open(SceneValue& v) {
+// Before a use of a prefab changes a value that links to the kept expansion, the value is
+// made a copy of what it stands for, one level deep: its items and entries link to the kept
+// ones. A value that is no link is left as it is.
+//
+// Linking instead of copying a prefab at each use halves the cold load of the scenes with many
+// uses (release build, bench_load ColdLoad median_ms, 12 runs of each build in turn: DayMode
+// 2.41 ms against 4.86 ms with every use a whole copy, CityMode 3.35 against 4.76 ms).
+void copyBeforeChange(SceneValue& v) {
     if (v.shared == nullptr) return;
     const SceneValue& kept = *v.shared;
     v.shared = nullptr;
@@ -49,7 +54,7 @@ void mergeComponents(SceneValue& base, SceneValue&& over) {
             for (std::size_t i = 0; i < used.size(); ++i) {
                 const SceneValue* baseType = used[i] ? nullptr : entryOf(base.items[i], "type");
                 if (baseType != nullptr && baseType->scalar == type->scalar) {
-                    open(base.items[i]);
+                    copyBeforeChange(base.items[i]);
                     for (auto& [k, v] : comp.entries) {
                         if (SceneValue* existing = base.items[i].get(k))
                             *existing = std::move(v);
@@ -101,7 +106,7 @@ bool PrefabExpansion::mergeChildren(SceneValue& base, SceneValue&& over, std::ve
                 if (const SceneValue* bn = entryOf(b, "name"); bn != nullptr && bn->scalar == name->scalar)
                     target = &b;
         if (target != nullptr) {
-            open(*target);
+            copyBeforeChange(*target);
             if (!mergeInto(*target, std::move(child), faults)) return false;
         } else {
             base.items.push_back(std::move(child));
@@ -120,10 +125,10 @@ bool PrefabExpansion::mergeInto(SceneValue& base, SceneValue&& over, std::vector
             base.entries.emplace_back(k, std::move(v));
             if (k == "children" && !expandList(base.entries.back().second, faults)) return false;
         } else if (k == "components") {
-            open(*existing);
+            copyBeforeChange(*existing);
             mergeComponents(*existing, std::move(v));
         } else if (k == "children") {
-            open(*existing);
+            copyBeforeChange(*existing);
             if (!mergeChildren(*existing, std::move(v), faults)) return false;
         } else {
             *existing = std::move(v);
@@ -179,7 +184,7 @@ bool PrefabExpansion::expandUse(SceneValue& object, const SceneValue& prefab,
             used_.insert(used_.end(), known.names.begin(), known.names.end());
             SceneValue expanded(object.get_allocator());
             expanded.shared = &known.object;
-            open(expanded);
+            copyBeforeChange(expanded);
             if (!mergeInto(expanded, std::move(object), faults)) return false;
             object = std::move(expanded);
             return true;
@@ -228,7 +233,7 @@ bool PrefabExpansion::expandUse(SceneValue& object, const SceneValue& prefab,
         const Expanded& kept = done_.emplace(name, std::move(known)).first->second;
         expanded = SceneValue(memory);
         expanded.shared = &kept.object;
-        open(expanded);
+        copyBeforeChange(expanded);
     }
     if (!mergeInto(expanded, std::move(object), faults)) return false;
     object = std::move(expanded);

@@ -44,9 +44,8 @@ ObjectKey objectKey(std::string_view key) {
                                                                        {"rect", ObjectKey::Rect},
                                                                        {"components", ObjectKey::Components},
                                                                        {"children", ObjectKey::Children}};
-    if (key.empty()) return ObjectKey::Unknown;
     for (const auto& [name, k] : kKeys)
-        if (name[0] == key[0] && name == key) return k;  // most keys told apart by their first letter
+        if (name == key) return k;
     return ObjectKey::Unknown;
 }
 
@@ -58,15 +57,6 @@ void SceneBuilder::buildObjects(const SceneValue& list, GameObject& parent) {
         fault(faults_, list, "expected a list of objects, got " + list.describe());
         return;
     }
-    // Siblings with the same name are rare: look for them one by one only when a sorted
-    // list of the names shows some.
-    std::vector<std::string_view> sorted;
-    sorted.reserve(list.items.size());
-    for (const SceneValue& node : list.items)
-        if (const SceneValue* name = entryOf(node, "name"); name != nullptr && name->isScalar())
-            sorted.push_back(name->scalar);
-    std::sort(sorted.begin(), sorted.end());
-    const bool twins = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
     std::unordered_set<std::string_view> names;
     for (const SceneValue& item : list.items) {
         const SceneValue& node = resolved(item);
@@ -87,7 +77,7 @@ void SceneBuilder::buildObjects(const SceneValue& list, GameObject& parent) {
                       " may not contain '/', '.' or control characters");
             continue;
         }
-        if (twins && !names.insert(name->scalar).second) {
+        if (!names.insert(name->scalar).second) {
             fault(faults_, *name,
                   "two objects named " + quoteSceneText(name->scalar) + " under " + describeParent(parent));
             continue;
@@ -97,25 +87,12 @@ void SceneBuilder::buildObjects(const SceneValue& list, GameObject& parent) {
 }
 
 void SceneBuilder::resolveFields() {
-    // The components of a class mostly give their fields in the same order: the field at
-    // each place of the last component of the class is tried before a search.
-    const ClassInfo* lastInfo = nullptr;
-    std::vector<const FieldInfo*> lastFields;
     for (const Pending& p : pending_) {
         current_ = p.object;
-        if (p.info != lastInfo) {
-            lastInfo = p.info;
-            lastFields.clear();
-        }
-        lastFields.resize(std::max(lastFields.size(), p.node->entries.size()), nullptr);
-        for (std::size_t i = 0; i < p.node->entries.size(); ++i) {
-            const auto& [key, entry] = p.node->entries[i];
+        for (const auto& [key, entry] : p.node->entries) {
             if (key == "type") continue;
             const SceneValue& value = resolved(entry);
-            const FieldInfo* field = lastFields[i] != nullptr && std::string_view(lastFields[i]->name) == key
-                                         ? lastFields[i]
-                                         : p.info->field(key);
-            lastFields[i] = field;
+            const FieldInfo* field = p.info->field(key);
             if (field == nullptr) {
                 fault(faults_, value,
                       p.info->name + " on " + p.object->path() + " has no field " + quoteSceneText(key));
@@ -296,9 +273,7 @@ void SceneBuilder::buildObject(const SceneValue& node, GameObject& object) {
 }
 
 void SceneBuilder::addComponent(GameObject& object, std::string_view type, const SceneValue& node) {
-    // A scene uses a few classes over and over (shapes above all): classNamed keeps those
-    // met so far in this load, in front of the registry's map.
-    const ClassInfo* info = classNamed(type);
+    const ClassInfo* info = Registry::global().find(type);
     if (info == nullptr) {
         fault(faults_, node, "unknown component class " + quoteSceneText(type) + " on " + object.path());
         return;
@@ -308,20 +283,6 @@ void SceneBuilder::addComponent(GameObject& object, std::string_view type, const
                        ? object.attach(info->create(), info->name, node.source, node.line, /*runAwake=*/false)
                        : object.attach(info->create(), info->name, node.where(), /*runAwake=*/false);
     pending_.push_back({&c, info, &node, &object});
-}
-
-const ClassInfo* SceneBuilder::classNamed(std::string_view type) {
-    for (std::size_t i = 0; i < seen_.size(); ++i) {
-        const std::string& name = seen_[i]->name;
-        if (!type.empty() && name.size() == type.size() && name[0] == type[0] &&
-            std::string_view(name) == type) {
-            if (i > 0) std::swap(seen_[i], seen_[i - 1]);  // the common ones move to the front
-            return seen_[i > 0 ? i - 1 : 0];
-        }
-    }
-    const ClassInfo* info = Registry::global().find(type);
-    if (info != nullptr) seen_.insert(seen_.begin(), info);
-    return info;
 }
 
 }  // namespace hr

@@ -44,7 +44,6 @@ class SceneBuilder final : public FieldResolver {
     GameObject* lookup(const std::string& path) const;
     void buildObject(const SceneValue& node, GameObject& object);
     void addComponent(GameObject& object, std::string_view type, const SceneValue& node);
-    const ClassInfo* classNamed(std::string_view type);
 
     Engine& engine_;
     Scene& scene_;
@@ -52,9 +51,6 @@ class SceneBuilder final : public FieldResolver {
     std::vector<Pending> pending_;
     /// The object whose component's fields are being filled: where relative paths start.
     GameObject* current_ = nullptr;
-    // The classes met so far in this build, most recent first: a scene uses a few dozen, in
-    // runs and turns (a shape, a collider, a shape...), and the registry's search is longer.
-    std::vector<const ClassInfo*> seen_;
 };
 
 }  // namespace hr

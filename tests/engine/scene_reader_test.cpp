@@ -131,7 +131,7 @@ TEST(SceneReaderTest, TextsAtTheEdgeReadAlikeOrGoToTheFullReader) {
         {"a: {null: 1}\n", true},               // the same in a flow
         {"~: 1\n", false},                      // the same, not a simple key
         {"a: x\x7f\n", false},                  // a delete byte
-        {"a: bc\177defg\n", false},             // the same, among eight bytes read at once
+        {"a: bc\177defg\n", false},             // the same, inside a word
         {"# \x7f\na: 1\n", false},              // the same, in a comment
         {"a: 1\n]]] {{{\n", false},             // a broken tail
     };
