@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/engine/registry.h"
+#include "platform/engine/scene_file_cache.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/ui/text.h"
 #include "tests/support/engine_fixture.h"
@@ -317,6 +318,29 @@ TEST_F(LoaderTest, AKeyThatReadsAsNothingIsNamedAsWritten) {
             EXPECT_EQ(faults[0].message,
                       "a scene file has no key " + quoteSceneText(key) + " (known: scene, objects)");
         }
+}
+
+// Each engine keeps the files its loads parsed, for its next loads, and only those: another
+// engine reads the file as it is. A kept file is used while its size and modification time
+// stay the same, so an edit that keeps both is seen only by an engine that has not read it.
+TEST_F(LoaderTest, EachEngineKeepsTheFilesItsLoadsParsed) {
+    std::vector<SceneFault> faults;
+    ASSERT_NE(build("objects:\n  - name: A\n", faults), nullptr);
+    ASSERT_NE(SceneLoader::build(engine, "Test", 0, dir / "Test.yaml", faults), nullptr);  // kept now
+    const fs::file_time_type modified = fs::last_write_time(dir / "Test.yaml");
+    write("Test.yaml", "objects:\n  - name: B\n");
+    fs::last_write_time(dir / "Test.yaml", modified);
+
+    auto named = [&](Engine& e, const char* object) {
+        auto scene = SceneLoader::build(e, "Test", 0, dir / "Test.yaml", faults);
+        return scene != nullptr && scene->find(object) != nullptr;
+    };
+    Engine other;
+    EXPECT_TRUE(named(other, "B")) << "another engine's kept file was used";
+    EXPECT_TRUE(named(engine, "A")) << "the engine's kept file was not used";
+    engine.sceneFiles().clear();
+    EXPECT_TRUE(named(engine, "B"));
+    EXPECT_TRUE(faults.empty()) << faults.front().text();
 }
 
 TEST_F(LoaderTest, EveryFaultOfAFileIsListed) {
