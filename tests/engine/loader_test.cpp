@@ -2,6 +2,7 @@
 // never builds half a scene. Prefabs are reused with overrides.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <charconv>
@@ -24,8 +25,10 @@ namespace fs = std::filesystem;
 class LoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulroad-loader-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A folder of this test's own: suites running at once must not share it.
+        std::string pattern = (fs::temp_directory_path() / "haulroad-loader-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir = pattern;
         fs::create_directories(dir / "prefabs");
     }
     void TearDown() override { fs::remove_all(dir); }
