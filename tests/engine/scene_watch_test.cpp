@@ -44,9 +44,10 @@ const std::string kMarking =
 class SceneWatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulroad-watch-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        // A folder of this test's own: suites running at once must not share it.
+        std::string pattern = (fs::temp_directory_path() / "haulroad-watch-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir = pattern;
         fs::create_directories(dir / "prefabs");
         save("build.yaml", "scenes: [Menu, Level]\n");
         save("Menu.yaml", "scene: Menu\nobjects:\n  - name: Title\n");
