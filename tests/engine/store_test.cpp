@@ -186,9 +186,10 @@ class StoreFileTest : public testing::Test {
         // Parameterised names hold '/'; keep the folder one level deep so TearDown removes it all.
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::path(testing::TempDir()) / ("store_" + name + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of this test's own (mkdtemp): two suites at once never share one.
+        std::string pattern = (fs::path(testing::TempDir()) / ("store_" + name + "_XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir_ = pattern;
         listener_ = log::addListener([this](log::Level level, std::string_view text) {
             lines_.emplace_back(level, std::string(text));
         });
