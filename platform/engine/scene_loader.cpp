@@ -7,8 +7,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/files.h"
 #include "platform/engine/registry.h"
 
 namespace hr {
@@ -1241,21 +1242,10 @@ struct CachedFile {
 std::mutex gCacheMutex;
 std::map<std::string, CachedFile> gCache;
 
-// The whole file in one read of its size (and what more it holds by then).
+// The whole file, through the game's file layer (a phone's packaged assets, or the disk).
 bool readWhole(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    // A file that changed size while it was read: take what it holds.
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    char more[4096];
-    while (in.read(more, sizeof more) || in.gcount() > 0)
-        text.append(more, static_cast<std::size_t>(in.gcount()));
-    return in.eof() && !in.bad();
+    std::string problem;
+    return readDataFile(file.string(), text, std::numeric_limits<std::size_t>::max(), problem);
 }
 
 }  // namespace

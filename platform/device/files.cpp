@@ -1,0 +1,58 @@
+#include "platform/device/files.h"
+
+#include <SDL.h>
+
+namespace hr::device {
+
+SDL_RWops* openData(const std::string& path) {
+    return SDL_RWFromFile(path.c_str(), "rb");
+}
+
+bool SdlFiles::read(const std::string& path, std::string& bytes, std::size_t limitBytes,
+                    std::string& problem) const {
+    // Checked first: a folder opens as a stream of an endless size that reads nothing.
+    if (isFolder(path)) {
+        problem = "a folder, not a file";
+        return false;
+    }
+    SDL_RWops* rw = openData(path);
+    if (rw == nullptr) {
+        problem = "no such file";
+        return false;
+    }
+    // A size SDL cannot tell (a stream) reads as -1: the loop below then reads to the end.
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0 && static_cast<Uint64>(size) > limitBytes) {
+        SDL_RWclose(rw);
+        problem = tooLargeProblem(static_cast<std::size_t>(size), limitBytes);
+        return false;
+    }
+    bytes.clear();
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[16384];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = SDL_RWread(rw, chunk, 1, sizeof chunk);
+        if (got == 0) break;
+        bytes.append(chunk, got);
+        // A file that grew while it was read.
+        if (bytes.size() > limitBytes) {
+            problem = tooLargeProblem(bytes.size(), limitBytes);
+            ok = false;
+            break;
+        }
+    }
+    // SDL_RWread gives 0 both at the end and on an error (a directory): a read of a known size
+    // that fell short, with an error set, is the error.
+    if (ok && size >= 0 && bytes.size() < static_cast<std::size_t>(size)) {
+        problem = "cannot read the file";
+        ok = false;
+    }
+    if (SDL_RWclose(rw) != 0 && ok) {
+        problem = "cannot read the file";
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace hr::device
