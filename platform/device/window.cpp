@@ -114,6 +114,16 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
             engine.quit();
             continue;
         }
+        if (e.type == SDL_APP_TERMINATING) {
+            // The system ends the app (a phone short of memory): every write is on disk already.
+            engine.quit();
+            continue;
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) {
+            if (!away_) ++timesAway_;
+            away_ = true;
+        }
+        if (e.type == SDL_APP_WILLENTERFOREGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) away_ = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             router.setGeometry(geometry());
             continue;
