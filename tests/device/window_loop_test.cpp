@@ -12,12 +12,20 @@
 
 #include "app/app.h"
 #include "app/window.h"
+#include "platform/device/files.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hr::test {
 namespace {
+
+/// The device's SDL session ends with SDL_Quit; the suite's other tests in this process draw
+/// on the video SDL had before.
+void restoreSdl() {
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
 
 class WindowLoopTest : public ::testing::Test {
   protected:
@@ -33,9 +41,7 @@ class WindowLoopTest : public ::testing::Test {
     }
     void TearDown() override {
         device.reset();
-        // The device's SDL session ends with SDL_Quit; the suite's other tests in this process
-        // draw on the video SDL had before.
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        restoreSdl();
     }
 
     static void push(Uint32 type) {
@@ -177,9 +183,24 @@ TEST(WindowLoopHeadlessTest, NoLoopWithoutAWindow) {
     app::installModules(engine);
     std::string error;
     ASSERT_TRUE(engine.setScenesDir(fixtureDir("device"), error)) << error;
-    app::Device device(engine, true, false, app::DisplayOptions{});
-    ASSERT_EQ(device.status(), 0);
-    EXPECT_EQ(device.startWindow("Menu"), nullptr);
+    {
+        app::Device device(engine, true, false, app::DisplayOptions{});
+        ASSERT_EQ(device.status(), 0);
+        EXPECT_EQ(device.startWindow("Menu"), nullptr);
+    }
+    restoreSdl();
+}
+
+TEST(DeviceFilesTest, TheGamesDataIsReadThroughSdlWhileTheDeviceLives) {
+    Engine engine;
+    app::installModules(engine);
+    EXPECT_NE(dynamic_cast<const PlainFiles*>(&fileSource()), nullptr);
+    {
+        app::Device device(engine, true, false, app::DisplayOptions{});
+        EXPECT_NE(dynamic_cast<const device::SdlFiles*>(&fileSource()), nullptr);
+    }
+    restoreSdl();
+    EXPECT_NE(dynamic_cast<const PlainFiles*>(&fileSource()), nullptr);
 }
 
 }  // namespace
