@@ -16,6 +16,8 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_watch.h"
+#include "platform/engine/store.h"
+#include "shell/screen_choice.h"
 
 namespace hr::app {
 
@@ -101,7 +103,8 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
     if (headless) return;
     device::WindowSettings settings;
     parseWindowSize(options.windowSize, settings.width, settings.height);
-    settings.fullscreen = options.fullscreen;
+    // --fullscreen, or full screen chosen in the settings before.
+    settings.fullscreen = options.fullscreen || engine.store().getInt(std::string(kFullScreenKey)) == 1;
     std::string error;
     window_ = device::Window::open(settings, error);
     if (window_ == nullptr) {
@@ -110,9 +113,15 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
         return;
     }
     engine.setUrlOpener(device::openUrl);
+    engine.noteFullScreen(window_->fullscreen());
+    engine.setFullScreenSwitch([window = window_.get()](bool on) {
+        window->setFullscreen(on);
+        return window->fullscreen();
+    });
 }
 
 Device::~Device() {
+    engine_.setFullScreenSwitch({});
     if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
     if (shots_ != nullptr) shots_->close();
     window_.reset();

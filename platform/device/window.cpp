@@ -140,6 +140,16 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
     }
 }
 
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
+}
+
 void Window::present(const Engine& engine, const adsdk::Network* ads) {
     renderer_->drawFrame(engine, ads);
     SDL_RenderPresent(sdl_);

@@ -66,6 +66,10 @@ class Window {
     std::uint64_t timesAway() const { return timesAway_; }
     /// Draws a frame of `engine` (and the ad overlays of `ads`) and shows it.
     void present(const Engine& engine, const adsdk::Network* ads);
+    /// Whether the window fills the screen (desktop-sized, borderless).
+    bool fullscreen() const;
+    /// Switches between full screen and a window; a refusal is logged and leaves it as it was.
+    void setFullscreen(bool on);
     /// True when presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
 

@@ -442,6 +442,11 @@ void Engine::setSleepTimeout(SleepTimeout timeout) {
     trace_->record("sleeptimeout", {{"value", timeout == SleepTimeout::Never ? "never" : "system"}});
 }
 
+void Engine::setFullScreen(bool on) {
+    fullScreen_ = fullScreenSwitch_ ? fullScreenSwitch_(on) : on;
+    trace_->record("fullscreen", {{"asked", on}, {"value", fullScreen_}});
+}
+
 void Engine::quit() {
     quitRequested_ = true;
     trace_->record("quit");
