@@ -15,7 +15,7 @@ namespace hr::device {
 class SdlFiles final : public FileSource {
   public:
     bool read(const std::string& path, std::string& bytes, std::size_t limitBytes,
-              std::string& problem) const override;
+              ReadProblem& problem) const override;
 };
 
 /// Opens `path` for reading through SDL_RWops (for SDL_ttf's and SDL_image's *_RW loaders,

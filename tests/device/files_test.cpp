@@ -42,7 +42,7 @@ struct ReadCase {
     bool folder = false;  ///< a folder under the name instead of a file
     std::size_t limitBytes = 1 << 20;
     bool ok = true;
-    const char* problem = "";  ///< the start of the problem when not ok
+    const char* problem = "";  ///< the problem in words when not ok
 };
 
 std::string bigText(std::size_t n) {
@@ -59,7 +59,8 @@ const ReadCase kReadCases[] = {
     // Longer than one chunk of the SDL reader and than the plain reader's first read.
     {"many_chunks", bigText(100000)},
     {"exactly_the_limit", bigText(64), false, 64},
-    {"one_over_the_limit", bigText(65), false, 64, false, "the file holds 65 bytes, more than the 64"},
+    {"one_over_the_limit", bigText(65), false, 64, false,
+     "the file is 65 bytes, more than the 64 a scene file may hold"},
     {"missing", std::nullopt, false, 1 << 20, false, "no such file"},
     {"a_folder", std::nullopt, true, 1 << 20, false, "a folder, not a file"},
 };
@@ -82,16 +83,15 @@ TEST_P(FileSourceTest, ReadsTheWholeFileOrSaysWhyNot) {
     if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
     if (c.folder) fs::create_directory(file);
     std::string bytes = "left over";
-    std::string problem;
+    ReadProblem problem;
+    problem.kind = ReadProblem::Kind::Unreadable;  // left over from a read before
     const bool ok = source().read(file.string(), bytes, c.limitBytes, problem);
-    ASSERT_EQ(ok, c.ok) << problem;
+    const std::string words = describe(problem, c.limitBytes, "a scene file");
+    ASSERT_EQ(ok, c.ok) << words;
     if (ok) {
         EXPECT_EQ(bytes, *c.bytes);
-        EXPECT_EQ(problem, "");
-    } else {
-        EXPECT_FALSE(problem.empty());
-        EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
     }
+    EXPECT_EQ(words, c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileSourceTest,
@@ -105,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Files, FileSourceTest,
 class OneFile final : public FileSource {
   public:
     explicit OneFile(std::string bytes) : bytes_(std::move(bytes)) {}
-    bool read(const std::string& path, std::string& bytes, std::size_t, std::string& problem) const override {
+    bool read(const std::string& path, std::string& bytes, std::size_t, ReadProblem& problem) const override {
+        problem = {};
         if (path != "scenes/build.yaml") {
-            problem = "no such file";
+            problem.kind = ReadProblem::Kind::NoFile;
             return false;
         }
         bytes = bytes_;
@@ -120,21 +121,22 @@ class OneFile final : public FileSource {
 
 TEST(FileSourceScopeTest, EveryReadGoesToTheInstalledSourceUntilItsScopeEnds) {
     const OneFile outer("outer"), inner("inner");
-    std::string bytes, problem;
+    std::string bytes;
+    ReadProblem problem;
     EXPECT_NE(dynamic_cast<const PlainFiles*>(&fileSource()), nullptr);
     {
         FileSourceScope a(outer);
-        ASSERT_TRUE(readDataFile("scenes/build.yaml", bytes, 100, problem)) << problem;
+        ASSERT_TRUE(readDataFile("scenes/build.yaml", bytes, 100, problem));
         EXPECT_EQ(bytes, "outer");
         {
             FileSourceScope b(inner);
-            ASSERT_TRUE(readDataFile("scenes/build.yaml", bytes, 100, problem)) << problem;
+            ASSERT_TRUE(readDataFile("scenes/build.yaml", bytes, 100, problem));
             EXPECT_EQ(bytes, "inner");
         }
-        ASSERT_TRUE(readDataFile("scenes/build.yaml", bytes, 100, problem)) << problem;
+        ASSERT_TRUE(readDataFile("scenes/build.yaml", bytes, 100, problem));
         EXPECT_EQ(bytes, "outer");
         EXPECT_FALSE(readDataFile("scenes/other.yaml", bytes, 100, problem));
-        EXPECT_EQ(problem, "no such file");
+        EXPECT_EQ(problem.kind, ReadProblem::Kind::NoFile);
     }
     EXPECT_NE(dynamic_cast<const PlainFiles*>(&fileSource()), nullptr);
 }

@@ -6,23 +6,21 @@
 #include <string>
 
 #include "platform/engine/files.h"
-#include "platform/engine/scene_loader.h"
 #include "platform/ui/text.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hr::test {
 namespace {
 
-/// The disk's files, with the menu panel's title changed (to one of the same length, so the
-/// file cache's size stamp does not tell the two apart) or the menu refused.
+/// The disk's files, with the menu panel's title changed or the menu refused.
 class ChangedMenu final : public FileSource {
   public:
     bool refuse = false;
     bool read(const std::string& path, std::string& bytes, std::size_t limitBytes,
-              std::string& problem) const override {
+              ReadProblem& problem) const override {
         const bool menu = path.ends_with("/Menu.yaml");
         if (menu && refuse) {
-            problem = "cannot read the file";
+            problem.kind = ReadProblem::Kind::Unreadable;
             return false;
         }
         if (!PlainFiles().read(path, bytes, limitBytes, problem)) return false;
@@ -32,15 +30,8 @@ class ChangedMenu final : public FileSource {
     }
 };
 
-class DataFilesTest : public EngineFixture {
-  protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        // Files kept from an earlier load in this process would not be read again.
-        clearSceneFileCache();
-    }
-    void TearDown() override { clearSceneFileCache(); }
-};
+// A fresh engine, whose file cache has read nothing yet.
+using DataFilesTest = EngineFixture;
 
 TEST_F(DataFilesTest, TheSceneIsBuiltFromTheBytesTheInstalledSourceServes) {
     ChangedMenu source;
