@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/store.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hr::test {
@@ -177,6 +179,47 @@ TEST_F(WindowLoopTest, NoLoopForASceneThatDoesNotLoad) {
     EXPECT_EQ(device->startWindow("Nowhere"), nullptr);
     EXPECT_EQ(device->runWindow("Nowhere"), 1);
 }
+
+// The settings' choice of full screen, kept in the saved progress, is how the next window
+// opens; --fullscreen opens full screen whatever was kept.
+struct OpeningCase {
+    const char* name;
+    std::optional<int> kept;  ///< the kept choice, or none
+    bool flag;                ///< --fullscreen
+    bool fullScreen;
+};
+
+class WindowOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(WindowOpeningTest, TheWindowOpensAsChosenAndSwitchesWhenAsked) {
+    const OpeningCase& c = GetParam();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        Engine engine;
+        app::installModules(engine);
+        if (c.kept) engine.store().setInt("FullScreen", *c.kept);
+        app::DisplayOptions options;
+        options.fullscreen = c.flag;
+        app::Device device(engine, false, false, options);
+        ASSERT_EQ(device.status(), 0);
+        EXPECT_EQ(engine.fullScreen(), c.fullScreen);
+        engine.setFullScreen(!c.fullScreen);
+        EXPECT_EQ(engine.fullScreen(), !c.fullScreen);
+        engine.setFullScreen(c.fullScreen);
+        EXPECT_EQ(engine.fullScreen(), c.fullScreen);
+    }
+    restoreSdl();
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, WindowOpeningTest,
+                         ::testing::Values(OpeningCase{"first_start", std::nullopt, false, false},
+                                           OpeningCase{"window_kept", 0, false, false},
+                                           OpeningCase{"full_screen_kept", 1, false, true},
+                                           OpeningCase{"flag_over_a_kept_window", 0, true, true},
+                                           // Only 1 means full screen, as for every kept flag.
+                                           OpeningCase{"other_value_kept", 7, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WindowLoopHeadlessTest, NoLoopWithoutAWindow) {
     Engine engine;
