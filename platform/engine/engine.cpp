@@ -446,7 +446,8 @@ void Engine::setSleepTimeout(SleepTimeout timeout) {
 
 void Engine::setFullScreen(bool on) {
     fullScreen_ = fullScreenSwitch_ ? fullScreenSwitch_(on) : on;
-    trace_->record("fullscreen", {{"asked", on}, {"value", fullScreen_}});
+    // What was asked, not what the window reached: a replay without a window writes the same.
+    trace_->record("fullscreen", {{"value", on}});
 }
 
 void Engine::quit() {
