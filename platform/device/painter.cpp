@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -432,6 +436,57 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
     }
 }
 
+namespace {
+
+// One pixel of a row blended with a colour of alpha `a` (ia = 255 - a; srb and sg are the
+// colour's red-blue and green times a): each channel d * ia + s * a, divided by 255 rounded,
+// red and blue side by side in one word, the result opaque.
+inline std::uint32_t blendPixel(std::uint32_t d, std::uint32_t srb, std::uint32_t sg, std::uint32_t ia) {
+    std::uint32_t rb = (d & 0x00ff00ffu) * ia + srb;
+    std::uint32_t g = (d & 0x0000ff00u) * ia + sg;
+    rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    g = ((g + 0x00008000u + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
+    return 0xff000000u | rb | g;
+}
+
+void blendRowScalar(std::uint32_t* row, int x0, int x1, std::uint32_t srb, std::uint32_t sg,
+                    std::uint32_t ia) {
+    for (int x = x0; x < x1; ++x) row[x] = blendPixel(row[x], srb, sg, ia);
+}
+
+#if defined(__SSE2__)
+// The same sums four pixels at a time, each channel in a 16-bit lane: d * ia + s * a stays
+// below 65536 (at most 255 * 255), and so does adding 128 and its own high byte, so every
+// lane gives exactly what the scalar word arithmetic gives.
+void blendRowSse2(std::uint32_t* row, int x0, int x1, std::uint32_t packed, std::uint32_t a,
+                  std::uint32_t srb, std::uint32_t sg, std::uint32_t ia) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(ia));
+    const auto sb = static_cast<short>((packed & 0xffu) * a),
+               sgr = static_cast<short>(((packed >> 8) & 0xffu) * a),
+               sr = static_cast<short>(((packed >> 16) & 0xffu) * a);
+    // Two pixels' channels as they lie in memory: blue, green, red, alpha.
+    const __m128i source = _mm_setr_epi16(sb, sgr, sr, 0, sb, sgr, sr, 0);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto blend = [&](__m128i d16) {
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, weight), source);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, half), _mm_srli_epi16(v, 8)), 8);
+    };
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i lo = blend(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+    blendRowScalar(row, x, x1, srb, sg, ia);
+}
+#endif
+
+}  // namespace
+
 bool Painter::blendSpansDirectly(Color color) {
     if (surface_ == nullptr || (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 &&
                                 surface_->format->format != SDL_PIXELFORMAT_XRGB8888))
@@ -450,15 +505,13 @@ bool Painter::blendSpansDirectly(Color color) {
         for (int y = y0; y < y1; ++y) {
             auto* row =
                 reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-            for (int x = x0; x < x1; ++x) {
-                // Red and blue, then green, each times its share, divided by 255 rounded.
-                const std::uint32_t d = row[x];
-                std::uint32_t rb = (d & 0x00ff00ffu) * ia + srb;
-                std::uint32_t g = (d & 0x0000ff00u) * ia + sg;
-                rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-                g = ((g + 0x00008000u + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
-                row[x] = 0xff000000u | rb | g;
+#if defined(__SSE2__)
+            if (blending_ == Blending::Vector) {
+                blendRowSse2(row, x0, x1, packed, a, srb, sg, ia);
+                continue;
             }
+#endif
+            blendRowScalar(row, x0, x1, srb, sg, ia);
         }
     }
     return true;

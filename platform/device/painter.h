@@ -24,6 +24,11 @@ class Painter {
     /// see-through fills are then blended straight into its pixels, several times faster
     /// than the software renderer's own blending and to the same result.
     void setSoftwareSurface(SDL_Surface* surface) { surface_ = surface; }
+    /// How see-through fills are blended into that surface: four pixels at a time with SSE2
+    /// where the processor has it, or one at a time (the reference the faster way is held
+    /// to). Both give the same pixels.
+    enum class Blending { Vector, Scalar };
+    void setBlending(Blending blending) { blending_ = blending; }
     const Letterbox& letterbox() const { return box_; }
     void setLetterbox(const Letterbox& box) { box_ = box; }
 
@@ -73,13 +78,15 @@ class Painter {
     void addSpans(const std::vector<Vec2>& output);
     void flushSpans(Color color);
     /// Blends the queued spans into the software surface; false when there is none to use.
-    bool blendSpansDirectly(Color color);
+    /// Out of line, so that an instruction count can tell it apart (tools/bench).
+    [[gnu::noinline]] bool blendSpansDirectly(Color color);
     /// Sends triangles in output pixels; triangles reaching far outside the output are cut
     /// to it first (the software renderer's fixed-point rasteriser overflows on them).
     void submit(const std::vector<Vec2>& corners, const std::vector<Color>* colors, Color color);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;
+    Blending blending_ = Blending::Vector;
     Letterbox box_;
     std::vector<float> scratchXY_;
     struct Span {
