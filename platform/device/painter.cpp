@@ -395,6 +395,16 @@ std::vector<Vec2> Painter::triangulate(const std::vector<Vec2>& polygon) {
     return out;
 }
 
+std::vector<Vec2> Painter::ellipseOutline(float rx, float ry, int n) {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back({rx * std::cos(a), ry * std::sin(a)});
+    }
+    return out;
+}
+
 static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
 
 void Painter::addSpans(const std::vector<Vec2>& o) {

@@ -67,6 +67,8 @@ class Painter {
 
     /// Corners of a rounded rect, clockwise, `segments` per corner arc.
     static std::vector<Vec2> roundedRectOutline(const Rect& rect, float radius, int segments);
+    /// Points of a circle or ellipse of half-axes `rx`, `ry` about the origin, `n` of them.
+    static std::vector<Vec2> ellipseOutline(float rx, float ry, int n);
     /// Splits a simple polygon into triangles (ear clipping); three corners per triangle.
     static std::vector<Vec2> triangulate(const std::vector<Vec2>& polygon);
     /// The part of a convex polygon inside `rect` (Sutherland-Hodgman); empty when none.
