@@ -408,6 +408,58 @@ std::vector<Vec2> Painter::ellipseOutline(float rx, float ry, int n) {
 static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
 
 void Painter::addSpans(const std::vector<Vec2>& o) {
+    if (path_ == Path::Reference) return addSpansReference(o);
+    if (o.size() < 3) return;
+    float top = o[0].y, bottom = o[0].y;
+    for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_, 0});
+    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_, h});  // rows [y0, y1)
+    if (y1 <= y0) return;
+    const int cx0 = std::max(clipX0_, 0), cx1 = std::min(clipX1_, w);
+    // The edges by their lower end: a row sees only those it lies across, found by walking
+    // the list as the rows go down instead of trying every edge on every row. Each crossing
+    // is worked out exactly as the reference does, so the rows are the same.
+    edges_.clear();
+    for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+        if (o[j].y != o[i].y)
+            edges_.push_back({o[j], o[i], std::min(o[j].y, o[i].y), std::max(o[j].y, o[i].y)});
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
+    active_.clear();
+    std::size_t nextEdge = 0;
+    const std::size_t firstRow = spans_.size();
+    for (int y = y0; y < y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy) active_.push_back(edges_[nextEdge++]);
+        // An edge lies across the row when one end is at or above its centre and the other below.
+        std::erase_if(active_, [cy](const Edge& e) { return e.high <= cy; });
+        crossings_.clear();
+        for (const Edge& e : active_)
+            crossings_.push_back(e.a.x + (cy - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y));
+        std::sort(crossings_.begin(), crossings_.end());
+        for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+            const int x0 = std::max(ceilPx(crossings_[k] - 0.5f), cx0);
+            const int x1 = std::min(ceilPx(crossings_[k + 1] - 0.5f), cx1);
+            if (x1 <= x0) continue;
+            // A row like the one above it (a straight-sided part) widens that rect instead.
+            bool merged = false;
+            for (std::size_t q = spans_.size(); q > firstRow; --q) {
+                Span& s = spans_[q - 1];
+                if (s.y + s.h < y) break;
+                if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
+                    ++s.h;
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) spans_.push_back({x0, y, x1 - x0, 1});
+        }
+    }
+}
+
+/// Every edge tried on every row: the plain way the faster one is held to.
+void Painter::addSpansReference(const std::vector<Vec2>& o) {
     if (o.size() < 3) return;
     float top = o[0].y, bottom = o[0].y;
     for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
@@ -516,7 +568,7 @@ bool Painter::blendSpansDirectly(Color color) {
             auto* row =
                 reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
 #if defined(__SSE2__)
-            if (blending_ == Blending::Vector) {
+            if (path_ == Path::Fast) {
                 blendRowSse2(row, x0, x1, packed, a, srb, sg, ia);
                 continue;
             }

@@ -24,11 +24,12 @@ class Painter {
     /// see-through fills are then blended straight into its pixels, several times faster
     /// than the software renderer's own blending and to the same result.
     void setSoftwareSurface(SDL_Surface* surface) { surface_ = surface; }
-    /// How see-through fills are blended into that surface: four pixels at a time with SSE2
-    /// where the processor has it, or one at a time (the reference the faster way is held
-    /// to). Both give the same pixels.
-    enum class Blending { Vector, Scalar };
-    void setBlending(Blending blending) { blending_ = blending; }
+    /// The way polygons are filled: the fast way (rows found from the edges that lie across
+    /// them, see-through fills blended four pixels at a time with SSE2 where the processor
+    /// has it) or the reference way it is held to (every edge tried on every row, one pixel
+    /// blended at a time). Both give the same pixels.
+    enum class Path { Fast, Reference };
+    void setPath(Path path) { path_ = path; }
     const Letterbox& letterbox() const { return box_; }
     void setLetterbox(const Letterbox& box) { box_ = box; }
 
@@ -78,6 +79,7 @@ class Painter {
     int arcSegments(float radiusCanvas) const;
     /// Queues the rows of a polygon given in output pixels (even-odd rule) into `spans`.
     void addSpans(const std::vector<Vec2>& output);
+    void addSpansReference(const std::vector<Vec2>& output);
     void flushSpans(Color color);
     /// Blends the queued spans into the software surface; false when there is none to use.
     /// Out of line, so that an instruction count can tell it apart (tools/bench).
@@ -88,7 +90,7 @@ class Painter {
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;
-    Blending blending_ = Blending::Vector;
+    Path path_ = Path::Fast;
     Letterbox box_;
     std::vector<float> scratchXY_;
     struct Span {
@@ -96,6 +98,13 @@ class Painter {
     };
     std::vector<Span> spans_;
     std::vector<float> crossings_;
+    /// A polygon edge that is not level, with its ends' heights in order (output pixels).
+    struct Edge {
+        Vec2 a, b;
+        float low, high;
+    };
+    std::vector<Edge> edges_;
+    std::vector<Edge> active_;
     /// The clip in output pixels (x0, y0, x1, y1); the whole output when none is set.
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 1 << 20, clipY1_ = 1 << 20;
     /// Corner colours as SDL takes them: r, g, b, a bytes.

@@ -1,7 +1,8 @@
 // The faster ways of drawing keep the pictures: every shipped scene (each day mission four
-// seconds after its start) drawn with the see-through fills blended four pixels at a time and
-// again, from the same state, one pixel at a time, the reference way. Pixel by pixel the two
-// frames may differ by at most a step of rounding in any channel.
+// seconds after its start) drawn the painter's fast way (rows from the edges across them,
+// see-through fills blended four pixels at a time) and its reference way (every edge on every
+// row, one pixel at a time). Pixel by pixel the two frames may differ by at most a step of
+// rounding in any channel.
 
 #include <algorithm>
 #include <cstdint>
@@ -42,14 +43,14 @@ Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::u
 /// they change), so the two ways are compared on two games that play and draw the same
 /// frames, not on one frame drawn twice.
 struct Side {
-    explicit Side(device::Painter::Blending blending) {
+    explicit Side(device::Painter::Path path) {
         app::installModules(engine);
         std::string error;
         ok = engine.setScenesDir(app::defaultScenesDir(), error) && screen.ok();
         std::unique_ptr<Store> store = Store::open(":memory:", error);
         ok = ok && store != nullptr;
         engine.setStore(std::move(store));
-        screen.renderer().painter().setBlending(blending);
+        screen.renderer().painter().setPath(path);
     }
     Engine engine;
     device::Offscreen screen;
@@ -79,8 +80,8 @@ class SamePicturesTest : public ::testing::Test {
                                << ", the first at (" << d.x << ", " << d.y << ")";
     }
 
-    Side reference{device::Painter::Blending::Scalar};
-    Side faster{device::Painter::Blending::Vector};
+    Side reference{device::Painter::Path::Reference};
+    Side faster{device::Painter::Path::Fast};
 };
 
 ::testing::Environment* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlDummyEnvironment);
