@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,9 +27,15 @@ inline void prefabsNamed(const SceneValue& value, std::vector<std::string>& name
     for (const SceneValue& item : value.items) prefabsNamed(item, names);
 }
 
+/// The whole file in one read (empty when it cannot be read).
 inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 /// The files (under `dir`, with their texts) that a load of `scene` reads: its file and every
