@@ -1,8 +1,9 @@
 // The faster ways of drawing keep the pictures: every shipped scene (each day mission four
 // seconds after its start) drawn the painter's fast way (rows from the edges across them,
 // see-through fills blended four pixels at a time) and its reference way (every edge on every
-// row, one pixel at a time). Pixel by pixel the two frames may differ by at most a step of
-// rounding in any channel.
+// row, one pixel at a time). The fast way is exact, so the frames must agree to the last
+// bit: a tolerance of even one step would hide a fault (two see-through layers of one colour
+// blended in the wrong order differ by one step at most).
 
 #include <algorithm>
 #include <cstdint>
@@ -75,7 +76,7 @@ class SamePicturesTest : public ::testing::Test {
         const std::vector<std::uint32_t> before = reference.screen.pixels(), after = faster.screen.pixels();
         ASSERT_EQ(before.size(), after.size());
         ASSERT_FALSE(before.empty());
-        const Difference d = compare(before, after, reference.screen.width(), 1);
+        const Difference d = compare(before, after, reference.screen.width(), 0);
         EXPECT_EQ(d.pixels, 0) << what << ": " << d.pixels << " pixels differ, by up to " << d.largest
                                << ", the first at (" << d.x << ", " << d.y << ")";
     }
