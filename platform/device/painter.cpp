@@ -437,7 +437,12 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
         crossings_.clear();
         for (const Edge& e : active_)
             crossings_.push_back(e.a.x + (cy - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y));
-        std::sort(crossings_.begin(), crossings_.end());
+        // Most rows cross two edges: put the pair in order without a sort.
+        if (crossings_.size() == 2) {
+            if (crossings_[1] < crossings_[0]) std::swap(crossings_[0], crossings_[1]);
+        } else {
+            std::sort(crossings_.begin(), crossings_.end());
+        }
         for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
             const int x0 = std::max(ceilPx(crossings_[k] - 0.5f), cx0);
             const int x1 = std::min(ceilPx(crossings_[k + 1] - 0.5f), cx1);
@@ -591,8 +596,8 @@ void Painter::flushSpans(Color color) {
 
 void Painter::fillPolygon(const std::vector<Vec2>& points, Color color) {
     if (color.a == 0 || points.size() < 3) return;
-    std::vector<Vec2> o;
-    o.reserve(points.size());
+    std::vector<Vec2>& o = outputScratch_;
+    o.clear();
     for (Vec2 p : points) o.push_back(box_.toOutput(p));
     addSpans(o);
     flushSpans(color);

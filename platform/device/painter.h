@@ -98,6 +98,7 @@ class Painter {
     };
     std::vector<Span> spans_;
     std::vector<float> crossings_;
+    std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
     /// A polygon edge that is not level, with its ends' heights in order (output pixels).
     struct Edge {
         Vec2 a, b;
