@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hr::device {
 
@@ -443,6 +444,7 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
         } else {
             std::sort(crossings_.begin(), crossings_.end());
         }
+        touched_.clear();
         for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
             const int x0 = std::max(ceilPx(crossings_[k] - 0.5f), cx0);
             const int x1 = std::min(ceilPx(crossings_[k + 1] - 0.5f), cx1);
@@ -455,11 +457,29 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
                 if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
                     ++s.h;
                     merged = true;
+                    touched_.push_back(q - 1);
                     break;
                 }
             }
-            if (!merged) spans_.push_back({x0, y, x1 - x0, 1});
+            if (!merged) {
+                spans_.push_back({x0, y, x1 - x0, 1});
+                touched_.push_back(spans_.size() - 1);
+            }
         }
+        // Between upright edges every row is this one until an edge starts or ends: the
+        // rects of this row grow over those rows at once.
+        bool upright = !active_.empty();
+        float until =
+            nextEdge < edges_.size() ? edges_[nextEdge].low : std::numeric_limits<float>::infinity();
+        for (const Edge& e : active_) {
+            upright = upright && e.a.x == e.b.x;
+            until = std::min(until, e.high);
+        }
+        if (!upright) continue;
+        int last = y;  // the last row like this one
+        while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < until) ++last;
+        for (std::size_t q : touched_) spans_[q].h += last - y;
+        y = last;
     }
 }
 

@@ -106,6 +106,7 @@ class Painter {
     };
     std::vector<Edge> edges_;
     std::vector<Edge> active_;
+    std::vector<std::size_t> touched_;  ///< the rects a row made or widened
     /// The clip in output pixels (x0, y0, x1, y1); the whole output when none is set.
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 1 << 20, clipY1_ = 1 << 20;
     /// Corner colours as SDL takes them: r, g, b, a bytes.
