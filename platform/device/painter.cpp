@@ -560,13 +560,20 @@ void blendRowSse2(std::uint32_t* row, int x0, int x1, std::uint32_t packed, std:
         const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, weight), source);
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, half), _mm_srli_epi16(v, 8)), 8);
     };
-    int x = x0;
-    for (; x + 4 <= x1; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        const __m128i d = _mm_loadu_si128(at);
+    auto four = [&](std::uint32_t* at) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i lo = blend(_mm_unpacklo_epi8(d, zero));
         const __m128i hi = blend(_mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    };
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        four(row + x);
+        four(row + x + 4);
+    }
+    if (x + 4 <= x1) {
+        four(row + x);
+        x += 4;
     }
     blendRowScalar(row, x, x1, srb, sg, ia);
 }
