@@ -32,6 +32,10 @@ struct AutoplayOptions {
     std::string mode = "day";  ///< the name of one of `modes`
     int levels = 0;            ///< how many levels to play; 0: every level of the mode
     int scheme = 0;            ///< the control scheme to drive with: 0 buttons, 1 tilt, 2 wheel
+    /// Play like a person (autoplay_human.h), once from each seeded start of `seedText`: a
+    /// seed, a list (1,2,3) or a range (1-10); empty: the start of seed 1.
+    bool human = false;
+    std::string seedText;
     /// The modes the bot knows: the game's, or others a test brings.
     std::span<const ModeRow* const> modes = modeRows();
 };
