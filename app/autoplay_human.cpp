@@ -102,9 +102,14 @@ void FirstTries::failed(const std::string& word, Vec2 at) {
     fails_.emplace_back(where, 1);
 }
 
+int FirstTries::tries() const {
+    int all = tries_;
+    for (const auto& fail : fails_) all += fail.second;
+    return all;
+}
+
 std::string FirstTries::line(const std::string& mode, int level, int scheme) const {
-    int failCount = 0;
-    for (const auto& fail : fails_) failCount += fail.second;
+    const int failCount = tries() - tries_;
     std::string text = mode + " level " + std::to_string(level) + " scheme " + std::to_string(scheme) + ": " +
                        std::to_string(tries_) + " of " + std::to_string(tries_ + failCount) +
                        " at the first try";

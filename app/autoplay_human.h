@@ -38,7 +38,7 @@ class FirstTries {
   public:
     void finished() { ++tries_; }
     void failed(const std::string& word, Vec2 at);
-    int tries() const { return tries_ + static_cast<int>(fails_.size()); }
+    int tries() const;
     /// "day level 1 scheme 0: 9 of 10 at the first try (fails: water at x=412,y=-80 once)".
     std::string line(const std::string& mode, int level, int scheme) const;
 

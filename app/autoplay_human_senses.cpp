@@ -117,8 +117,12 @@ Sight HumanEyes::look() {
         if (rect == nullptr) continue;
         const Vec2 place = rect->canvasRect().centre();
         const float degrees = arrow->localEuler().z;
-        const bool hovers =
-            std::abs(degrees + 90.0f) < 0.5f && std::abs(place.x - kCanvasWidth * 0.5f) > 2.0f;
+        // An arrow for a stop off the screen rides a ring round the middle, 520 px across and
+        // 250 px up and down from it; one over a stop on screen points straight down.
+        const float rx = (place.x - kCanvasWidth * 0.5f) / 520.0f;
+        const float ry = (place.y - kCanvasHeight * 0.5f) / 250.0f;
+        const bool onRing = std::abs(rx * rx + ry * ry - 1.0f) < 0.02f;
+        const bool hovers = std::abs(degrees + 90.0f) < 0.5f && !onRing;
         if (hovers && sight.truckSeen) {
             // Over a stop on screen, pointing down at it.
             sight.stopSeen = toWorld(place);
