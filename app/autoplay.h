@@ -8,7 +8,9 @@
 // The bot is in rooms: the menus (autoplay_menus.h), the driving of the mode's plan
 // (autoplay_drivers.h), the control actuator of the chosen scheme (autoplay_controls.h) and
 // what it sees on screen (autoplay_screen.h); this session ties them together, watches the
-// mission's panels and closes full-screen ads.
+// mission's panels and closes full-screen ads. With `human` a person drives instead
+// (autoplay_human.h): each level once from each seeded start, a line per level of how the
+// first tries went; the menus, the panels and the hands on the controls are the same.
 //
 // It prints one line per milestone and finishes when it has completed the levels it set out
 // to play; with no progress for 60 s of play it gives up, naming the scene, the level and
