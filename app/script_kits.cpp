@@ -176,9 +176,9 @@ bool enterZone(ScriptRunner& r, const ScriptLine& l, GameObject& truck, GameObje
 }
 
 std::string checkZoneArgs(const ScriptLine& l) {
-    if (!parseSelector(word(l, 1))) return "\"" + word(l, 1) + "\" is not tag:TAG or type:CLASS";
+    if (!parseSelector(word(l, 1))) return '"' + word(l, 1) + "\" is not tag:TAG or type:CLASS";
     if (l.words.size() == 3 && !ScriptRunner::isInt(word(l, 2)))
-        return "\"" + word(l, 2) + "\" is not a number";
+        return '"' + word(l, 2) + "\" is not a number";
     return {};
 }
 
@@ -238,7 +238,7 @@ const ScriptCommandRegistration kKey{
     {2, 2, "key up|down|left|right|space|w|a|s|d SECONDS",
      [](const ScriptLine& l) {
          if (std::find(kKeys.begin(), kKeys.end(), word(l, 1)) == kKeys.end())
-             return "\"" + word(l, 1) + "\" is not a key";
+             return '"' + word(l, 1) + "\" is not a key";
          return ScriptRunner::checkSeconds(word(l, 2));
      },
      [](ScriptRunner& r, const ScriptLine& l) {
@@ -280,7 +280,7 @@ const ScriptCommandRegistration kDrag{
 // ---------------------------------------------------------------- expects
 
 std::string needNumberAt(const ScriptLine& l, std::size_t i) {
-    return ScriptRunner::isNumber(word(l, i)) ? std::string() : "\"" + word(l, i) + "\" is not a number";
+    return ScriptRunner::isNumber(word(l, i)) ? std::string() : '"' + word(l, i) + "\" is not a number";
 }
 
 double numberAt(const ScriptLine& l, std::size_t i) {
@@ -317,7 +317,7 @@ const ScriptCommandRegistration kExpectScheme{
     {1, 1, "expect scheme INT",
      [](const ScriptLine& l) {
          return ScriptRunner::isInt(word(l, 2)) ? std::string()
-                                                : "\"" + word(l, 2) + "\" is not a whole number";
+                                                : '"' + word(l, 2) + "\" is not a whole number";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          r.expectEqual(l, "control scheme", word(l, 2), std::to_string(ControlSelector::scheme()));
@@ -329,7 +329,7 @@ const ScriptCommandRegistration kExpectAnimator{
     {3, 3, "expect animator REF enabled|PARAM true|false",
      [](const ScriptLine& l) {
          return ScriptRunner::isBool(word(l, 4)) ? std::string()
-                                                 : "\"" + word(l, 4) + "\" is not true or false";
+                                                 : '"' + word(l, 4) + "\" is not true or false";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          std::string error;
@@ -347,7 +347,7 @@ const ScriptCommandRegistration kExpectCamera{
     {2, 2, "expect camera REF true|false",
      [](const ScriptLine& l) {
          return ScriptRunner::isBool(word(l, 3)) ? std::string()
-                                                 : "\"" + word(l, 3) + "\" is not true or false";
+                                                 : '"' + word(l, 3) + "\" is not true or false";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          std::string error;
@@ -364,7 +364,7 @@ const ScriptCommandRegistration kExpectTagged{
     {2, 2, "expect tagged TAG N",
      [](const ScriptLine& l) {
          return ScriptRunner::isInt(word(l, 3)) ? std::string()
-                                                : "\"" + word(l, 3) + "\" is not a whole number";
+                                                : '"' + word(l, 3) + "\" is not a whole number";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          int n = 0;
