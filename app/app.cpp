@@ -511,8 +511,10 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
         return runAutoplay(engine, autoplay, std::cout);
     }
     if (autoplayOn) {
-        // In the window the bot plays at normal speed, one look at the screen per frame.
+        // In the window the bot plays at normal speed, one look at the screen per frame; it
+        // plays on when the window is not in front.
         Autoplay bot(engine, autoplay, std::cout);
+        device.setPauseWhenAway(false);
         const int code = device.runWindow(firstScene, [&bot, &pollWatch] {
             pollWatch();
             bot.beforeFrame();

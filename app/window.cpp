@@ -124,6 +124,7 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
     if (window_ == nullptr) return 1;
     if (!engine_.loadScene(firstScene)) return 1;
     device::InputRouter router(engine_, &adsdk::network());
+    router.setPauseWhenAway(pauseWhenAway_);
     if (recorder_ != nullptr) router.setPauseObserver([this] { recorder_->pause(); });
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();

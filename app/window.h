@@ -57,6 +57,9 @@ class Device {
     /// bot); returning false ends the loop. Returns the exit code.
     int runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame = {});
 
+    /// Whether the window losing focus, or the app going to the background, pauses the
+    /// mission (set before runWindow; on by default, off for the autoplay bot).
+    void setPauseWhenAway(bool pause) { pauseWhenAway_ = pause; }
     /// The window loop also tells `recorder` the window's size and the pauses asked for with
     /// Escape (set before runWindow; null for none).
     void record(Recorder* recorder) { recorder_ = recorder; }
@@ -73,6 +76,7 @@ class Device {
     Recorder* recorder_ = nullptr;
     int status_ = 0;
     bool hasSound_ = false;
+    bool pauseWhenAway_ = true;
 };
 
 }  // namespace hr::app

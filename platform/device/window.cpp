@@ -44,6 +44,8 @@ SdlSession::SdlSession(bool headless) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::warning(std::string("no sound: ") + SDL_GetError());
     if (!headless && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
         log::info(std::string("no sensors: ") + SDL_GetError());
+    if (!headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info(std::string("no game controllers: ") + SDL_GetError());
     ok_ = true;
 }
 
@@ -81,6 +83,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
 }
 
 Window::~Window() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
     if (accelerometer_ != nullptr) SDL_SensorClose(accelerometer_);
     renderer_.reset();
     if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
@@ -118,6 +121,28 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
             router.setGeometry(geometry());
             continue;
         }
+        // F11 and Alt+Enter are the window's own: the game does not see them.
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN &&
+                                                                       (e.key.keysym.mod & KMOD_ALT) != 0))) {
+            if (e.key.repeat == 0) setFullscreen(!fullscreen());
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers_.push_back(c);
+                log::info(std::string("game controller: ") +
+                          (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
+            }
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            if (gone != nullptr) {
+                std::erase(controllers_, gone);
+                SDL_GameControllerClose(gone);
+            }
+            continue;
+        }
         router.handle(e);
     }
     if (accelerometer_ != nullptr) {
@@ -128,6 +153,16 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
             engine.input().setTilt(std::clamp(g[1] / (SDL_STANDARD_GRAVITY * 0.5f), -1.0f, 1.0f));
         }
     }
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
 }
 
 void Window::present(const Engine& engine, const adsdk::Network* ads) {

@@ -3,13 +3,16 @@
 // drivers and no window is opened; without it the window is resizable, vsynced, and draws
 // the 1280x720 canvas letterboxed into whatever size it has.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/input_router.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+typedef struct _SDL_GameController SDL_GameController;
 typedef struct _SDL_Sensor SDL_Sensor;
 
 namespace hr::device {
@@ -53,8 +56,14 @@ class Window {
     /// Sizes of the window now, for the input mapping.
     WindowGeometry geometry() const;
     /// Handles every pending event: input goes to `router`, closing the window asks the
-    /// engine to quit.
+    /// engine to quit, F11 and Alt+Enter switch between the window and full screen, game
+    /// controllers are opened as they are plugged in.
     void pollEvents(Engine& engine, InputRouter& router);
+    /// True while the window fills the screen (desktop-sized, borderless).
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    /// The game controllers plugged in and opened.
+    std::size_t controllers() const { return controllers_.size(); }
     /// Draws a frame of `engine` (and the ad overlays of `ads`) and shows it.
     void present(const Engine& engine, const adsdk::Network* ads);
     /// True when presenting waits for the display's refresh.
@@ -68,6 +77,7 @@ class Window {
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     SDL_Sensor* accelerometer_ = nullptr;
+    std::vector<SDL_GameController*> controllers_;
     bool sensorChecked_ = false;
     bool vsync_ = false;
 };

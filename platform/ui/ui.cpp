@@ -113,7 +113,24 @@ Button* UiModule::buttonAt(Vec2 point) const {
     return button != nullptr && button->interactable() ? button : nullptr;
 }
 
+Button* UiModule::backButton() const {
+    Button* top = nullptr;
+    for (Button* b : buttons_) {
+        const GameObject& o = b->gameObject();
+        if (o.tag() != kBackTag || !b->interactable() || !onScreen(o) || o.getComponent<Button>() != b)
+            continue;
+        // A panel drawn over it without a back button of its own keeps it out of reach.
+        if (buttonAt(o.getComponent<RectTransform>()->canvasRect().centre()) != b) continue;
+        if (top == nullptr || engine_.comesBefore(top->gameObject(), o)) top = b;
+    }
+    return top;
+}
+
 void UiModule::onInput(const InputEvent& event) {
+    if (event.type == InputEvent::Type::KeyDown && event.key == "back") {
+        if (Button* back = backButton()) engine_.dispatch([back] { back->click(); });
+        return;
+    }
     if (event.pointer != 0) return;
     if (event.type == InputEvent::Type::PointerDown) {
         if (pressed_ != nullptr) pressed_->setPressed(false);

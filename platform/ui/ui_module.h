@@ -2,6 +2,11 @@
 // Routes taps to buttons. A tap is a pointer that goes down and comes up on the same
 // button; it goes to the top-most element under the pointer (later in scene order is on
 // top). Images that catch taps stop them; a button that is not interactable ignores them.
+//
+// The key "back" (Escape where it pauses nothing, a phone's back key, a controller's B) clicks
+// the screen's back button: the top-most on-screen, interactable button tagged "Back" that a
+// tap on its centre would reach. Each screen names its back button in its scene file: the
+// back arrow, a dialog's "no", a panel's "done" or "resume", the main menu's "exit".
 
 #include <optional>
 #include <string>
@@ -25,6 +30,10 @@ class UiModule final : public EngineModule {
     GameObject* hitTest(Vec2 point) const;
     /// The button a tap at `point` would reach, or nullptr.
     Button* buttonAt(Vec2 point) const;
+    /// The tag of the objects whose button the key "back" clicks.
+    static constexpr const char* kBackTag = "Back";
+    /// The button the key "back" clicks now, or nullptr.
+    Button* backButton() const;
     /// Lists a button that was set up, so that lookups by binding need no walk of the tree.
     void add(Button& button) { buttons_.push_back(&button); }
     /// Forgets a button that is going away (a pointer may still be held on it).
