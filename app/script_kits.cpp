@@ -230,12 +230,13 @@ const ScriptCommandRegistration kExit{
              r.fail(l, "the truck was moved out of " + zonePath + " but no exit came within 1 s");
      }}};
 
-const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "w", "a", "s", "d", "back"};
+const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space",   "w",     "a",
+                                        "s",  "d",    "back", "tab",   "backtab", "return"};
 
 const ScriptCommandRegistration kKey{
     false,
     "key",
-    {2, 2, "key up|down|left|right|space|w|a|s|d|back SECONDS",
+    {2, 2, "key up|down|left|right|space|w|a|s|d|back|tab|backtab|return SECONDS",
      [](const ScriptLine& l) {
          if (std::find(kKeys.begin(), kKeys.end(), word(l, 1)) == kKeys.end())
              return '"' + word(l, 1) + "\" is not a key";

@@ -30,7 +30,10 @@ std::string keyName(SDL_Keycode code) {
         case SDLK_AC_BACK:  // a phone's back key
             return "escape";
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return "return";
+        case SDLK_TAB:
+            return "tab";
         default:
             break;
     }
@@ -136,7 +139,11 @@ void InputRouter::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            key(e.type == SDL_KEYDOWN, keyName(e.key.keysym.sym), e.key.repeat != 0);
+            key(e.type == SDL_KEYDOWN,
+                e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) != 0
+                    ? "backtab"
+                    : keyName(e.key.keysym.sym),
+                e.key.repeat != 0);
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:

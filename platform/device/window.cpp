@@ -1,11 +1,15 @@
 #include "platform/device/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/adsdk/network.h"
+#include "platform/device/focus_ring.h"
 #include "platform/device/renderer.h"
+#include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -64,6 +68,15 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // The game's icon, for the window list and the task bar.
+    if (const std::string icon = findData("data/com.haulroad.game.svg"); !icon.empty()) {
+        if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+            SDL_SetWindowIcon(w->window_, picture);
+            SDL_FreeSurface(picture);
+        } else {
+            log::info("no window icon: " + std::string(IMG_GetError()));
+        }
+    }
     w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w->sdl_ == nullptr) {
         log::info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -167,6 +180,10 @@ void Window::setFullscreen(bool on) {
 
 void Window::present(const Engine& engine, const adsdk::Network* ads) {
     renderer_->drawFrame(engine, ads);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl_, &width, &height);
+    // A full-screen ad takes every tap and key: no focus shows over it.
+    if (ads == nullptr || !ads->fullScreen()) drawFocusRing(sdl_, engine, width, height);
     SDL_RenderPresent(sdl_);
 }
 
