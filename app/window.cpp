@@ -53,6 +53,16 @@ class SceneShots final : public EngineModule {
 
 }  // namespace
 
+/// The window loop's state from one step to the next.
+struct WindowLoop {
+    std::unique_ptr<device::InputRouter> router;
+    std::function<bool()> beforeFrame;
+    std::chrono::steady_clock::time_point last;
+    std::pair<std::uint64_t, std::uint64_t> shotSeen{0, 0};
+    double frameSeconds = kFrameSeconds;
+    long long framesRun = 0;
+};
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -113,6 +123,7 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
 }
 
 Device::~Device() {
+    loop_.reset();
     if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
     shots_.reset();
     window_.reset();
@@ -121,45 +132,61 @@ Device::~Device() {
 }
 
 int Device::runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame) {
-    if (window_ == nullptr) return 1;
-    if (!engine_.loadScene(firstScene)) return 1;
-    device::InputRouter router(engine_, &adsdk::network());
-    router.setPauseWhenAway(pauseWhenAway_);
-    if (recorder_ != nullptr) router.setPauseObserver([this] { recorder_->pause(); });
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    std::pair<std::uint64_t, std::uint64_t> shotSeen{0, 0};
-    double frameSeconds = kFrameSeconds;
-    while (!engine_.quitRequested()) {
-        window_->pollEvents(engine_, router);
-        if (engine_.quitRequested()) {
-            // The window was closed between frames.
-            if (recorder_ != nullptr) recorder_->stopped(Recording::Stop::Window);
-            break;
-        }
-        if (recorder_ != nullptr) {
-            const device::WindowGeometry& g = router.geometry();
-            recorder_->window(g.windowWidth, g.windowHeight, g.outputWidth, g.outputHeight);
-        }
-        if (beforeFrame && !beforeFrame()) break;
-        engine_.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
-        if (engine_.quitRequested()) break;
-        device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
-        window_->present(engine_, &adsdk::network());
-        if (shots_ != nullptr && shotMoment(engine_) != shotSeen) {
-            shotSeen = shotMoment(engine_);
-            shots_->numbered();
-        }
-        if (!window_->vsync()) {
-            const std::chrono::duration<double> spent = Clock::now() - last;
-            if (spent.count() < kFrameSeconds)
-                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent.count()));
-        }
-        const Clock::time_point now = Clock::now();
-        frameSeconds = std::chrono::duration<double>(now - last).count();
-        last = now;
+    if (!startWindow(firstScene, beforeFrame)) return 1;
+    while (stepWindow()) {
     }
     return 0;
+}
+
+bool Device::startWindow(const std::string& firstScene, std::function<bool()> beforeFrame) {
+    if (window_ == nullptr) return false;
+    if (!engine_.loadScene(firstScene)) return false;
+    loop_ = std::make_unique<WindowLoop>();
+    loop_->router = std::make_unique<device::InputRouter>(engine_, &adsdk::network());
+    loop_->router->setPauseWhenAway(pauseWhenAway_);
+    if (recorder_ != nullptr) loop_->router->setPauseObserver([this] { recorder_->pause(); });
+    loop_->beforeFrame = std::move(beforeFrame);
+    loop_->last = std::chrono::steady_clock::now();
+    return true;
+}
+
+long long Device::windowFrames() const {
+    return loop_ != nullptr ? loop_->framesRun : 0;
+}
+
+bool Device::stepWindow() {
+    if (loop_ == nullptr || engine_.quitRequested()) return false;
+    WindowLoop& loop = *loop_;
+    window_->pollEvents(engine_, *loop.router);
+    if (engine_.quitRequested()) {
+        // The window was closed between frames.
+        if (recorder_ != nullptr) recorder_->stopped(Recording::Stop::Window);
+        return false;
+    }
+    if (recorder_ != nullptr) {
+        const device::WindowGeometry& g = loop.router->geometry();
+        recorder_->window(g.windowWidth, g.windowHeight, g.outputWidth, g.outputHeight);
+    }
+    if (loop.beforeFrame && !loop.beforeFrame()) return false;
+    engine_.runFrame(std::clamp(loop.frameSeconds, 0.0, kMaxFrameSeconds));
+    if (engine_.quitRequested()) return false;
+    device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
+    window_->present(engine_, &adsdk::network());
+    if (shots_ != nullptr && shotMoment(engine_) != loop.shotSeen) {
+        loop.shotSeen = shotMoment(engine_);
+        shots_->numbered();
+    }
+    using Clock = std::chrono::steady_clock;
+    if (!window_->vsync()) {
+        const std::chrono::duration<double> spent = Clock::now() - loop.last;
+        if (spent.count() < kFrameSeconds)
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent.count()));
+    }
+    const Clock::time_point now = Clock::now();
+    loop.frameSeconds = std::chrono::duration<double>(now - loop.last).count();
+    loop.last = now;
+    ++loop.framesRun;
+    return true;
 }
 
 int Device::runReplay(const std::string& firstScene, Player& player) {

@@ -23,6 +23,7 @@ namespace hr::app {
 class Screenshots;
 class Recorder;
 class Player;
+struct WindowLoop;
 
 /// The command-line settings of the device.
 struct DisplayOptions {
@@ -57,6 +58,16 @@ class Device {
     /// bot); returning false ends the loop. Returns the exit code.
     int runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame = {});
 
+    /// The same loop a frame at a time, for a platform that calls the game once per frame (a
+    /// browser's animation frame, a phone's display link): startWindow loads `firstScene`
+    /// (false when there is no window or the scene does not load), then each stepWindow polls
+    /// the events, runs and shows one frame of real time, and says whether to go on. The
+    /// desktop's runWindow is these two in a loop.
+    bool startWindow(const std::string& firstScene, std::function<bool()> beforeFrame = {});
+    bool stepWindow();
+    /// Frames stepWindow has run since startWindow.
+    long long windowFrames() const;
+
     /// Whether the window losing focus, or the app going to the background, pauses the
     /// mission (set before runWindow; on by default, off for the autoplay bot).
     void setPauseWhenAway(bool pause) { pauseWhenAway_ = pause; }
@@ -73,6 +84,7 @@ class Device {
     std::unique_ptr<device::SdlSession> sdl_;
     std::unique_ptr<device::Window> window_;
     std::unique_ptr<Screenshots> shots_;
+    std::unique_ptr<WindowLoop> loop_;
     Recorder* recorder_ = nullptr;
     int status_ = 0;
     bool hasSound_ = false;
