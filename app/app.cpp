@@ -20,7 +20,6 @@
 #include "app/replay.h"
 #include "app/script_runner.h"
 #include "app/window.h"
-#include "platform/adsdk/network.h"
 #include "platform/device/input_router.h"
 #include "platform/device/system.h"
 #include "platform/engine/engine.h"
@@ -342,11 +341,11 @@ int run(int argc, char** argv) {
     bool autoplayOn = false;
     CLI::Option* autoplayFlag = cli.add_flag("--autoplay", autoplayOn,
                                              "Let a bot play through the real controls (a demo and a test)");
-    cli.add_option("--autoplay-mode", autoplay.mode,
-                   "Autoplay: day, snow, rain, city or parking (default: day)")
+    const std::vector<std::string> modes = Autoplay::modeNames();
+    cli.add_option("--autoplay-mode", autoplay.mode, "Autoplay: the mode to play (default: day)")
         ->type_name("MODE")
         ->needs(autoplayFlag)
-        ->check(CLI::IsMember({"day", "snow", "rain", "city", "parking"}));
+        ->check(CLI::IsMember(modes));
     cli.add_option("--autoplay-levels", autoplay.levels,
                    "Autoplay: how many levels to play, from the first (default: all of the mode)")
         ->type_name("N")
@@ -469,8 +468,8 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     };
 
     // Scripts drive the ad network by hand, line by line; in play it runs on its own.
-    adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
-                                                    : adsdk::NetworkMode::Manual);
+    adNetwork(engine).setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
+                                                     : adsdk::NetworkMode::Manual);
     // The device: SDL (its dummy drivers headless), sound, screenshots, and the window. Its
     // start-up lines tell of the machine, not of the play: they stay out of the trace.
     engine.trace().setLogLines(false);

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "ads/ads.h"
+#include "app/ad_network_module.h"
 #include "app/script_runner.h"
-#include "platform/adsdk/network.h"
 
 namespace hr::app {
 namespace {
@@ -58,20 +58,22 @@ const std::string& word(const ScriptLine& l, std::size_t i) {
     return l.words[i];
 }
 
-std::string bannerState(const BannerKind& kind) {
-    if (Ads::instance == nullptr) return "none";
-    const std::shared_ptr<adsdk::BannerView>& view = Ads::instance->*kind.field;
+std::string bannerState(Engine& engine, const BannerKind& kind) {
+    const Ads* ads = Ads::classState(engine).instance;
+    if (ads == nullptr) return "none";
+    const std::shared_ptr<adsdk::BannerView>& view = ads->*kind.field;
     if (!view) return "none";
-    const std::optional<adsdk::AdInfo> info = adsdk::network().ad(view->adId());
+    const std::optional<adsdk::AdInfo> info = adNetwork(engine).ad(view->adId());
     if (!info || info->destroyed) return "none";
     return info->shown ? "shown" : "hidden";
 }
 
-std::string interstitialState() {
-    if (const auto full = adsdk::network().fullScreen(); full && full->kind == adsdk::AdKind::Interstitial)
-        return "shown";
-    if (Ads::instance == nullptr || !Ads::instance->interstitial) return "none";
-    const std::optional<adsdk::AdInfo> info = adsdk::network().ad(Ads::instance->interstitial->adId());
+std::string interstitialState(Engine& engine) {
+    adsdk::Network& net = adNetwork(engine);
+    if (const auto full = net.fullScreen(); full && full->kind == adsdk::AdKind::Interstitial) return "shown";
+    const Ads* ads = Ads::classState(engine).instance;
+    if (ads == nullptr || !ads->interstitial) return "none";
+    const std::optional<adsdk::AdInfo> info = net.ad(ads->interstitial->adId());
     if (!info || info->destroyed) return "none";
     switch (info->loadState) {
         case adsdk::LoadState::Loaded:
@@ -107,7 +109,7 @@ const ScriptCommandRegistration kAds{
          return "there is no ads " + what;
      },
      [](ScriptRunner& r, const ScriptLine& l) {
-         adsdk::Network& net = adsdk::network();
+         adsdk::Network& net = adNetwork(r.engine());
          const std::string& what = word(l, 1);
          if (what == "loadall") {
              net.completePendingLoads();
@@ -135,7 +137,8 @@ const ScriptCommandRegistration kExpectBanner{
          return oneOf(word(l, 3), kStates) ? "" : "a banner is shown, hidden or none, not " + word(l, 3);
      },
      [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "banner " + word(l, 2), word(l, 3), bannerState(*bannerKind(word(l, 2))));
+         r.expectEqual(l, "banner " + word(l, 2), word(l, 3),
+                       bannerState(r.engine(), *bannerKind(word(l, 2))));
      }}};
 
 const ScriptCommandRegistration kExpectInterstitial{
@@ -147,7 +150,7 @@ const ScriptCommandRegistration kExpectInterstitial{
          return oneOf(word(l, 2), kStates) ? "" : "an interstitial is shown, loaded, loading, failed or none";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "interstitial", word(l, 2), interstitialState());
+         r.expectEqual(l, "interstitial", word(l, 2), interstitialState(r.engine()));
      }}};
 
 }  // namespace

@@ -17,15 +17,15 @@ std::string checkName(const ScriptLine& line) {
 
 const ScriptCommandRegistration kShot{
     false, "shot", {1, 1, "shot NAME", checkName, [](ScriptRunner& r, const ScriptLine& l) {
-                        Screenshots* shots = Screenshots::active();
+                        Screenshots* shots = Screenshots::of(r.engine());
                         if (shots == nullptr) return;  // no --screenshot: nothing to write
                         if (shots->named(l.words[1]).empty())
                             r.fail(l, "cannot write the screenshot " + l.words[1] + ".png");
                     }}};
 
 const bool kObserved = [] {
-    ScriptRunner::addObserver([](ScriptRunner&, const std::string&) {
-        if (Screenshots* shots = Screenshots::active()) shots->numbered();
+    ScriptRunner::addObserver([](ScriptRunner& r, const std::string&) {
+        if (Screenshots* shots = Screenshots::of(r.engine())) shots->numbered();
     });
     return true;
 }();

@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
+#include "app/ad_network_module.h"
 #include "app/replay.h"
 #include "app/screenshots.h"
-#include "platform/adsdk/network.h"
 #include "platform/device/audio_sdl.h"
 #include "platform/device/input_router.h"
 #include "platform/device/system.h"
@@ -100,13 +100,13 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
         hasSound_ = true;
     }
     if (!options.screenshotDir.empty()) {
-        shots_ = std::make_unique<Screenshots>(engine, options.screenshotDir);
-        if (!shots_->ok()) {
+        shots_ = &engine.module<Screenshots>();
+        if (!shots_->open(options.screenshotDir)) {
             std::cerr << "haulroad: cannot write screenshots to " << options.screenshotDir << "\n";
             status_ = 2;
             return;
         }
-        if (headless && !scripted) engine.module<SceneShots>().shots = shots_.get();
+        if (headless && !scripted) engine.module<SceneShots>().shots = shots_;
     }
     if (headless) return;
     device::WindowSettings settings;
@@ -125,7 +125,7 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
 Device::~Device() {
     loop_.reset();
     if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
-    shots_.reset();
+    if (shots_ != nullptr) shots_->close();
     window_.reset();
     // The mixer closes while SDL is still up; the engine outlives this device.
     if (hasSound_) engine_.module<AudioSystem>().setBackend(nullptr);
@@ -142,7 +142,7 @@ bool Device::startWindow(const std::string& firstScene, std::function<bool()> be
     if (window_ == nullptr) return false;
     if (!engine_.loadScene(firstScene)) return false;
     loop_ = std::make_unique<WindowLoop>();
-    loop_->router = std::make_unique<device::InputRouter>(engine_, &adsdk::network());
+    loop_->router = std::make_unique<device::InputRouter>(engine_, &adNetwork(engine_));
     loop_->router->setPauseWhenAway(pauseWhenAway_);
     if (recorder_ != nullptr) loop_->router->setPauseObserver([this] { recorder_->pause(); });
     loop_->beforeFrame = std::move(beforeFrame);
@@ -171,7 +171,7 @@ bool Device::stepWindow() {
     engine_.runFrame(std::clamp(loop.frameSeconds, 0.0, kMaxFrameSeconds));
     if (engine_.quitRequested()) return false;
     device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
-    window_->present(engine_, &adsdk::network());
+    window_->present(engine_, &adNetwork(engine_));
     if (shots_ != nullptr && shotMoment(engine_) != loop.shotSeen) {
         loop.shotSeen = shotMoment(engine_);
         shots_->numbered();
@@ -192,7 +192,7 @@ bool Device::stepWindow() {
 int Device::runReplay(const std::string& firstScene, Player& player) {
     if (window_ == nullptr) return 1;
     if (!engine_.loadScene(firstScene)) return 1;
-    device::InputRouter router(engine_, &adsdk::network());
+    device::InputRouter router(engine_, &adNetwork(engine_));
     router.setInputIgnored(true);
     // Frames are shown at the pace of the recorded run: each waits until the real time
     // recorded up to it has passed.
@@ -205,7 +205,7 @@ int Device::runReplay(const std::string& firstScene, Player& player) {
         recordedSeconds += player.nextFrameSeconds();
         player.runFrame();
         if (engine_.quitRequested()) break;
-        window_->present(engine_, &adsdk::network());
+        window_->present(engine_, &adNetwork(engine_));
         const std::chrono::duration<double> ahead =
             std::chrono::duration<double>(recordedSeconds) - (Clock::now() - start);
         if (ahead.count() > 0) std::this_thread::sleep_for(ahead);

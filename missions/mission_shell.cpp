@@ -35,8 +35,8 @@ void MissionShell::placeTruck() {
 }
 
 void MissionShell::showSmallBanner() {
-    Ads::Instance().HideAdaptiveBanner();
-    Ads::Instance().ShowSmallBanner();
+    Ads::Instance(engine()).HideAdaptiveBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
 }
 
 void MissionShell::setDrag(float drag) {
@@ -79,9 +79,9 @@ void MissionShell::setTruckCutCamera(bool shown) {
 }
 
 void MissionShell::showStopAds() {
-    Ads::Instance().HideSmallBanner();
-    Ads::Instance().ShowRectangleBanner();
-    Ads::Instance().ShowInterstitial();
+    Ads::Instance(engine()).HideSmallBanner();
+    Ads::Instance(engine()).ShowRectangleBanner();
+    Ads::Instance(engine()).ShowInterstitial();
 }
 
 void MissionShell::markLevelCompleted() {
@@ -112,13 +112,13 @@ void MissionShell::resume() {
     hide(pausepanel, "pausepanel");
     show(UI, "UI");
     engine().setTimeScale(1.0);
-    Ads::Instance().ShowSmallBanner();
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
 }
 
 void MissionShell::nextLevel() {
-    Ads::Instance().ShowSmallBanner();
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     const int n = levelIndex();
     if (n >= static_cast<int>(levels.size()) - 1) {
         engine().loadScene(mode_.levelScene);
@@ -133,13 +133,13 @@ void MissionShell::loadLevelSelection() {
 }
 
 void MissionShell::retry() {
-    Ads::Instance().ShowSmallBanner();
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().reloadActiveScene();
 }
 
 void MissionShell::menu() {
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().loadScene("MainMenu");
 }
 
