@@ -65,7 +65,7 @@ const ScriptCommandRegistration kExpectMoving{
     {2, 2, "expect moving REF true|false",
      [](const ScriptLine& l) {
          return ScriptRunner::isBool(word(l, 3)) ? std::string()
-                                                 : "\"" + word(l, 3) + "\" is not true or false";
+                                                 : '"' + word(l, 3) + "\" is not true or false";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
          std::string error;
@@ -82,7 +82,7 @@ const ScriptCommandRegistration kExpectRotation{
     {4, 5, "expect rotation REF X Y Z [TOL]",
      [](const ScriptLine& l) {
          for (std::size_t i = 3; i < l.words.size(); ++i)
-             if (!ScriptRunner::isNumber(word(l, i))) return "\"" + word(l, i) + "\" is not a number";
+             if (!ScriptRunner::isNumber(word(l, i))) return '"' + word(l, i) + "\" is not a number";
          return std::string();
      },
      [](ScriptRunner& r, const ScriptLine& l) {
