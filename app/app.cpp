@@ -503,6 +503,8 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
          const std::function<void()>& pollWatch) {
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
+        addShotCommands(runner.commands());
+        runner.setEscapeAction([&engine] { device::escapeOrBack(engine); });
         return runner.run(std::cout);
     }
     if (autoplayOn && options.headless) {

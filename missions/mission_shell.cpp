@@ -129,6 +129,9 @@ void MissionShell::nextLevel() {
 }
 
 void MissionShell::loadLevelSelection() {
+    // The pause, fail and complete panels show the rectangle banner; the level screen has no
+    // place for it, and it would stand over the next mission's steering buttons.
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().loadScene(mode_.levelScene);
 }
 

@@ -94,6 +94,21 @@ bool pauseActiveMission(Engine& engine) {
     return true;
 }
 
+void sendBack(Engine& engine) {
+    InputEvent back;
+    back.type = InputEvent::Type::KeyDown;
+    back.key = "back";
+    engine.input().queue(back);
+    back.type = InputEvent::Type::KeyUp;
+    engine.input().queue(back);
+}
+
+bool escapeOrBack(Engine& engine) {
+    if (pauseActiveMission(engine)) return true;
+    sendBack(engine);
+    return false;
+}
+
 Vec2 InputRouter::toCanvas(Vec2 window) const {
     return windowToCanvas(window, geometry_.windowWidth, geometry_.windowHeight, geometry_.outputWidth,
                           geometry_.outputHeight);
@@ -262,14 +277,7 @@ void InputRouter::key(bool down, const std::string& name, bool repeat) {
         const bool paused = pauseActiveMission(engine_);
         if (pauseObserver_) pauseObserver_();
         // Where Escape pauses nothing it is "back": the screen's back button takes it.
-        if (!paused) {
-            InputEvent back;
-            back.type = InputEvent::Type::KeyDown;
-            back.key = "back";
-            engine_.input().queue(back);
-            back.type = InputEvent::Type::KeyUp;
-            engine_.input().queue(back);
-        }
+        if (!paused) sendBack(engine_);
     }
 }
 

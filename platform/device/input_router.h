@@ -98,4 +98,12 @@ class InputRouter {
 /// controller). Returns false when the scene has none.
 bool pauseActiveMission(Engine& engine);
 
+/// Queues the key "back" (down and up), which the screen's back button takes.
+void sendBack(Engine& engine);
+
+/// What Escape does (the window's key, a phone's back key, a controller's B, a script's `key
+/// escape`): pauses the running mission, or, where that pauses nothing, sends back. True when
+/// it paused.
+bool escapeOrBack(Engine& engine);
+
 }  // namespace hr::device
