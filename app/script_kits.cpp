@@ -230,6 +230,7 @@ std::string checkZoneArgs(const ScriptLine& l) {
 
 const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "escape",  "w",
                                         "a",  "s",    "d",    "back",  "tab",   "backtab", "return"};
+const char* const kKeyUsage = "key up|down|left|right|space|escape|w|a|s|d|back|tab|backtab|return SECONDS";
 
 }  // namespace
 
@@ -297,26 +298,25 @@ void addKitCommands(ScriptCommands& c) {
                      r.fail(l, "the truck was moved out of " + zonePath + " but no exit came within 1 s");
              }});
 
-    c.addCommand("key",
-                 {.minArgs = 2,
-                  .maxArgs = 2,
-                  .usage = "key up|down|left|right|space|escape|w|a|s|d|back|tab|backtab|return SECONDS",
-                  .check =
-                      [](const ScriptLine& l) {
-                          if (std::find(kKeys.begin(), kKeys.end(), l.arg(0)) == kKeys.end())
-                              return "\"" + l.arg(0) + "\" is not a key";
-                          return ScriptRunner::checkSeconds(l.arg(1));
-                      },
-                  .run =
-                      [](ScriptRunner& r, const ScriptLine& l) {
-                          Input& input = r.engine().input();
-                          input.queue({InputEvent::Type::KeyDown, {}, 0, l.arg(0)});
-                          // Escape pauses the mission, or is back, as the window's key is.
-                          if (l.arg(0) == "escape") r.escape();
-                          r.frames(ScriptRunner::framesFor(ScriptRunner::number(l.arg(1))));
-                          // Let go before the next frame's steps.
-                          input.queue({InputEvent::Type::KeyUp, {}, 0, l.arg(0)});
-                      }});
+    c.addCommand("key", {.minArgs = 2,
+                         .maxArgs = 2,
+                         .usage = kKeyUsage,
+                         .check =
+                             [](const ScriptLine& l) {
+                                 if (std::find(kKeys.begin(), kKeys.end(), l.arg(0)) == kKeys.end())
+                                     return "\"" + l.arg(0) + "\" is not a key";
+                                 return ScriptRunner::checkSeconds(l.arg(1));
+                             },
+                         .run =
+                             [](ScriptRunner& r, const ScriptLine& l) {
+                                 Input& input = r.engine().input();
+                                 input.queue({InputEvent::Type::KeyDown, {}, 0, l.arg(0)});
+                                 // Escape pauses the mission, or is back, as the window's key is.
+                                 if (l.arg(0) == "escape") r.escape();
+                                 r.frames(ScriptRunner::framesFor(ScriptRunner::number(l.arg(1))));
+                                 // Let go before the next frame's steps.
+                                 input.queue({InputEvent::Type::KeyUp, {}, 0, l.arg(0)});
+                             }});
 
     c.addCommand("drag", {.minArgs = 5,
                           .maxArgs = 5,
