@@ -14,6 +14,7 @@
 
 #include "app/ad_network_module.h"
 #include "app/autoplay.h"
+#include "app/autoplay_human.h"
 #include "app/check_scenes.h"
 #include "app/kit_modules.h"
 #include "app/recording.h"
@@ -356,6 +357,18 @@ int run(int argc, char** argv) {
         ->type_name("N")
         ->needs(autoplayFlag)
         ->check(checkWhole(0, 2, "0 (buttons), 1 (tilt) or 2 (wheel)"));
+    CLI::Option* humanFlag = cli.add_flag(
+        "--autoplay-human", autoplay.human,
+        "Autoplay: play like a person, from what the screen shows, and print each level's first tries");
+    humanFlag->needs(autoplayFlag);
+    cli.add_option("--autoplay-seed", autoplay.seedText,
+                   "Autoplay: the person's seeded starts: N, a list (1,2,3) or a range (1-10)")
+        ->type_name("N")
+        ->check([](const std::string& text) {
+            std::string error;
+            return parseSeeds(text, error).empty() ? error : std::string();
+        })
+        ->needs(humanFlag);
     cli.add_option("--record", options.record, "Write the session to FILE, to play it again with --replay")
         ->type_name("FILE")
         ->check([](const std::string& text) { return checkNotEmpty(text, "a file path"); });
