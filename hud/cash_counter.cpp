@@ -33,7 +33,7 @@ void CashCounter::update() {
 }
 
 void CashCounter::showBalance(int cash) {
-    if (amount == nullptr) return warnMissing("amount");
+    if (amount == nullptr) return warnMissingField(&amount);
     const std::string text = std::to_string(cash);
     if (amount->text() != text) amount->setText(text);
 }

@@ -20,7 +20,7 @@ int LevelEarnings::earned() const {
 }
 
 void LevelEarnings::update() {
-    if (text == nullptr) return warnMissing("text");
+    if (text == nullptr) return warnMissingField(&text);
     // The balance is read again only after a write to the store (or on a new store), and the
     // text is written only when the figure changes (and once at the start).
     const std::uint64_t revision = engine().store().revision();

@@ -28,9 +28,9 @@ class Objective : public Behaviour {
     std::vector<std::string> tags;
     std::vector<std::string> texts;
     Text* line = nullptr;
-    GameObject* arrow = nullptr;
+    ObjectRef arrow;
     Minimap* minimap = nullptr;
-    std::vector<GameObject*> hideWhile;
+    ObjectTable hideWhile;
 
     /// The next stop as the scene stands now, or nullptr when no stop is shown.
     GameObject* nextStop() const;

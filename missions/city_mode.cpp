@@ -13,50 +13,50 @@ namespace hr {
 
 void CityMode::start() {
     keepAwake();
-    show(atLevel(minimap, "minimap"), "minimap");
-    show(atLevel(levels, "levels"), "levels");
+    show(atLevel(minimap));
+    show(atLevel(levels));
     placeTruck();
     showSmallBanner();
 }
 
 Phase CityMode::Load() {
     setDrag(20);
-    show(blackimage, "blackimage");
+    show(blackimage);
     co_await wait(1.0);
-    hide(blackimage, "blackimage");
-    show(entry(parentProp, Garage::_index, "parentProp"), "parentProp");
-    hide(atLevel(Props1, "Props1"), "Props1");
-    show(atLevel(PropsPlayer1, "PropsPlayer1"), "PropsPlayer1");
-    show(atLevel(PropsPlayer2, "PropsPlayer2"), "PropsPlayer2");
-    show(atLevel(PropsPlayer3, "PropsPlayer3"), "PropsPlayer3");
+    hide(blackimage);
+    show(entry(parentProp, Garage::_index));
+    hide(atLevel(Props1));
+    show(atLevel(PropsPlayer1));
+    show(atLevel(PropsPlayer2));
+    show(atLevel(PropsPlayer3));
     setDrag(0);
-    show(atLevel(Checkpoint, "Checkpoint"), "Checkpoint");
-    show(UI, "UI");
+    show(atLevel(Checkpoint));
+    show(UI);
 }
 
 Phase CityMode::checkpoint() {
     setDrag(20);
-    hide(UI, "UI");
-    enableAnimator(atLevel(Guard, "Guard"), "Guard");
+    hide(UI);
+    enableAnimator(atLevel(Guard));
     setTruckCutCamera(true);
-    show(atLevel(cargopanel, "cargopanel"), "cargopanel");
-    setCamera(maincam, "maincam", false);
+    show(atLevel(cargopanel));
+    setCamera(maincam, false);
     co_await wait(10.0);
-    hide(atLevel(cargopanel, "cargopanel"), "cargopanel");
+    hide(atLevel(cargopanel));
     setTruckCutCamera(false);
-    setCamera(maincam, "maincam", true);
-    show(UI, "UI");
+    setCamera(maincam, true);
+    show(UI);
     setDrag(0);
-    show(atLevel(StartGateCube, "StartGateCube"), "StartGateCube");
+    show(atLevel(StartGateCube));
 }
 
 Phase CityMode::complete() {
     setEngineVolume(0);
-    hide(UI, "UI");
+    hide(UI);
     setDrag(10);
     co_await wait(1.0);
     co_await wait(0.0);
-    show(completepanel, "completepanel");
+    show(completepanel);
     engine().setTimeScale(0.0);
     // The pay and the completed level are one act, saved as one transaction: a kill keeps both
     // or neither. The pay stops at the counter's limit like every raise. A balance that cannot

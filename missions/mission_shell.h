@@ -31,16 +31,16 @@ namespace hr {
 
 class MissionShell : public Behaviour {
   public:
-    GameObject* failpanel = nullptr;
-    GameObject* pausepanel = nullptr;
+    ObjectRef failpanel;
+    ObjectRef pausepanel;
     /// The in-game interface (on-screen driving controls and buttons).
-    GameObject* UI = nullptr;
+    ObjectRef UI;
     /// Per level: the level's root object; its length is the mode's number of levels.
-    std::vector<GameObject*> levels;
+    ObjectTable levels;
     /// Per level: the truck's start pose.
-    std::vector<GameObject*> positions;
+    ObjectTable positions;
     /// Per vehicle: the trucks.
-    std::vector<GameObject*> players;
+    ObjectTable players;
     ControlSelector* controls = nullptr;
     AudioSource* horn = nullptr;
 
@@ -63,8 +63,8 @@ class MissionShell : public Behaviour {
 
     /// The mode's selected level n.
     int levelIndex() const { return mode_.level(); }
-    /// Entry n of a per-level table, or nullptr with one warning.
-    GameObject* atLevel(const std::vector<GameObject*>& table, const char* name);
+    /// Entry n of a per-level table, or empty with one warning.
+    NamedObject atLevel(const ObjectTable& table) { return entry(table, levelIndex()); }
 
     // ---- scene start
     /// The screen kept awake and the time scale at 1.
@@ -77,9 +77,14 @@ class MissionShell : public Behaviour {
     // ---- the truck and the scene objects
     void setDrag(float drag);
     void setEngineVolume(float volume);
-    void enableAnimator(GameObject* object, const char* what);
+    void enableAnimator(GameObject* object, std::string_view what);
+    void enableAnimator(NamedObject object) { enableAnimator(object.object, object.name); }
+    void enableAnimator(const ObjectRef& field) { enableAnimator(field.get(), fieldName(&field)); }
     /// Enables or disables the camera carried by `carrier` (the main camera).
-    void setCamera(GameObject* carrier, const char* what, bool enabled);
+    void setCamera(GameObject* carrier, std::string_view what, bool enabled);
+    void setCamera(const ObjectRef& field, bool enabled) {
+        setCamera(field.get(), fieldName(&field), enabled);
+    }
     /// Shows or hides the truck's first child (the camera of a cut scene).
     void setTruckCutCamera(bool shown);
 

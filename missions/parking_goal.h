@@ -34,9 +34,9 @@ class ParkingBay : public Behaviour {
     /// How far the truck may turn from `heading` and still count, degrees; 180: either way.
     float headingTolerance = 180.0f;
     /// The painted lines: their Shapes take the colour of the fit.
-    std::vector<GameObject*> lines;
+    ObjectTable lines;
     /// Shown while the whole truck stands inside, facing the right way (the floor lights up).
-    GameObject* fill = nullptr;
+    ObjectRef fill;
     Color lineColor{244, 244, 236, 255};
     Color fitColor{58, 212, 106, 255};
     /// The lines' colour while the whole truck is inside but facing the wrong way.
@@ -65,9 +65,9 @@ class ParkingGoal : public Behaviour {
     /// The scene's mission controller: its truck and its `UI`.
     ParkingMode* Manager = nullptr;
     /// Per level: the object carrying the level's ParkingBay.
-    std::vector<GameObject*> bays;
+    ObjectTable bays;
     /// The "PARKED" panel, shown when the truck is parked.
-    GameObject* parkedpanel = nullptr;
+    ObjectRef parkedpanel;
     /// The panel's text that tells the time the player took.
     Text* time = nullptr;
     /// What the time follows ("Parked in 23.4 s").

@@ -11,17 +11,17 @@ namespace hr {
 
 class RainyMod final : public DeliveryRoad {
   public:
-    std::vector<GameObject*> maincam;
-    std::vector<GameObject*> checkpoint2;
-    std::vector<GameObject*> StartGate;
-    std::vector<GameObject*> EndGate;
+    ObjectTable maincam;
+    ObjectTable checkpoint2;
+    ObjectTable StartGate;
+    ObjectTable EndGate;
 
     RainyMod() : DeliveryRoad(kRainMode) {}
 
   protected:
-    GameObject* mainCamera() override { return atLevel(maincam, "maincam"); }
-    GameObject* checkpointEnd() override { return atLevel(StartGate, "StartGate"); }
-    GameObject* arrivalEnd() override { return atLevel(EndGate, "EndGate"); }
+    GameObject* mainCamera() override { return atLevel(maincam); }
+    GameObject* checkpointEnd() override { return atLevel(StartGate); }
+    GameObject* arrivalEnd() override { return atLevel(EndGate); }
 };
 
 }  // namespace hr

@@ -146,6 +146,14 @@ const ClassInfo* Registry::classOf(const Component& component) const {
     return findByType(std::type_index(typeid(component)));
 }
 
+const std::string* Registry::fieldName(const Component& component, const void* member) const {
+    const ClassInfo* info = classOf(component);
+    if (info == nullptr) return nullptr;
+    for (const FieldInfo& f : info->fields)
+        if (f.address && f.address(component) == member) return &f.name;
+    return nullptr;
+}
+
 void startPhaseOn(Component& host, Phase phase) {
     host.engine().phases().start(std::move(phase), host.gameObject());
 }

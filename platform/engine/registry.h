@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/field_ref.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/phase.h"
@@ -197,12 +198,29 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     static std::string componentName();
 };
+template <>
+struct FieldTraits<ObjectRef> {
+    static constexpr const char* kKind = "an object path";
+    static bool assign(ObjectRef& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        GameObject* object = nullptr;
+        if (!r.object(v, object, e)) return false;
+        out = object;
+        return true;
+    }
+};
+
+/// Whether entries of E are written as object paths (objects, object fields, components).
+template <class E>
+constexpr bool kTakesObjectPath = std::string_view(FieldTraits<E>::kKind).starts_with("an object path");
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr const char* kKind = "a list";
     static bool assign(std::vector<E>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
         out.clear();
         if (v.isNull()) return true;
+        if constexpr (kTakesObjectPath<E>)
+            if (v.isMap()) return assignPattern(out, v, r, e);
         if (!v.isSequence()) {
             e = "expected a list, got " + v.describe();
             return false;
@@ -217,6 +235,36 @@ struct FieldTraits<std::vector<E>> {
             out.push_back(std::move(item));
         }
         return true;
+    }
+
+  private:
+    /// A table written as a pattern (expandTablePattern): every entry that names no object is
+    /// reported, not only the first.
+    static bool assignPattern(std::vector<E>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        std::vector<SceneValue> paths;
+        if (!expandTablePattern(v, r, paths, e)) return false;
+        std::string missing;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            E item{};
+            std::string itemError;
+            if (!FieldTraits<E>::assign(item, paths[i], r, itemError))
+                missing += (missing.empty() ? "entry " : "; entry ") + std::to_string(i) + ": " + itemError;
+            out.push_back(std::move(item));
+        }
+        if (missing.empty()) return true;
+        e = missing;
+        return false;
+    }
+};
+
+template <>
+struct FieldTraits<ObjectTable> {
+    static constexpr const char* kKind = "a list";
+    static bool assign(ObjectTable& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        std::vector<GameObject*> objects;
+        const bool ok = FieldTraits<std::vector<GameObject*>>::assign(objects, v, r, e);
+        out = objects;
+        return ok;
     }
 };
 
@@ -262,6 +310,8 @@ struct FieldInfo {
     /// The object a reference field points at (entry `index` of a list); nullptr when the
     /// field holds no such object. Works for objects, components and lists of either.
     std::function<GameObject*(const Component&, int index)> objectAt;
+    /// Where the field lies in a component of the class, to find a field's name by its address.
+    std::function<const void*(const Component&)> address;
 };
 
 struct ClassInfo {
@@ -294,6 +344,8 @@ template <class M>
 GameObject* objectOfValue(const M& value) {
     if constexpr (std::is_same_v<M, GameObject*>) {
         return value;
+    } else if constexpr (std::is_same_v<M, ObjectRef>) {
+        return value.get();
     } else if constexpr (std::is_pointer_v<M>) {
         if constexpr (std::is_base_of_v<Component, std::remove_pointer_t<M>>)
             return value != nullptr ? &value->gameObject() : nullptr;
@@ -339,10 +391,19 @@ class ClassBuilder {
         };
         if constexpr (std::is_same_v<M, std::vector<GameObject*>>)
             f.objectTable = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+        if constexpr (std::is_same_v<M, ObjectTable>)
+            f.objectTable = [member](const Component& c) {
+                return (static_cast<const T&>(c).*member).objects();
+            };
         if constexpr (std::is_same_v<M, GameObject*>)
             f.objectRef = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+        if constexpr (std::is_same_v<M, ObjectRef>)
+            f.objectRef = [member](const Component& c) { return (static_cast<const T&>(c).*member).get(); };
         f.objectAt = [member](const Component& c, int index) -> GameObject* {
             return objectOf(static_cast<const T&>(c).*member, index);
+        };
+        f.address = [member](const Component& c) -> const void* {
+            return &(static_cast<const T&>(c).*member);
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -385,6 +446,9 @@ class Registry {
     /// The class of a live component (by the name it was made under, or its type).
     const ClassInfo* classOf(const Component& component) const;
     const std::map<std::string, ClassInfo, std::less<>>& classes() const { return classes_; }
+    /// The registered name of the field at `member` in `component`, or nullptr when the
+    /// component's class registers no field there.
+    const std::string* fieldName(const Component& component, const void* member) const;
 
     /// A class-wide selection field (the garages' _index, the level screens' levelno),
     /// so that scripts and tools can read it by its class name.
