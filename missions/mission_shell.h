@@ -9,8 +9,8 @@
 //       DeliveryRoad             DayMode, SnowMode, RainyMod
 //
 // Each layer declares only the fields that every class built on it has, under the names the
-// scenes use; a mission class declares the rest. Which fields a class has, and in what order
-// the scene editor lists them, is written in that class's registration, from runs of fields
+// scenes use; a mission class declares the rest. Which fields a class has, and in what order,
+// is written in that class's registration, from runs of fields
 // that the layers offer (registerLevelTables, registerControlsAndHorn, ...); the layers
 // register their operations (registerShellOperations and the like).
 //

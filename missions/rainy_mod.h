@@ -3,7 +3,7 @@
 // rain levels. Each level has its own main camera object (`maincam` is a per-level table):
 // the checkpoint and arrival scenes switch only the camera of `maincam`[n]. The checkpoint
 // scene ends by showing `StartGate`[n], the arrival scene `EndGate`[n]. `checkpoint2` is
-// listed for the scene editor and read by nothing: the rain bay shows no such object.
+// a field scenes give, read by nothing: the rain bay shows no such object.
 
 #include "missions/delivery_road.h"
 

@@ -49,5 +49,48 @@ TEST(CheckScenesReport, ManyFaultsAreCappedWithACount) {
     EXPECT_NE(report.find("300 faults"), std::string::npos) << report.substr(report.size() - 300);
 }
 
+// Each rule of the check on its own: one damaged copy of the shipped scenes per rule, and the
+// line that names the fault. The copies differ from the shipped scenes in one place each.
+TEST(CheckScenesRules, EachRuleReportsItsFault) {
+    struct Case {
+        const char* rule;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"driver animations with a figure per driver", "DayMode.yaml",
+         "DriverAnimations: {each: Levels, path: DriverWalk}",
+         "DriverAnimations: {each: Levels, path: Start}",
+         "DayMode.DriverAnimations entry /Levels/Level0/Start has 0 children, the driver garage offers 4"},
+        {"a figures panel for every vehicle", "Garage.yaml", "          - Canvas/Specs4\n", "",
+         "Garage.specifications has fewer entries than Vehicle"},
+        {"a price for every vehicle", "Garage.yaml", "VehiclePrice: [0, 3000, 8000, 15000, 30000]",
+         "VehiclePrice: [0, 3000, 8000, 15000]", "Garage.VehiclePrice has fewer entries than Vehicle"},
+        {"a price for every driver", "PlayerGarage.yaml", "VehiclePrice: [0, 3000, 8000, 15000]",
+         "VehiclePrice: [0, 3000, 8000]", "GarageCharacter.VehiclePrice has fewer entries than Vehicle"},
+        {"no field on a zone a router removes", "DayMode.yaml", "reporting: UI/Reporting",
+         "reporting: Levels/Level0/Stretch0/LoadZone",
+         "DayMode.reporting on /Controller points at /Levels/Level0/Stretch0/LoadZone, inside the zone "
+         "/Levels/Level0/Stretch0/LoadZone that the Player router removes (tag \"Load\")"},
+        {"nor at a city check zone", "CityMode.yaml", "blackimage: UI/BlackImage",
+         "blackimage: Levels/Level1/Checkpoint/CheckZone",
+         "that the CityPlayer router removes (tag \"checkpoint1\")"},
+        {"a table entry for every selectable level", "DayLevel.yaml", "\"Screen.levelselec 4\"",
+         "\"Screen.levelselec 5\"", "DayMode.levels on /Controller has no entry 5 (levels selectable: 6)"},
+        {"a table entry for every vehicle", "DayMode.yaml", "players: {each: Trucks}",
+         "players: [Trucks/Truck0, Trucks/Truck1]",
+         "DayMode.players on /Controller has no entries 2-4 (vehicles selectable: 5)"},
+    };
+    for (const Case& c : cases) {
+        const SceneCopy scenes(shippedScenes(), "rule_" + std::to_string(&c - cases));
+        scenes.replace(c.file, c.from, c.to);
+        std::ostringstream out;
+        EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1) << c.rule << "\n" << out.str();
+        EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.rule << "\n" << out.str();
+    }
+}
+
 }  // namespace
 }  // namespace hr::test
