@@ -27,7 +27,7 @@ void GarageShop::start() {
     index() = 0;
     engine().setSleepTimeout(SleepTimeout::Never);
     engine().setTimeScale(1);
-    setText(TotalPrice, std::to_string(engine().store().getInt("TotalCash")));
+    setText(TotalPrice, std::to_string(engine().store().getInt(kTotalCash)));
     // No "Vehicle" + i keys are written: nothing reads them, ownership is "Bus" + i alone, and
     // no saved file relies on them.
     SetVehicle();
@@ -35,7 +35,7 @@ void GarageShop::start() {
 }
 
 bool GarageShop::owned(int i) const {
-    return engine().store().getInt(familyKey("Bus", i)) == 1;
+    return engine().store().getInt(familyKey(kBusFamily, i)) == 1;
 }
 
 const int* GarageShop::priceOf(int i) {
@@ -67,7 +67,7 @@ void GarageShop::SetVehicle() {
         show(lockimage);
         hide(SelectButton);
     }
-    setText(TotalPrice, std::to_string(engine().store().getInt("TotalCash")));
+    setText(TotalPrice, std::to_string(engine().store().getInt(kTotalCash)));
     DisableAllVehicle();
     DisableAllSpecifications();
     show(entry(Vehicle, i), "the entry on show");
@@ -81,14 +81,14 @@ void GarageShop::Buy() {
             Store& store = engine().store();
             // A balance that cannot be read buys nothing (the read is logged), so a passing
             // I/O error cannot write a made-up balance over the stored one.
-            const std::optional<int> cash = store.readInt("TotalCash");
+            const std::optional<int> cash = store.readInt(kTotalCash);
             if (cash && *cash < *price) {
                 show(entry(Panel, 0), "the cash-low panel");
             } else if (cash) {
                 // Prices are never negative (validate), so the balance stays at 0 or above. The
                 // cash and the ownership are saved as one act: a kill keeps both or neither.
-                const std::string bus = familyKey("Bus", i);
-                if (store.setInts({{"TotalCash", *cash - *price}, {bus, 1}}))
+                const std::string bus = familyKey(kBusFamily, i);
+                if (store.setInts({{kTotalCash, *cash - *price}, {bus, 1}}))
                     show(entry(Panel, 1), "the purchase panel");
             }
         }

@@ -1,21 +1,12 @@
 #include "missions/city_mode.h"
 
-#include <algorithm>
-#include <climits>
-#include <optional>
-#include <string>
-
 #include "garage/garage.h"
-#include "platform/engine/store.h"
 #include "shell/progress.h"
 
 namespace hr {
 
 void CityMode::start() {
-    keepAwake();
-    show(atLevel(minimap));
-    show(atLevel(levels));
-    placeTruck();
+    openLevel(minimap);
     showSmallBanner();
 }
 
@@ -58,17 +49,8 @@ Phase CityMode::complete() {
     co_await wait(0.0);
     show(completepanel);
     engine().setTimeScale(0.0);
-    // The pay and the completed level are one act, saved as one transaction: a kill keeps both
-    // or neither. The pay stops at the counter's limit like every raise. A balance that cannot
-    // be read is not written over: the level is still marked, the pay is lost (and logged).
-    Store& store = engine().store();
-    const std::string levelKey = familyKey(kCityMode.progressPrefix, levelIndex());
-    if (const std::optional<int> balance = store.readInt("TotalCash")) {
-        const long long cash = static_cast<long long>(*balance) + 300;
-        store.setInts({{"TotalCash", static_cast<int>(std::min<long long>(cash, INT_MAX))}, {levelKey, 1}});
-    } else {
-        store.setInt(levelKey, 1);
-    }
+    // The pay and the completed level are one act, saved as one transaction.
+    payAndMark(engine().store(), kTotalCash, 300, familyKey(kCityMode.progressPrefix, levelIndex()));
     showStopAds();
 }
 

@@ -3,10 +3,7 @@
 namespace hr {
 
 void DeliveryRoad::start() {
-    keepAwake();
-    show(atLevel(minimap));
-    show(atLevel(levels));
-    placeTruck();
+    openLevel(minimap);
     beginOpening();
     showSmallBanner();
 }

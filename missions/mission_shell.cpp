@@ -30,6 +30,13 @@ void MissionShell::placeTruck() {
     t->setActive(true);
 }
 
+void MissionShell::openLevel(const ObjectTable& minimap) {
+    keepAwake();
+    show(atLevel(minimap));
+    show(atLevel(levels));
+    placeTruck();
+}
+
 void MissionShell::showSmallBanner() {
     Ads::Instance().HideAdaptiveBanner();
     Ads::Instance().ShowSmallBanner();

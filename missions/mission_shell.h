@@ -71,6 +71,9 @@ class MissionShell : public Behaviour {
     void keepAwake();
     /// The truck moved to the level's start pose, then shown.
     void placeTruck();
+    /// keepAwake, then the level's `minimap`[n] and its root `levels`[n] shown and the truck
+    /// placed: the start of every mission that shows its level.
+    void openLevel(const ObjectTable& minimap);
     /// The small banner replaces the adaptive one.
     void showSmallBanner();
 

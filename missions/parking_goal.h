@@ -81,10 +81,6 @@ class ParkingGoal : public Behaviour {
     /// The parking level selection, leaving the rectangle banner behind.
     void levels();
 
-    /// Scaled seconds the player has driven (the driving interface shown) so far.
-    double drivenSeconds() const { return driven_; }
-    /// Scaled seconds the truck has stood in the bay so far (0 when it is not there).
-    double heldSeconds() const { return held_; }
     bool parked() const { return parked_; }
 
     /// "12.3 s", or "1:02.3" from a minute up: the time shown on the panel.
