@@ -247,8 +247,9 @@ int run(int argc, char** argv) {
     AutoplayOptions autoplay;
     bool autoplayOn = false;
     cli.add_flag("--autoplay", autoplayOn, "Let a bot play through the real controls (a demo and a test)");
-    cli.add_option("--autoplay-mode", autoplay.mode, "Autoplay: day, snow, rain, city or parking")
-        ->check(CLI::IsMember({"day", "snow", "rain", "city", "parking"}));
+    const std::vector<std::string> modes = Autoplay::modeNames();
+    cli.add_option("--autoplay-mode", autoplay.mode, "Autoplay: the mode to play")
+        ->check(CLI::IsMember(modes));
     cli.add_option("--autoplay-levels", autoplay.levels, "Autoplay: how many levels to play (default: all)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--autoplay-scheme", autoplay.scheme,

@@ -5,13 +5,22 @@
 // selection and a level selection into a mission, presses start, drives along the level's
 // Route, chooses a cargo, waits out the held phases and presses next on the complete panel.
 //
+// The bot is in rooms: the menus (autoplay_menus.h), the driving of the mode's plan
+// (autoplay_drivers.h), the control actuator of the chosen scheme (autoplay_controls.h) and
+// what it sees on screen (autoplay_screen.h); this session ties them together, watches the
+// mission's panels and closes full-screen ads.
+//
 // It prints one line per milestone and finishes when it has completed the levels it set out
 // to play; with no progress for 60 s of play it gives up, naming the scene, the level and
 // the last milestone.
 
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "shell/modes.h"
 
 namespace hr {
 class Engine;
@@ -20,9 +29,11 @@ class Engine;
 namespace hr::app {
 
 struct AutoplayOptions {
-    std::string mode = "day";  ///< day, snow, rain, city or parking
+    std::string mode = "day";  ///< the name of one of `modes`
     int levels = 0;            ///< how many levels to play; 0: every level of the mode
     int scheme = 0;            ///< the control scheme to drive with: 0 buttons, 1 tilt, 2 wheel
+    /// The modes the bot knows: the game's, or others a test brings.
+    std::span<const ModeRow* const> modes = modeRows();
 };
 
 class Autoplay {
@@ -40,6 +51,8 @@ class Autoplay {
 
     /// True for a known mode name.
     static bool validMode(const std::string& mode);
+    /// The game's modes by name, in their rows' order.
+    static std::vector<std::string> modeNames();
 
   private:
     struct State;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/engine/registry.h"
+#include "shell/modes.h"
 
 namespace hr {
 
@@ -60,11 +61,13 @@ constexpr RouterRow kFreePlayerRows[] = {{"fail", "fail"}};
 
 }  // namespace
 
-constinit const RouterInfo kPlayerRouter{"Player", "DayMode", nullptr, kPlayerRows};
-constinit const RouterInfo kSnowPlayerRouter{"SnowPlayer", "SnowMode", "Snow", kSnowPlayerRows};
-constinit const RouterInfo kRainyPlayerRouter{"RainyPlayer", "RainyMod", "Rain", kRainyPlayerRows};
-constinit const RouterInfo kCityPlayerRouter{"CityPlayer", "CityMode", nullptr, kCityPlayerRows};
-constinit const RouterInfo kFreePlayerRouter{"FreePlayer", "ParkingMode", nullptr, kFreePlayerRows};
+// Read from the rows when the program starts; the routers' registration below follows in
+// this file, and the rows themselves are constants.
+const RouterInfo kPlayerRouter{kDayMode.router, kDayMode.missionClass, nullptr, kPlayerRows};
+const RouterInfo kSnowPlayerRouter{kSnowMode.router, kSnowMode.missionClass, "Snow", kSnowPlayerRows};
+const RouterInfo kRainyPlayerRouter{kRainMode.router, kRainMode.missionClass, "Rain", kRainyPlayerRows};
+const RouterInfo kCityPlayerRouter{kCityMode.router, kCityMode.missionClass, nullptr, kCityPlayerRows};
+const RouterInfo kFreePlayerRouter{kParkingMode.router, kParkingMode.missionClass, nullptr, kFreePlayerRows};
 
 namespace {
 const RouterInfo* const kRouters[] = {&kPlayerRouter, &kSnowPlayerRouter, &kRainyPlayerRouter,
@@ -75,8 +78,8 @@ std::span<const RouterInfo* const> routerInfos() {
     return kRouters;
 }
 
-HR_REGISTER_COMPONENT(Player) {
-    registry.add<Player>(kPlayerRouter.router).field("Manager", &Player::Manager);
+HR_REGISTER_COMPONENT(DayPlayer) {
+    registry.add<DayPlayer>(kPlayerRouter.router).field("Manager", &DayPlayer::Manager);
     registry.add<SnowPlayer>(kSnowPlayerRouter.router)
         .field("Manager", &SnowPlayer::Manager)
         .field("Snow", &SnowPlayer::Snow);

@@ -1,6 +1,7 @@
 #pragma once
-// The trucks' trigger routers, one per mission kind, as rows (see trigger_router.h). The
-// delivery routers share their rows but for the police posts and the weather:
+// The trucks' trigger routers, one per mode, as rows (see trigger_router.h). A router's class
+// name and its manager's class come from its mode's row (shell/modes.h). The delivery routers
+// share their rows but for the police posts and the weather:
 //
 //   tag           Player (day)                 SnowPlayer            RainyPlayer
 //   complete      start complete               same                  same
@@ -39,9 +40,10 @@ extern const RouterInfo kFreePlayerRouter;
 /// Every router class, for the scene check.
 std::span<const RouterInfo* const> routerInfos();
 
-class Player final : public RouterOf<DayMode> {
+/// The day router, registered as "Player".
+class DayPlayer final : public RouterOf<DayMode> {
   public:
-    Player() : RouterOf(kPlayerRouter) {}
+    DayPlayer() : RouterOf(kPlayerRouter) {}
 };
 
 class SnowPlayer final : public RouterOf<SnowMode> {

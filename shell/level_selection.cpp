@@ -1,18 +1,10 @@
 #include "shell/level_selection.h"
 
-#include "platform/engine/registry.h"
 #include "platform/engine/store.h"
 #include "platform/ui/button.h"
-#include "shell/modes.h"
 #include "shell/progress.h"
 
 namespace hr {
-
-int DayLevel::levelno = 0;
-int SnowLevel::levelno = 0;
-int RainyLevel::levelno = 0;
-int CityLevels::levelno = 0;
-int ParkingLevel::levelno = 0;
 
 namespace {
 
@@ -20,16 +12,10 @@ constexpr double kLoadingSeconds = 1.5;
 
 }  // namespace
 
-DayLevel::DayLevel() : LevelSelection(kDayMode) {}
-SnowLevel::SnowLevel() : LevelSelection(kSnowMode) {}
-RainyLevel::RainyLevel() : LevelSelection(kRainMode) {}
-CityLevels::CityLevels() : LevelSelection(kCityMode) {}
-// No operation writes parking progress, so the parking screen opens nothing by itself.
-ParkingLevel::ParkingLevel() : LevelSelection(kParkingMode) {}
-
 void LevelSelection::start() {
     engine().setTimeScale(1);
     engine().setSleepTimeout(SleepTimeout::Never);
+    // No operation writes parking progress, so the parking screen opens nothing by itself.
     if (mode_.progressPrefix == nullptr) return;
     Store& store = engine().store();
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
@@ -59,27 +45,8 @@ void LevelSelection::levelback() {
     engine().loadScene("ModeSelections");
 }
 
-namespace {
-
-template <class T>
-void registerLevelScreen(Registry& registry, const char* name) {
-    registry.add<T>(name)
-        .template field<std::vector<GameObject*>>("levels", &T::levels)
-        .template field<GameObject*>("loading", &T::loading)
-        .op("levelselec", &T::levelselec)
-        .op("levelback", &T::levelback)
-        .phase("loadingpanel", &T::loadingpanel);
-    registry.addSelection(name, &T::levelno);
-}
-
-}  // namespace
-
 HR_REGISTER_COMPONENT(LevelSelection) {
-    registerLevelScreen<DayLevel>(registry, kDayMode.levelScene);
-    registerLevelScreen<SnowLevel>(registry, kSnowMode.levelScene);
-    registerLevelScreen<RainyLevel>(registry, kRainMode.levelScene);
-    registerLevelScreen<CityLevels>(registry, kCityMode.levelScene);
-    registerLevelScreen<ParkingLevel>(registry, kParkingMode.levelScene);
+    registerLevelScreens(registry, GameModes{});
 }
 
 }  // namespace hr

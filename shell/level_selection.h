@@ -1,11 +1,13 @@
 #pragma once
-// The five level selection screens: one mechanism in five classes. Each screen shows its
-// mode's level buttons, opens the ones that saved progress makes available, records the level
-// pressed in the mode's class-wide `levelno` and, 1.5 s of scaled game time later, loads the
-// mode's mission scene. Its back button returns to "ModeSelections".
+// The level selection screens: one mechanism, one class per mode made from the mode's row
+// (shell/modes.h). Each screen shows its mode's level buttons, opens the ones that saved
+// progress makes available, records the level pressed in the mode's class-wide `levelno` and,
+// 1.5 s of scaled game time later, loads the mode's mission scene. Its back button returns to
+// "ModeSelections".
 //
-// The classes differ only by their mode's row (shell/modes.h): the level keys read at start
-// (none for parking, which has no progress), the `levelno` set and the mission scene loaded.
+// The screens differ only by their mode's row: the level keys read at start (none for
+// parking, which has no progress), the `levelno` set and the mission scene loaded. Each is
+// registered under its row's `levelScene` ("DayLevel"), the name its scene gives the class.
 //
 // Entry i of `levels` opens when its key i holds exactly 1: its button becomes interactable and
 // its child at position 0 (the lock) is hidden. The screen never closes an entry, and reads no
@@ -15,10 +17,10 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/registry.h"
+#include "shell/modes.h"
 
 namespace hr {
-
-struct ModeRow;
 
 class LevelSelection : public Behaviour {
   public:
@@ -32,6 +34,8 @@ class LevelSelection : public Behaviour {
     /// Records `level` as the mode's selected level (no range test) and starts a run of the
     /// loading phase.
     void levelselec(int level);
+    /// The name the level buttons bind `levelselec` by.
+    static constexpr const char* kPickOp = "levelselec";
     /// A new, unstarted run: show `loading`, wait 1.5 s of scaled game time, load the mission.
     Phase loadingpanel();
     /// Loads "ModeSelections" at once; `levelno` keeps its value and a loading run is dropped.
@@ -44,39 +48,40 @@ class LevelSelection : public Behaviour {
     const ModeRow& mode_;
 };
 
-class DayLevel final : public LevelSelection {
+/// The level selection screen of the mode `Row`.
+template <const ModeRow& Row>
+class LevelScreen final : public LevelSelection {
   public:
-    DayLevel();
-    /// The selected day level; 0 at process start, read by the day mission.
+    LevelScreen() : LevelSelection(Row) {}
+    /// The mode's selected level; 0 at process start, read by its mission.
     static int levelno;
+
+    /// Registers the screen under the row's level scene, with `levelno` as its selection.
+    static void registerIn(Registry& registry) {
+        registry.add<LevelScreen>(Row.levelScene)
+            .field("levels", &LevelScreen::levels)
+            .field("loading", &LevelScreen::loading)
+            .op(kPickOp, &LevelScreen::levelselec)
+            .op("levelback", &LevelScreen::levelback)
+            .phase("loadingpanel", &LevelScreen::loadingpanel);
+        registry.addSelection(Row.levelScene, &levelno);
+    }
 };
 
-class SnowLevel final : public LevelSelection {
-  public:
-    SnowLevel();
-    /// The selected snow level.
-    static int levelno;
-};
+template <const ModeRow& Row>
+constinit int LevelScreen<Row>::levelno = 0;
 
-class RainyLevel final : public LevelSelection {
-  public:
-    RainyLevel();
-    /// The selected rain level.
-    static int levelno;
-};
+/// Registers the level screen of every mode in the list.
+template <const ModeRow&... Rows>
+void registerLevelScreens(Registry& registry, ModeList<Rows...>) {
+    (LevelScreen<Rows>::registerIn(registry), ...);
+}
 
-class CityLevels final : public LevelSelection {
-  public:
-    CityLevels();
-    /// The selected city level.
-    static int levelno;
-};
-
-class ParkingLevel final : public LevelSelection {
-  public:
-    ParkingLevel();
-    /// The selected parking level.
-    static int levelno;
-};
+// The screens by the names their scenes give them.
+using DayLevel = LevelScreen<kDayMode>;
+using SnowLevel = LevelScreen<kSnowMode>;
+using RainyLevel = LevelScreen<kRainMode>;
+using CityLevels = LevelScreen<kCityMode>;
+using ParkingLevel = LevelScreen<kParkingMode>;
 
 }  // namespace hr

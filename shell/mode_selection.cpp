@@ -9,33 +9,25 @@ void ModeSelection::start() {
     engine().setTimeScale(1);
 }
 
-void ModeSelection::daymode() {
-    engine().loadScene("DayLevel");
-}
-
-void ModeSelection::snowmode() {
-    engine().loadScene("SnowLevel");
-}
-
-void ModeSelection::rainymode() {
-    engine().loadScene("RainyLevel");
-}
-
-void ModeSelection::citymode() {
-    engine().loadScene("CityLevels");
-}
-
 void ModeSelection::Back() {
     engine().loadScene("Garage");
 }
 
+namespace {
+
+template <const ModeRow&... Rows>
+void addModeOps(ClassBuilder<ModeSelection>& screen, ModeList<Rows...>) {
+    ((Rows.selectionOp != nullptr ? (void)screen.op(Rows.selectionOp, &ModeSelection::openMode<Rows>)
+                                  : void()),
+     ...);
+}
+
+}  // namespace
+
 HR_REGISTER_COMPONENT(ModeSelection) {
-    registry.add<ModeSelection>("ModeSelection")
-        .op("daymode", &ModeSelection::daymode)
-        .op("snowmode", &ModeSelection::snowmode)
-        .op("rainymode", &ModeSelection::rainymode)
-        .op("citymode", &ModeSelection::citymode)
-        .op("Back", &ModeSelection::Back);
+    ClassBuilder<ModeSelection> screen = registry.add<ModeSelection>("ModeSelection");
+    addModeOps(screen, GameModes{});
+    screen.op("Back", &ModeSelection::Back);
 }
 
 }  // namespace hr

@@ -1,9 +1,11 @@
 #pragma once
 // ModeSelection: the screen between the vehicle garage and the level selection screens, one
-// button per mode. Each operation loads its scene at once. The parking button is a SceneLink
-// of the same scene, since there is no mode operation for parking.
+// button per mode. Each mode's operation (its row's `selectionOp`: "daymode", "snowmode",
+// "rainymode", "citymode") loads the mode's level selection scene at once. A mode without an
+// operation (parking) is reached by a SceneLink of the same scene.
 
 #include "platform/engine/behaviour.h"
+#include "shell/modes.h"
 
 namespace hr {
 
@@ -11,14 +13,11 @@ class ModeSelection : public Behaviour {
   public:
     /// The screen kept awake and the time scale set to 1.
     void start() override;
-    /// Loads "DayLevel".
-    void daymode();
-    /// Loads "SnowLevel".
-    void snowmode();
-    /// Loads "RainyLevel".
-    void rainymode();
-    /// Loads "CityLevels".
-    void citymode();
+    /// Loads the level selection scene of the mode `Row`.
+    template <const ModeRow& Row>
+    void openMode() {
+        engine().loadScene(Row.levelScene);
+    }
     /// Loads "Garage", the vehicle garage.
     void Back();
 };

@@ -13,7 +13,9 @@ std::string SceneLink::validate() const {
 }
 
 HR_REGISTER_COMPONENT(SceneLink) {
-    registry.add<SceneLink>("SceneLink").field("scene", &SceneLink::scene).op("open", &SceneLink::open);
+    registry.add<SceneLink>("SceneLink")
+        .field("scene", &SceneLink::scene)
+        .op(SceneLink::kOpenOp, &SceneLink::open);
 }
 
 }  // namespace hr

@@ -15,6 +15,8 @@ class SceneLink : public Behaviour {
 
     /// Loads `scene` at once (an unknown scene logs an error and the screen stays).
     void open();
+    /// The name buttons bind `open` by.
+    static constexpr const char* kOpenOp = "open";
 
     /// Refuses an empty scene name when the scene is loaded.
     std::string validate() const override;

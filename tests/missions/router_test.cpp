@@ -152,7 +152,7 @@ TEST_F(DayRouterTest, GoalAndFailActOnEveryEntry) {
 }
 
 TEST_F(DayRouterTest, WithoutManagerTheZoneIsStillRemoved) {
-    component<Player>("Trucks/Truck0").Manager = nullptr;
+    component<DayPlayer>("Trucks/Truck0").Manager = nullptr;
     enter("Trucks/Truck0", "Levels/Level0/LoadZone");
     EXPECT_EQ(effects, std::vector<std::string>{"destroy LoadZone"});
 }
