@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "app/check_scenes.h"
@@ -90,6 +94,28 @@ TEST(CheckScenesRules, EachRuleReportsItsFault) {
         EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1) << c.rule << "\n" << out.str();
         EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.rule << "\n" << out.str();
     }
+}
+
+// The layout tools write levels that the mission tables find everything in: a fresh layout of
+// every mode, in a copy of the project's scenes and tools, passes the scene check.
+TEST(CheckScenesTools, FreshLayoutsPassTheCheck) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "layouts_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::filesystem::path source = HAULROAD_SOURCE_DIR;
+    std::filesystem::copy(source / "scenes", root / "scenes", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root / "tools");
+    for (const char* tool : {"lay-out-levels", "lay-out-city"})
+        std::filesystem::copy(source / "tools" / tool, root / "tools" / tool);
+    for (const char* run :
+         {"lay-out-levels day", "lay-out-levels snow", "lay-out-levels rain", "lay-out-city"})
+        EXPECT_EQ(std::system(("python3 " + (root / "tools").string() + "/" + run + " >/dev/null").c_str()),
+                  0)
+            << run;
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes((root / "scenes").string(), out), 0) << out.str();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
