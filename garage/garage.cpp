@@ -46,7 +46,7 @@ const int* GarageShop::priceOf(int i) {
     return &VehiclePrice[static_cast<std::size_t>(i)];
 }
 
-void GarageShop::setText(Text* const& field, const std::string& value) {
+void GarageShop::setText(const Ref<Text>& field, const std::string& value) {
     if (field == nullptr) {
         warnMissingField(&field);
         return;
@@ -162,8 +162,8 @@ void registerGarage(Registry& registry, const char* name) {
         .template field<ObjectRef>("BuyPanel", &T::BuyPanel)
         .template field<ObjectRef>("loadingpanel", &T::loadingpanel)
         .template field<ObjectRef>("lockimage", &T::lockimage)
-        .template field<Text*>("TotalPrice", &T::TotalPrice)
-        .template field<Text*>("Price", &T::Price)
+        .template field<Ref<Text>>("TotalPrice", &T::TotalPrice)
+        .template field<Ref<Text>>("Price", &T::Price)
         .op("SetVehicle", &T::SetVehicle)
         .op("Buy", &T::Buy)
         .op("next", &T::next)

@@ -61,9 +61,9 @@ class GarageShop : public Behaviour {
     /// Shown while the entry on show is not owned.
     ObjectRef lockimage;
     /// The cash balance, "TotalCash".
-    Text* TotalPrice = nullptr;
+    Ref<Text> TotalPrice;
     /// The price of the entry on show, or "0" when it is owned.
-    Text* Price = nullptr;
+    Ref<Text> Price;
 
     /// Every visit starts at entry 0: index 0, the screen kept awake, time scale 1, the
     /// balance, a refresh, then the purchase rule for entry 0.
@@ -102,7 +102,7 @@ class GarageShop : public Behaviour {
     bool owned(int i) const;
     /// The price of entry `i`, or nullptr (with one warning) when the scene gives none.
     const int* priceOf(int i);
-    void setText(Text* const& field, const std::string& value);
+    void setText(const Ref<Text>& field, const std::string& value);
 
     const GarageTraits& traits_;
 };

@@ -27,9 +27,9 @@ class Objective : public Behaviour {
   public:
     std::vector<std::string> tags;
     std::vector<std::string> texts;
-    Text* line = nullptr;
+    Ref<Text> line;
     ObjectRef arrow;
-    Minimap* minimap = nullptr;
+    Ref<Minimap> minimap;
     ObjectTable hideWhile;
 
     /// The next stop as the scene stands now, or nullptr when no stop is shown.

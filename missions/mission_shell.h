@@ -41,8 +41,8 @@ class MissionShell : public Behaviour {
     ObjectTable positions;
     /// Per vehicle: the trucks.
     ObjectTable players;
-    ControlSelector* controls = nullptr;
-    AudioSource* horn = nullptr;
+    Ref<ControlSelector> controls;
+    Ref<AudioSource> horn;
 
     /// Timed phase: hold the truck, and 2 s later the fail panel.
     Phase fail();

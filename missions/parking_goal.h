@@ -63,13 +63,13 @@ class ParkingBay : public Behaviour {
 class ParkingGoal : public Behaviour {
   public:
     /// The scene's mission controller: its truck and its `UI`.
-    ParkingMode* Manager = nullptr;
+    Ref<ParkingMode> Manager;
     /// Per level: the object carrying the level's ParkingBay.
     ObjectTable bays;
     /// The "PARKED" panel, shown when the truck is parked.
     ObjectRef parkedpanel;
     /// The panel's text that tells the time the player took.
-    Text* time = nullptr;
+    Ref<Text> time;
     /// What the time follows ("Parked in 23.4 s").
     std::string timePrefix = "Parked in ";
     /// Below this speed the truck counts as standing, metres per second (walking pace).

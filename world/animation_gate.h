@@ -10,7 +10,7 @@ namespace hr {
 class AnimationGate : public BarrierZone {
   public:
     /// The barrier's animator; its bool "open" opens it while true.
-    Animator* parkinggate = nullptr;
+    Ref<Animator> parkinggate;
 
     AnimationGate() : BarrierZone("open", "the parking gate's animator (parkinggate)") {}
 

@@ -32,7 +32,7 @@ class BarrierZone : public Behaviour {
 class Gate : public BarrierZone {
   public:
     /// The barrier's animator; its bool "gate" opens it while true.
-    Animator* gate = nullptr;
+    Ref<Animator> gate;
 
     Gate() : BarrierZone("gate", "the gate's animator (gate)") {}
 

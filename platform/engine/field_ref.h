@@ -1,6 +1,7 @@
 #pragma once
-// Object fields of behaviours: `ObjectRef` (one object) and `ObjectTable` (a per-level or
-// per-vehicle list of them). A field reads as empty once the object it points at is destroyed,
+// Object fields of behaviours: `ObjectRef` (one object), `Ref<T>` (a component of one) and
+// `ObjectTable` (a per-level or per-vehicle list of objects). A field reads as empty once the
+// object it points at is destroyed,
 // so a behaviour never reaches a freed object through a field. A field's name is the one its
 // class registered it under (Registry::fieldName): warnings about a missing object find it
 // there, and call sites do not spell it again.
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -27,27 +29,38 @@ struct NamedObject {
     GameObject* operator->() const { return object; }
 };
 
-class ObjectRef {
+/// A field holding a T: an object, or a component (a camera, a text, a behaviour...) of one.
+/// It reads as nullptr once that object is destroyed (a component goes with its object).
+template <class T>
+class Ref {
   public:
-    ObjectRef() = default;
-    explicit ObjectRef(GameObject* object) { *this = object; }
-    ObjectRef& operator=(GameObject* object) {
-        object_ = object;
-        life_ = object != nullptr ? object->lifeToken() : std::weak_ptr<const void>{};
+    Ref() = default;
+    explicit Ref(T* target) { *this = target; }
+    Ref& operator=(T* target) {
+        target_ = target;
+        life_ = target != nullptr ? objectOf(*target).lifeToken() : std::weak_ptr<const void>{};
         return *this;
     }
-    /// The object, or nullptr when none was given or it has been destroyed since.
-    GameObject* get() const {
-        if (object_ == nullptr || life_.expired() || object_->isDestroyed()) return nullptr;
-        return object_;
+    /// The target, or nullptr when none was given or its object has been destroyed since.
+    T* get() const {
+        if (target_ == nullptr || life_.expired() || objectOf(*target_).isDestroyed()) return nullptr;
+        return target_;
     }
-    operator GameObject*() const { return get(); }
-    GameObject* operator->() const { return get(); }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
 
   private:
-    GameObject* object_ = nullptr;
+    static const GameObject& objectOf(const T& target) {
+        if constexpr (std::is_same_v<T, GameObject>)
+            return target;
+        else
+            return target.gameObject();
+    }
+    T* target_ = nullptr;
     std::weak_ptr<const void> life_;
 };
+
+using ObjectRef = Ref<GameObject>;
 
 class ObjectTable {
   public:

@@ -198,13 +198,14 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     static std::string componentName();
 };
-template <>
-struct FieldTraits<ObjectRef> {
-    static constexpr const char* kKind = "an object path";
-    static bool assign(ObjectRef& out, const SceneValue& v, FieldResolver& r, std::string& e) {
-        GameObject* object = nullptr;
-        if (!r.object(v, object, e)) return false;
-        out = object;
+/// An object field, or a component field, that reads empty once its object is destroyed.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static constexpr const char* kKind = FieldTraits<T*>::kKind;
+    static bool assign(Ref<T>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        T* target = nullptr;
+        if (!FieldTraits<T*>::assign(target, v, r, e)) return false;
+        out = target;
         return true;
     }
 };
@@ -344,8 +345,8 @@ template <class M>
 GameObject* objectOfValue(const M& value) {
     if constexpr (std::is_same_v<M, GameObject*>) {
         return value;
-    } else if constexpr (std::is_same_v<M, ObjectRef>) {
-        return value.get();
+    } else if constexpr (requires { value.get(); }) {
+        return objectOfValue(value.get());
     } else if constexpr (std::is_pointer_v<M>) {
         if constexpr (std::is_base_of_v<Component, std::remove_pointer_t<M>>)
             return value != nullptr ? &value->gameObject() : nullptr;

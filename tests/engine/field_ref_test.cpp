@@ -43,12 +43,18 @@ TEST(ObjectRefTest, ADestroyedObjectReadsEmptyBeforeAndAfterItIsFreed) {
     ObjectRef toChild(&child);
     ObjectRef toKept(&kept);
     ObjectTable table{&kept, &gone, nullptr};
+    Ref<RefProbe> toComponent(&child.addComponent<RefProbe>());
+    Ref<RefProbe> toKeptComponent(&kept.addComponent<RefProbe>());
+    ASSERT_NE(toComponent.get(), nullptr);
     engine.destroy(gone);
-    EXPECT_EQ(toGone.get(), nullptr);  // asked for, not yet freed
+    EXPECT_EQ(toComponent.get(), nullptr);  // a component goes with its object
+    EXPECT_EQ(toGone.get(), nullptr);       // asked for, not yet freed
     engine.runFrame(Engine::kFixedStep);
     EXPECT_EQ(toGone.get(), nullptr);   // freed
     EXPECT_EQ(toChild.get(), nullptr);  // freed with its parent
     EXPECT_EQ(toKept.get(), &kept);
+    EXPECT_EQ(toComponent.get(), nullptr);
+    EXPECT_EQ(toKeptComponent.get(), kept.getComponent<RefProbe>());
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0], &kept);
     EXPECT_EQ(table[1], nullptr);
