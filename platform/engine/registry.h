@@ -54,7 +54,8 @@ struct OpInfo {
 struct Binding {
     enum class Action { Operation, Show, Hide };
     Action action = Action::Operation;
-    GameObject* object = nullptr;
+    /// The object the binding acts on; empty once that object is destroyed.
+    ObjectRef object;
     Component* target = nullptr;
     const OpInfo* op = nullptr;
     std::string className;

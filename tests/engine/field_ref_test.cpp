@@ -62,6 +62,24 @@ TEST(ObjectRefTest, ADestroyedObjectReadsEmptyBeforeAndAfterItIsFreed) {
     EXPECT_EQ(table.objects(), (std::vector<GameObject*>{&kept, nullptr, nullptr}));
 }
 
+TEST(ObjectRefTest, ABindingToAFreedObjectDoesNothing) {
+    Engine engine;
+    GameObject& gone = engine.createObject("Gone");
+    RefProbe& probe = gone.addComponent<RefProbe>();
+    Binding show;
+    show.action = Binding::Action::Show;
+    show.object = &gone;
+    Binding op;
+    op.object = &gone;
+    op.target = &probe;
+    op.op = Registry::global().find("RefProbe")->op("showTarget");
+    engine.destroy(gone);
+    engine.runFrame(Engine::kFixedStep);
+    show.invoke();  // reached the freed object before
+    op.invoke();
+    EXPECT_EQ(show.object.get(), nullptr);
+}
+
 TEST(ObjectRefTest, WarningsNameTheFieldByItsRegisteredName) {
     Engine engine;
     std::vector<std::string> warnings;
