@@ -227,34 +227,33 @@ struct FieldTraits<std::vector<E>> {
             e = "expected a list, got " + v.describe();
             return false;
         }
-        for (std::size_t i = 0; i < v.items.size(); ++i) {
-            E item{};
-            std::string itemError;
-            if (!FieldTraits<E>::assign(item, v.items[i], r, itemError)) {
-                e = "entry " + std::to_string(i) + ": " + itemError;
-                return false;
-            }
-            out.push_back(std::move(item));
-        }
-        return true;
+        return assignEntries(out, v.items, r, e);
     }
 
   private:
-    /// A table written as a pattern (expandTablePattern): every entry that names no object is
-    /// reported, not only the first.
+    /// A table written as a pattern (expandTablePattern).
     static bool assignPattern(std::vector<E>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
         std::vector<SceneValue> paths;
         if (!expandTablePattern(v, r, paths, e)) return false;
-        std::string missing;
-        for (std::size_t i = 0; i < paths.size(); ++i) {
+        return assignEntries(out, paths, r, e);
+    }
+    /// Fills `out` from `items`; every entry that does not fit is reported, not only the first
+    /// (the first few by their index, then how many more).
+    template <class Items>
+    static bool assignEntries(std::vector<E>& out, const Items& items, FieldResolver& r, std::string& e) {
+        constexpr std::size_t kNamed = 8;
+        std::string faults;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
             E item{};
             std::string itemError;
-            if (!FieldTraits<E>::assign(item, paths[i], r, itemError))
-                missing += (missing.empty() ? "entry " : "; entry ") + std::to_string(i) + ": " + itemError;
+            if (!FieldTraits<E>::assign(item, items[i], r, itemError) && count++ < kNamed)
+                faults += (faults.empty() ? "entry " : "; entry ") + std::to_string(i) + ": " + itemError;
             out.push_back(std::move(item));
         }
-        if (missing.empty()) return true;
-        e = missing;
+        if (count == 0) return true;
+        if (count > kNamed) faults += "; and " + std::to_string(count - kNamed) + " more entries";
+        e = faults;
         return false;
     }
 };

@@ -183,6 +183,11 @@ TEST_F(TablePatternTest, FaultsNameTheFileTheLineAndEveryMissingEntry) {
         {"{each: Holder, from: one}", "expected a whole number, got \"one\""},
         {"{each: Holder, path: [A]}", "the path of a table pattern must be an object path, got a list"},
         {"{each: ~}", "the each of a table pattern must name an object"},
+        // Plain lists name every entry that points nowhere too, the first eight by index.
+        {"[Holder/A, Nowhere, Holder/B, Gone]",
+         "Pattern.yaml:12: RefProbe.table on /Probe: entry 1: no object at "
+         "\"Nowhere\"; entry 3: no object at \"Gone\""},
+        {"[X, X, X, X, X, X, X, X, X, X, Holder]", "entry 7: no object at \"X\"; and 2 more entries"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> paths;
