@@ -1,9 +1,7 @@
 #include "ads/ads.h"
 
 #include <array>
-#include <cassert>
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/adsdk/ad_size.h"
@@ -16,10 +14,6 @@
 #include "platform/engine/trace.h"
 
 namespace hr {
-
-Ads* Ads::instance = nullptr;
-bool Ads::isInitialized = false;
-std::atomic<bool> Ads::callbackCalled{false};
 
 namespace {
 
@@ -52,34 +46,49 @@ std::string shortestDecimal(double value) {
 
 }  // namespace
 
-Ads::~Ads() {
-    if (instance == this) instance = nullptr;
+// ---------------------------------------------------------------- class-wide state
+
+Ads::ClassState::ClassState(Engine& /*engine*/)
+    : callbackCalled(std::make_shared<std::atomic<bool>>(false)) {}
+
+Ads::ClassState::~ClassState() = default;
+
+adsdk::Network& Ads::ClassState::network() {
+    if (given_ != nullptr) return *given_;
+    if (own_ == nullptr) own_ = std::make_unique<adsdk::Network>();
+    return *own_;
 }
 
-Ads& Ads::Instance() {
-    if (instance != nullptr && !instance->gameObject().isDestroyed()) return *instance;
-    Engine* engine = Engine::current();
-    assert(engine != nullptr && "Ads::Instance needs a running engine");
-    if (engine == nullptr) {
-        log::error("Ads::Instance was called with no engine running");
-        std::abort();
-    }
-    GameObject& object = engine->createObject("AdsManager");
+Ads::ClassState& Ads::classState(Engine& engine) {
+    return engine.module<ClassState>();
+}
+
+// ---------------------------------------------------------------- the manager
+
+Ads::~Ads() {
+    leaveInstance();
+}
+
+Ads& Ads::Instance(Engine& engine) {
+    ClassState& state = classState(engine);
+    if (state.instance != nullptr && !state.instance->gameObject().isDestroyed()) return *state.instance;
+    GameObject& object = engine.createObject("AdsManager");
     // Attached under its class name, so that scripts and tools find it like a scene's behaviour.
     auto& manager = static_cast<Ads&>(object.attach(std::make_unique<Ads>(), "Ads", ""));
-    engine->keepAcrossLoads(object);
-    instance = &manager;
+    engine.keepAcrossLoads(object);
+    state.instance = &manager;
+    manager.heldBy_ = &state;
     return manager;
 }
 
 void Ads::onDestroy() {
-    if (instance == this) instance = nullptr;
+    leaveInstance();
 }
 
-void Ads::resetForTests() {
-    instance = nullptr;
-    isInitialized = false;
-    callbackCalled.store(false);
+void Ads::leaveInstance() {
+    // A replaced manager's late teardown leaves the new one in place.
+    if (heldBy_ != nullptr && heldBy_->instance == this) heldBy_->instance = nullptr;
+    heldBy_ = nullptr;
 }
 
 bool Ads::adsRemoved() const {
@@ -188,10 +197,12 @@ bool Ads::CheckRewardedVideo() const {
 // ---------------------------------------------------------------- set-up
 
 void Ads::InitializeAds() {
-    if (isInitialized) return;
-    isInitialized = true;
-    adsdk::MobileAds::setRequestConfiguration(adsdk::RequestConfiguration{});
-    adsdk::MobileAds::initialize([](const adsdk::InitializationStatus&) {});
+    ClassState& shared = state();
+    if (shared.isInitialized) return;
+    shared.isInitialized = true;
+    adsdk::Network& net = shared.network();
+    adsdk::MobileAds::setRequestConfiguration(adsdk::RequestConfiguration{}, net);
+    adsdk::MobileAds::initialize([](const adsdk::InitializationStatus&) {}, net);
     RequestBanner();
     RequestInterstitial();
     RequestRewardBasedVideo();
@@ -204,15 +215,15 @@ void Ads::RequestBanner() {
     using adsdk::AdPosition;
     using adsdk::AdSize;
     using adsdk::BannerView;
-    const AdSize adaptiveSize =
-        AdSize::currentOrientationAnchoredAdaptive(adsdk::network().screenSize().width);
+    adsdk::Network& net = state().network();
+    const AdSize adaptiveSize = AdSize::currentOrientationAnchoredAdaptive(net.screenSize().width, net);
 
-    bannerView = BannerView::create(AdmobBannerID, AdSize::banner(), AdPosition::Top);
-    adaptivebannerView = BannerView::create(AdmobBannerID, adaptiveSize, AdPosition::Top);
+    bannerView = BannerView::create(AdmobBannerID, AdSize::banner(), AdPosition::Top, net);
+    adaptivebannerView = BannerView::create(AdmobBannerID, adaptiveSize, AdPosition::Top, net);
     TopadaptivebannerView =
-        BannerView::create(AdmobAdaptiveBannerID, AdSize::smartBanner(), AdPosition::Bottom);
-    rectBannerView = BannerView::create(RectBannerID, AdSize::mediumRectangle(), AdPosition::BottomLeft);
-    rectsmallBannerView = BannerView::create(RectBannerID, AdSize::iabBanner(), AdPosition::BottomRight);
+        BannerView::create(AdmobAdaptiveBannerID, AdSize::smartBanner(), AdPosition::Bottom, net);
+    rectBannerView = BannerView::create(RectBannerID, AdSize::mediumRectangle(), AdPosition::BottomLeft, net);
+    rectsmallBannerView = BannerView::create(RectBannerID, AdSize::iabBanner(), AdPosition::BottomRight, net);
 
     const adsdk::AdRequest request;
     adaptivebannerView->loadAd(request);
@@ -224,18 +235,22 @@ void Ads::RequestBanner() {
 
 void Ads::RequestInterstitial() {
     // The one held before may be on screen; the network keeps it until it closes.
-    interstitial = adsdk::InterstitialAd::create(AdmobIntersID);
+    interstitial = adsdk::InterstitialAd::create(AdmobIntersID, state().network());
     interstitial->loadAd(adsdk::AdRequest{});
 }
 
 void Ads::RequestRewardBasedVideo() {
-    rewardBasedVideo = adsdk::RewardedAd::create(myAdmobRewardedID);
-    // The handlers capture nothing: the network may report on its own thread after this
-    // manager is gone.
+    ClassState& shared = state();
+    rewardBasedVideo = adsdk::RewardedAd::create(myAdmobRewardedID, shared.network());
+    // The handlers hold nothing of this manager or its engine but the shared flag: the network
+    // may report on its own thread after both are gone.
     rewardBasedVideo->onAdLoaded.subscribe(&Ads::HandleRewardedAdLoaded);
     rewardBasedVideo->onAdOpening.subscribe(&Ads::HandleRewardedAdOpening);
     rewardBasedVideo->onAdFailedToShow.subscribe(&Ads::HandleRewardedAdFailedToShow);
-    rewardBasedVideo->onUserEarnedReward.subscribe(&Ads::HandleUserEarnedReward);
+    rewardBasedVideo->onUserEarnedReward.subscribe(
+        [flag = shared.callbackCalled](const adsdk::Reward& reward) {
+            HandleUserEarnedReward(reward, *flag);
+        });
     rewardBasedVideo->onAdClosed.subscribe(&Ads::HandleRewardedAdClosed);
     rewardBasedVideo->loadAd(adsdk::AdRequest{});
 }
@@ -256,7 +271,7 @@ void Ads::ShowRewardBasedVideo(int myrewardType) {
 void Ads::update() {
     // Take and clear in one step: a reward reported while this grant runs waits for the next
     // frame instead of being lost.
-    if (callbackCalled.exchange(false)) GiveRewardsMine(0);
+    if (state().callbackCalled->exchange(false)) GiveRewardsMine(0);
 }
 
 void Ads::GiveRewardsMine(int /*a*/) {
@@ -267,7 +282,7 @@ void Ads::GiveRewardsMine(int /*a*/) {
     }
 }
 
-void Ads::Callback() {
+void Ads::Callback(std::atomic<bool>& callbackCalled) {
     callbackCalled.store(true);
 }
 
@@ -283,10 +298,10 @@ void Ads::HandleRewardedAdFailedToShow(const adsdk::AdError& error) {
     log::info("HandleRewardedAdFailedToShow event received with message: " + error.message);
 }
 
-void Ads::HandleUserEarnedReward(const adsdk::Reward& reward) {
+void Ads::HandleUserEarnedReward(const adsdk::Reward& reward, std::atomic<bool>& callbackCalled) {
     log::info("HandleRewardedAdRewarded event received for " + shortestDecimal(reward.amount) + " " +
               reward.type);
-    Callback();
+    Callback(callbackCalled);
 }
 
 void Ads::HandleRewardedAdClosed() {

@@ -1,7 +1,8 @@
 #pragma once
-// Ads: the one ad manager. Every screen shows and hides advertising through it. It lives on an
-// object of its own, "AdsManager", made on first use and kept across scene loads, so that one
-// manager serves the whole run of the app.
+// Ads: the one ad manager of an engine. Every screen shows and hides advertising through it. It
+// lives on an object of its own, "AdsManager", made on first use and kept across scene loads, so
+// that one manager serves the whole run of the app. Its class-wide state belongs to the engine
+// (Ads::ClassState): two engines of one process each have their own manager, set-up and network.
 //
 // Until the start-up (InitializeAdsManager) has handed it the ad unit identifiers and run the
 // set-up (InitializeAds), the manager holds no ad objects and every show, hide and destroy does
@@ -10,8 +11,9 @@
 // Threads. Everything runs on the engine's main loop except the rewarded ad's "user earned
 // reward" and "closed" events, which the ad network reports on its own thread. The handlers are
 // class-wide: they write a log line and (for the reward) set `callbackCalled`, and touch nothing
-// else, so a report that arrives after the manager is gone is still safe. The per-frame step
-// takes the flag on the main loop and writes the reward to the store there. No lock is used.
+// else; the flag is shared with them, so a report that arrives after the manager or even its
+// engine is gone is still safe. The per-frame step takes the flag on the main loop and writes
+// the reward to the store there. No lock is used.
 //
 // Lifetimes. The ad objects are shared with the ad network: an interstitial or rewarded ad that
 // a new request replaced stays alive while the network shows it and delivers its events, and is
@@ -27,6 +29,7 @@
 #include "platform/adsdk/interstitial_ad.h"
 #include "platform/adsdk/rewarded_ad.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/engine.h"
 
 namespace hr {
 
@@ -66,19 +69,45 @@ class Ads : public Behaviour {
     /// Reward type of the last rewarded show; main loop only.
     int rewardType = 0;
 
-    // ---- class-wide state, for the whole process
+    // ---- class-wide state, one per engine
 
-    /// The one manager, or nullptr before the first Instance (and once its object is freed).
-    static Ads* instance;
-    /// The set-up has run; never cleared in the game. Main loop only.
-    static bool isInitialized;
-    /// A reward is waiting to be granted. Set by the reward handler on the network's thread,
-    /// taken and cleared with one exchange by the per-frame step.
-    static std::atomic<bool> callbackCalled;
+    /// The manager's class-wide state. It belongs to an engine, not to the process: two engines
+    /// of one process (tests) each have their own manager, set-up and network. The app runs one
+    /// engine, so for it this is the state of the whole run.
+    class ClassState final : public EngineModule {
+      public:
+        explicit ClassState(Engine& engine);
+        ~ClassState() override;
+        ClassState(const ClassState&) = delete;
+        ClassState& operator=(const ClassState&) = delete;
 
-    /// The manager, made on the running engine ("AdsManager", kept across loads) if there is
-    /// none or the one held has been destroyed.
-    static Ads& Instance();
+        /// The one manager, or nullptr before the first Instance (and once its object is freed).
+        Ads* instance = nullptr;
+        /// The set-up has run; never cleared in the game. Main loop only.
+        bool isInitialized = false;
+        /// A reward is waiting to be granted. Set by the reward handler on the network's thread,
+        /// taken and cleared with one exchange by the per-frame step. The handlers share it, so
+        /// it outlives the engine for as long as a rewarded ad can still report.
+        const std::shared_ptr<std::atomic<bool>> callbackCalled;
+
+        /// The network the manager's ads are made on: the one handed down by useNetwork (the
+        /// app's AdNetworkModule), else one of its own in manual mode, made on first use.
+        adsdk::Network& network();
+        /// Hands down the engine's network (nullptr: none any more). Ads made before stay on
+        /// the network they were made on.
+        void useNetwork(adsdk::Network* network) { given_ = network; }
+
+      private:
+        adsdk::Network* given_ = nullptr;
+        std::unique_ptr<adsdk::Network> own_;
+    };
+
+    /// The class-wide state of the manager on `engine`, made on first use.
+    static ClassState& classState(Engine& engine);
+
+    /// The manager of `engine`, made there ("AdsManager", kept across loads) if there is none or
+    /// the one held has been destroyed.
+    static Ads& Instance(Engine& engine);
 
     // ---- banners: shows are gated by "RemoveAds" (read from the store at every call)
 
@@ -116,7 +145,7 @@ class Ads : public Behaviour {
 
     // ---- set-up
 
-    /// Once per process: an empty request configuration, the SDK's initialisation (not waited
+    /// Once per engine: an empty request configuration, the SDK's initialisation (not waited
     /// for), then RequestBanner, RequestInterstitial and RequestRewardBasedVideo.
     void InitializeAds();
     /// Creates the five banner views (small, adaptive, smart, rectangle, small rectangle) and
@@ -136,16 +165,17 @@ class Ads : public Behaviour {
     /// 2 -> +5000, 3 -> "TotalGold" +100; any other type grants nothing. Counters stop at
     /// 2147483647 instead of overflowing. `a` is not used.
     void GiveRewardsMine(int a);
-    /// Marks a reward as waiting. Safe from any thread.
-    static void Callback();
+    /// Marks a reward as waiting in `callbackCalled` (a ClassState's). Safe from any thread.
+    static void Callback(std::atomic<bool>& callbackCalled);
 
-    // ---- rewarded ad handlers: any thread; they log, the reward handler also calls Callback.
-    // The ad network's events carry no sender, and the handlers would not use one.
+    // ---- rewarded ad handlers: any thread; they log, the reward handler also calls Callback
+    // with the flag of the engine whose manager requested the ad. The ad network's events carry
+    // no sender, and the handlers would not use one.
 
     static void HandleRewardedAdLoaded();
     static void HandleRewardedAdOpening();
     static void HandleRewardedAdFailedToShow(const adsdk::AdError& error);
-    static void HandleUserEarnedReward(const adsdk::Reward& reward);
+    static void HandleUserEarnedReward(const adsdk::Reward& reward, std::atomic<bool>& callbackCalled);
     static void HandleRewardedAdClosed();
 
     // ---- engine
@@ -154,17 +184,20 @@ class Ads : public Behaviour {
     void update() override;
     void onDestroy() override;
 
-    /// Tests only: forgets the manager and clears the class-wide flags, as at process start.
-    /// Call it while no ad network thread can report (after Network::reset()).
-    static void resetForTests();
-
   private:
+    /// This manager's class-wide state.
+    ClassState& state() const { return classState(engine()); }
+    /// Leaves `instance` if it is this manager.
+    void leaveInstance();
     /// "RemoveAds" is not 0: no banner is shown and no interstitial shown or requested.
     bool adsRemoved() const;
     /// Records a placement operation in the trace ("adcall", {op}), for scripts and tests.
     void traceCall(std::string_view op);
     void showBanner(const std::shared_ptr<adsdk::BannerView>& view);
     static void hideBanner(const std::shared_ptr<adsdk::BannerView>& view);
+
+    /// The class-wide state this manager is the instance of; set by Instance.
+    ClassState* heldBy_ = nullptr;
 };
 
 }  // namespace hr

@@ -17,7 +17,7 @@ void InitializeAdsManager::start() {
     if (!store.hasKey(kRemoveAdsKey)) store.setInt(kRemoveAdsKey, 0);
     if (store.getInt(kRemoveAdsKey) == 1) return;
 
-    Ads& ads = Ads::Instance();
+    Ads& ads = Ads::Instance(engine());
     ads.AdmobBannerID = myAdmobBannerID;
     ads.AdmobAdaptiveBannerID = myAdmobAdaptiveBannerID;
     ads.RectBannerID = myAdmobRectBannerID;

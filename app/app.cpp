@@ -19,7 +19,6 @@
 #include "app/replay.h"
 #include "app/script_runner.h"
 #include "app/window.h"
-#include "platform/adsdk/network.h"
 #include "platform/device/input_router.h"
 #include "platform/device/system.h"
 #include "platform/engine/engine.h"
@@ -334,8 +333,8 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     };
 
     // Scripts drive the ad network by hand, line by line; in play it runs on its own.
-    adsdk::network().setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
-                                                    : adsdk::NetworkMode::Manual);
+    adNetwork(engine).setMode(options.script.empty() ? adsdk::NetworkMode::Automatic
+                                                     : adsdk::NetworkMode::Manual);
     // The device: SDL (its dummy drivers headless), sound, screenshots, and the window. Its
     // start-up lines tell of the machine, not of the play: they stay out of the trace.
     engine.trace().setLogLines(false);
@@ -369,6 +368,8 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
          const std::function<void()>& pollWatch) {
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
+        addShotCommands(runner.commands());
+        runner.setEscapeAction([&engine] { device::pauseActiveMission(engine); });
         return runner.run(std::cout);
     }
     if (autoplayOn && options.headless) {

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <ostream>
 
+#include "app/ad_network_module.h"
 #include "app/autoplay_controls.h"
 #include "app/autoplay_drivers.h"
 #include "app/autoplay_menus.h"
 #include "app/autoplay_screen.h"
-#include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/trace.h"
@@ -196,10 +196,10 @@ struct Autoplay::State {
         }
         // A full-screen ad covers the game: close it with its close button, as a player
         // would, or wait for a video to end.
-        if (const auto ad = adsdk::network().fullScreen()) {
+        if (const auto ad = adNetwork(engine).fullScreen()) {
             controls.release();
             if (ad->canClose && screen.tapPause == 0) {
-                adsdk::network().closeFullScreen();
+                adNetwork(engine).closeFullScreen();
                 milestone("closed the " + ad->label);
                 screen.tapPause = BotScreen::kTapPauseFrames;
             } else if (screen.tapPause > 0) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/adsdk/network.h"
+#include "app/ad_network_module.h"
 #include "platform/engine/store.h"
 
 namespace hr::app {
@@ -28,13 +28,13 @@ bool Recorder::start(const std::string& path, const std::string& firstScene, std
     header.game = HAULROAD_VERSION;
     header.scenesDigest = scenesDigest(engine_.scenesDir());
     header.firstScene = firstScene;
-    header.ads = adsdk::network().settings();
+    header.ads = adNetwork(engine_).settings();
     // Restarting the fill draws from the seed makes the written seed the whole story of them.
-    adsdk::network().configure(header.ads);
+    adNetwork(engine_).configure(header.ads);
     header.store = engine_.store().entries();
     writer_->header(header);
     checkWritten();
-    adsdk::network().setCloseObserver([this] {
+    adNetwork(engine_).setCloseObserver([this] {
         RecordedInput close;
         close.kind = RecordedInput::Kind::CloseAd;
         frame_.before.push_back(close);
@@ -44,7 +44,8 @@ bool Recorder::start(const std::string& path, const std::string& firstScene, std
 
 void Recorder::finish() {
     if (writer_ == nullptr) return;
-    adsdk::network().setCloseObserver({});
+    // Found, not made: this may run while the engine is torn down, its modules no longer found.
+    if (auto* ads = engine_.findModule<AdNetworkModule>()) ads->network().setCloseObserver({});
     writer_->end(frames_, stop_);
     checkWritten();
     writer_.reset();
@@ -120,7 +121,7 @@ void Player::start(const Recording& recording, std::function<void()> pause) {
     recording_ = &recording;
     pause_ = std::move(pause);
     next_ = 0;
-    adsdk::network().configure(recording.ads);
+    adNetwork(engine_).configure(recording.ads);
 }
 
 bool Player::finished() const {
@@ -157,7 +158,7 @@ void Player::runFrame() {
             case RecordedInput::Kind::Window:
                 break;  // the input is already in canvas pixels
             case RecordedInput::Kind::CloseAd:
-                if (!adsdk::network().closeFullScreen())
+                if (!adNetwork(engine_).closeFullScreen())
                     diverged("before frame " + number +
                              " the recorded run closed a full-screen ad; the replay has none");
                 break;

@@ -2,41 +2,43 @@
 
 #include <cstdio>
 
-#include "platform/adsdk/network.h"
+#include "app/ad_network_module.h"
 #include "platform/device/offscreen.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace hr::app {
 
-namespace {
-Screenshots* g_active = nullptr;
+Screenshots::Screenshots(Engine& engine) : engine_(engine) {}
+
+Screenshots::~Screenshots() = default;
+
+Screenshots* Screenshots::of(Engine& engine) {
+    Screenshots* shots = engine.findModule<Screenshots>();
+    return shots != nullptr && shots->ok() ? shots : nullptr;
 }
 
-Screenshots* Screenshots::active() {
-    return g_active;
-}
-
-Screenshots::Screenshots(const Engine& engine, std::filesystem::path dir)
-    : engine_(engine), dir_(std::move(dir)) {
+bool Screenshots::open(std::filesystem::path dir) {
+    close();
+    dir_ = std::move(dir);
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (ec) {
         log::error("cannot make the screenshot folder " + dir_.string() + ": " + ec.message());
-        return;
+        return false;
     }
-    target_ = std::make_unique<device::Offscreen>();
-    ok_ = target_->ok();
-    if (ok_) g_active = this;
+    auto target = std::make_unique<device::Offscreen>();
+    if (!target->ok()) return false;
+    target_ = std::move(target);
+    return true;
 }
 
-Screenshots::~Screenshots() {
-    if (g_active == this) g_active = nullptr;
+void Screenshots::close() {
+    target_.reset();
 }
 
 bool Screenshots::write(const std::filesystem::path& file) {
-    if (!ok_) return false;
-    target_->draw(engine_, &adsdk::network());
+    if (!ok()) return false;
+    target_->draw(engine_, &adNetwork(engine_));
     return target_->savePng(file.string());
 }
 

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "ads/ads.h"
+#include "app/ad_network_module.h"
 #include "app/script_runner.h"
-#include "platform/adsdk/network.h"
 
 namespace hr::app {
 namespace {
@@ -54,24 +54,22 @@ bool oneOf(std::string_view word, const std::array<std::string_view, N>& words) 
     return false;
 }
 
-const std::string& word(const ScriptLine& l, std::size_t i) {
-    return l.words[i];
-}
-
-std::string bannerState(const BannerKind& kind) {
-    if (Ads::instance == nullptr) return "none";
-    const std::shared_ptr<adsdk::BannerView>& view = Ads::instance->*kind.field;
+std::string bannerState(Engine& engine, const BannerKind& kind) {
+    const Ads* ads = Ads::classState(engine).instance;
+    if (ads == nullptr) return "none";
+    const std::shared_ptr<adsdk::BannerView>& view = ads->*kind.field;
     if (!view) return "none";
-    const std::optional<adsdk::AdInfo> info = adsdk::network().ad(view->adId());
+    const std::optional<adsdk::AdInfo> info = adNetwork(engine).ad(view->adId());
     if (!info || info->destroyed) return "none";
     return info->shown ? "shown" : "hidden";
 }
 
-std::string interstitialState() {
-    if (const auto full = adsdk::network().fullScreen(); full && full->kind == adsdk::AdKind::Interstitial)
-        return "shown";
-    if (Ads::instance == nullptr || !Ads::instance->interstitial) return "none";
-    const std::optional<adsdk::AdInfo> info = adsdk::network().ad(Ads::instance->interstitial->adId());
+std::string interstitialState(Engine& engine) {
+    adsdk::Network& net = adNetwork(engine);
+    if (const auto full = net.fullScreen(); full && full->kind == adsdk::AdKind::Interstitial) return "shown";
+    const Ads* ads = Ads::classState(engine).instance;
+    if (ads == nullptr || !ads->interstitial) return "none";
+    const std::optional<adsdk::AdInfo> info = net.ad(ads->interstitial->adId());
     if (!info || info->destroyed) return "none";
     switch (info->loadState) {
         case adsdk::LoadState::Loaded:
@@ -87,68 +85,80 @@ std::string interstitialState() {
     return "none";
 }
 
-const ScriptCommandRegistration kAds{
-    false,
-    "ads",
-    {1, 3, "ads loadall|fail|reward TYPE AMOUNT|close|fill on|off",
-     [](const ScriptLine& l) -> std::string {
-         const std::string& what = word(l, 1);
-         const std::size_t args = l.words.size() - 1;
-         if (what == "loadall" || what == "fail" || what == "close")
-             return args == 1 ? "" : "ads " + what + " takes nothing more";
-         if (what == "reward") {
-             if (args != 3) return "ads reward needs a TYPE and an AMOUNT";
-             return ScriptRunner::checkNumber(word(l, 3));
-         }
-         if (what == "fill") {
-             if (args != 2) return "ads fill needs on or off";
-             return word(l, 2) == "on" || word(l, 2) == "off" ? "" : "ads fill takes on or off";
-         }
-         return "there is no ads " + what;
-     },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         adsdk::Network& net = adsdk::network();
-         const std::string& what = word(l, 1);
-         if (what == "loadall") {
-             net.completePendingLoads();
-         } else if (what == "fail") {
-             net.failPendingLoads();
-         } else if (what == "reward") {
-             double amount = 0;
-             ScriptRunner::isNumber(word(l, 3), &amount);
-             // Returns once the handler has run on the network's thread.
-             if (!net.earnReward(word(l, 2), amount)) r.fail(l, "no rewarded ad is on screen");
-         } else if (what == "close") {
-             if (!net.closeFullScreen()) r.fail(l, "no full-screen ad is on screen");
-         } else if (what == "fill") {
-             net.setFill(word(l, 2) == "on");
-         }
-     }}};
-
-const ScriptCommandRegistration kExpectBanner{
-    true,
-    "banner",
-    {2, 2, "expect banner small|adaptive|smart|rectangle|smallrectangle shown|hidden|none",
-     [](const ScriptLine& l) -> std::string {
-         if (bannerKind(word(l, 2)) == nullptr) return "there is no banner kind " + word(l, 2);
-         constexpr std::array<std::string_view, 3> kStates{"shown", "hidden", "none"};
-         return oneOf(word(l, 3), kStates) ? "" : "a banner is shown, hidden or none, not " + word(l, 3);
-     },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "banner " + word(l, 2), word(l, 3), bannerState(*bannerKind(word(l, 2))));
-     }}};
-
-const ScriptCommandRegistration kExpectInterstitial{
-    true,
-    "interstitial",
-    {1, 1, "expect interstitial shown|loaded|loading|failed|none",
-     [](const ScriptLine& l) -> std::string {
-         constexpr std::array<std::string_view, 5> kStates{"shown", "loaded", "loading", "failed", "none"};
-         return oneOf(word(l, 2), kStates) ? "" : "an interstitial is shown, loaded, loading, failed or none";
-     },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "interstitial", word(l, 2), interstitialState());
-     }}};
-
 }  // namespace
+
+void addAdCommands(ScriptCommands& c) {
+    c.addCommand("ads", {.minArgs = 1,
+                         .maxArgs = 3,
+                         .usage = "ads loadall|fail|reward TYPE AMOUNT|close|fill on|off",
+                         .check = [](const ScriptLine& l) -> std::string {
+                             const std::string& what = l.arg(0);
+                             const std::size_t args = l.argCount();
+                             if (what == "loadall" || what == "fail" || what == "close")
+                                 return args == 1 ? "" : "ads " + what + " takes nothing more";
+                             if (what == "reward") {
+                                 if (args != 3) return "ads reward needs a TYPE and an AMOUNT";
+                                 return ScriptRunner::checkNumber(l.arg(2));
+                             }
+                             if (what == "fill") {
+                                 if (args != 2) return "ads fill needs on or off";
+                                 return l.arg(1) == "on" || l.arg(1) == "off" ? ""
+                                                                              : "ads fill takes on or off";
+                             }
+                             return "there is no ads " + what;
+                         },
+                         .run =
+                             [](ScriptRunner& r, const ScriptLine& l) {
+                                 adsdk::Network& net = adNetwork(r.engine());
+                                 const std::string& what = l.arg(0);
+                                 if (what == "loadall") {
+                                     net.completePendingLoads();
+                                 } else if (what == "fail") {
+                                     net.failPendingLoads();
+                                 } else if (what == "reward") {
+                                     double amount = 0;
+                                     ScriptRunner::isNumber(l.arg(2), &amount);
+                                     // Returns once the handler has run on the network's thread.
+                                     if (!net.earnReward(l.arg(1), amount))
+                                         r.fail(l, "no rewarded ad is on screen");
+                                 } else if (what == "close") {
+                                     if (!net.closeFullScreen()) r.fail(l, "no full-screen ad is on screen");
+                                 } else if (what == "fill") {
+                                     net.setFill(l.arg(1) == "on");
+                                 }
+                             }});
+
+    c.addExpect("banner",
+                {.minArgs = 2,
+                 .maxArgs = 2,
+                 .usage = "expect banner small|adaptive|smart|rectangle|smallrectangle shown|hidden|none",
+                 .check = [](const ScriptLine& l) -> std::string {
+                     if (bannerKind(l.arg(0)) == nullptr) return "there is no banner kind " + l.arg(0);
+                     constexpr std::array<std::string_view, 3> kStates{"shown", "hidden", "none"};
+                     return oneOf(l.arg(1), kStates) ? ""
+                                                     : "a banner is shown, hidden or none, not " + l.arg(1);
+                 },
+                 .run =
+                     [](ScriptRunner& r, const ScriptLine& l) {
+                         r.expectEqual(l, "banner " + l.arg(0), l.arg(1),
+                                       bannerState(r.engine(), *bannerKind(l.arg(0))));
+                     }});
+
+    c.addExpect("interstitial", {.minArgs = 1,
+                                 .maxArgs = 1,
+                                 .usage = "expect interstitial shown|loaded|loading|failed|none",
+                                 .check = [](const ScriptLine& l) -> std::string {
+                                     constexpr std::array<std::string_view, 5> kStates{
+                                         "shown", "loaded", "loading", "failed", "none"};
+                                     return oneOf(l.arg(0), kStates)
+                                                ? ""
+                                                : "an interstitial is shown, loaded, loading, failed or none";
+                                 },
+                                 .run =
+                                     [](ScriptRunner& r, const ScriptLine& l) {
+                                         r.expectEqual(l, "interstitial", l.arg(0),
+                                                       interstitialState(r.engine()));
+                                     }});
+}
+
 }  // namespace hr::app

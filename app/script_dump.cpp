@@ -11,28 +11,27 @@
 #include "platform/engine/store.h"
 
 namespace hr::app {
-namespace {
 
-const ScriptCommandRegistration kDump{
-    false, "dump", {0, 0, "dump", nullptr, [](ScriptRunner& r, const ScriptLine&) {
-                        Engine& e = r.engine();
-                        nlohmann::json state;
-                        state["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
-                        state["timescale"] = e.timeScale();
-                        nlohmann::json selection = nlohmann::json::object();
-                        for (const auto& [name, field] : Registry::global().selections())
-                            selection[name] = *field;
-                        state["selection"] = selection;
-                        nlohmann::json store = nlohmann::json::object();
-                        for (const auto& [key, value] : e.store().entries()) store[key] = value;
-                        state["store"] = store;
-                        nlohmann::json objects = nlohmann::json::object();
-                        e.forEachObject([&](GameObject& o) { objects[o.path()] = o.activeInScene(); });
-                        state["objects"] = objects;
-                        // Keys and object names need not be UTF-8: bad bytes become U+FFFD.
-                        r.out() << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                                << std::endl;
-                    }}};
+void addDumpCommand(ScriptCommands& c) {
+    c.addCommand("dump", {.usage = "dump", .run = [](ScriptRunner& r, const ScriptLine&) {
+                              Engine& e = r.engine();
+                              nlohmann::json state;
+                              state["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
+                              state["timescale"] = e.timeScale();
+                              nlohmann::json selection = nlohmann::json::object();
+                              for (const auto& [name, field] : Registry::global().selections())
+                                  selection[name] = *field;
+                              state["selection"] = selection;
+                              nlohmann::json store = nlohmann::json::object();
+                              for (const auto& [key, value] : e.store().entries()) store[key] = value;
+                              state["store"] = store;
+                              nlohmann::json objects = nlohmann::json::object();
+                              e.forEachObject([&](GameObject& o) { objects[o.path()] = o.activeInScene(); });
+                              state["objects"] = objects;
+                              // Keys and object names need not be UTF-8: bad bytes become U+FFFD.
+                              r.out() << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                      << std::endl;
+                          }});
+}
 
-}  // namespace
 }  // namespace hr::app

@@ -5,25 +5,17 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
-#include "platform/engine/store.h"
 #include "platform/engine/trace.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_module.h"
 
 namespace hr::app {
 
 namespace {
-
-std::vector<ScriptRunner::Observer>& observers() {
-    static std::vector<ScriptRunner::Observer> list;
-    return list;
-}
 
 bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error) {
     words.clear();
@@ -58,34 +50,61 @@ bool tokenize(const std::string& text, std::vector<std::string>& words, std::str
     return true;
 }
 
-std::string formatNumber(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
 }  // namespace
 
-ScriptCommandRegistration::ScriptCommandRegistration(bool isExpect, std::string name, ScriptCommand command) {
-    (isExpect ? ScriptRunner::expects() : ScriptRunner::commands())[std::move(name)] = std::move(command);
+const std::string& ScriptLine::name() const {
+    static const std::string kNone;
+    const std::size_t at = isExpect() ? 1 : 0;
+    return at < words.size() ? words[at] : kNone;
 }
 
-std::map<std::string, ScriptCommand, std::less<>>& ScriptRunner::commands() {
-    static std::map<std::string, ScriptCommand, std::less<>> table;
-    return table;
+std::size_t ScriptLine::argCount() const {
+    const std::size_t first = isExpect() ? 2 : 1;
+    return words.size() > first ? words.size() - first : 0;
 }
 
-std::map<std::string, ScriptCommand, std::less<>>& ScriptRunner::expects() {
-    static std::map<std::string, ScriptCommand, std::less<>> table;
-    return table;
+const std::string& ScriptLine::arg(std::size_t i) const {
+    static const std::string kNone;
+    const std::size_t at = i + (isExpect() ? 2 : 1);
+    return at < words.size() ? words[at] : kNone;
 }
 
-void ScriptRunner::addObserver(Observer observer) {
-    observers().push_back(std::move(observer));
+void ScriptCommands::addCommand(std::string name, ScriptCommand command) {
+    commands_[std::move(name)] = std::move(command);
+}
+
+void ScriptCommands::addExpect(std::string name, ScriptCommand command) {
+    expects_[std::move(name)] = std::move(command);
+}
+
+void ScriptCommands::addObserver(Observer observer) {
+    observers_.push_back(std::move(observer));
+}
+
+const ScriptCommand* ScriptCommands::find(const ScriptLine& line) const {
+    const auto& table = line.isExpect() ? expects_ : commands_;
+    auto it = table.find(line.name());
+    return it != table.end() ? &it->second : nullptr;
+}
+
+ScriptCommands standardScriptCommands() {
+    ScriptCommands commands;
+    addCoreCommands(commands);
+    addKitCommands(commands);
+    addWorldCommands(commands);
+    addDumpCommand(commands);
+    addAdCommands(commands);
+    return commands;
 }
 
 void ScriptRunner::notify(const std::string& event) {
-    for (const Observer& o : observers()) o(*this, event);
+    for (const ScriptCommands::Observer& o : commands_.observers()) o(*this, event);
+}
+
+std::string ScriptRunner::text(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 bool ScriptRunner::isNumber(std::string_view w, double* value) {
@@ -125,6 +144,10 @@ std::string ScriptRunner::checkInt32(std::string_view w) {
     return {};
 }
 
+std::string ScriptRunner::checkBool(std::string_view w) {
+    return isBool(w) ? std::string() : "\"" + std::string(w) + "\" is not true or false";
+}
+
 std::string ScriptRunner::checkNumber(std::string_view w) {
     double v = 0;
     if (!isNumber(w, &v)) return "\"" + std::string(w) + "\" is not a number";
@@ -137,14 +160,26 @@ long long ScriptRunner::framesFor(double seconds) {
     return static_cast<long long>(std::ceil(std::clamp(seconds, 0.0, kMaxSeconds) * 60.0 - 1e-6));
 }
 
+double ScriptRunner::number(std::string_view w) {
+    double v = 0;
+    isNumber(w, &v);
+    return v;
+}
+
+long long ScriptRunner::wholeNumber(std::string_view w) {
+    long long v = 0;
+    isInt(w, &v);
+    return v;
+}
+
 bool ScriptRunner::isBool(std::string_view w, bool* value) {
     if (w != "true" && w != "false") return false;
     if (value != nullptr) *value = w == "true";
     return true;
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, std::filesystem::path file)
-    : engine_(engine), file_(std::move(file)) {
+ScriptRunner::ScriptRunner(Engine& engine, std::filesystem::path file, ScriptCommands commands)
+    : engine_(engine), file_(std::move(file)), commands_(std::move(commands)) {
     logListener_ = log::addListener([this](log::Level, std::string_view text) {
         std::lock_guard lock(logMutex_);
         logLines_.emplace_back(text);
@@ -198,7 +233,15 @@ void ScriptRunner::frames(long long n) {
 
 void ScriptRunner::fail(const ScriptLine& line, const std::string& message) {
     ++failed_;
-    *out_ << line.where() << ": " << message << std::endl;
+    *out_ << line.where() << ": " << shortened(message) << std::endl;
+}
+
+std::string ScriptRunner::shortened(const std::string& text) {
+    if (text.size() <= kMaxMessageBytes) return text;
+    std::size_t cut = kMaxMessageBytes;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
 }
 
 void ScriptRunner::expectEqual(const ScriptLine& line, const std::string& what, const std::string& expected,
@@ -214,10 +257,43 @@ void ScriptRunner::expectNear(const ScriptLine& line, const std::string& what, d
     if (std::abs(expected - actual) <= tolerance)
         pass();
     else
-        fail(line, "expected " + what + " " + formatNumber(expected) + ", got " + formatNumber(actual));
+        fail(line,
+             "expected " + what + " " + ScriptRunner::text(expected) + ", got " + ScriptRunner::text(actual));
 }
 
-Component* ScriptRunner::findOneActive(std::string_view className, std::string& error) const {
+namespace {
+
+/// Splits "NAME[I]" into NAME and I; "NAME" alone has no index. False when the brackets
+/// hold no whole number from 0.
+bool splitIndex(std::string_view text, std::string_view& name, std::optional<std::size_t>& index) {
+    name = text;
+    index.reset();
+    const std::size_t bracket = text.find('[');
+    if (bracket == std::string_view::npos) return true;
+    long long i = 0;
+    if (text.back() != ']' || !ScriptRunner::isInt(text.substr(bracket + 1, text.size() - bracket - 2), &i) ||
+        i < 0 || i > INT32_MAX)
+        return false;
+    name = text.substr(0, bracket);
+    index = static_cast<std::size_t>(i);
+    return true;
+}
+
+bool hasComponent(const GameObject& o, std::string_view className) {
+    for (const auto& c : o.components())
+        if (c->typeName() == className) return true;
+    return false;
+}
+
+}  // namespace
+
+Component* ScriptRunner::findActive(std::string_view who, std::string& error) const {
+    std::string_view className;
+    std::optional<std::size_t> index;
+    if (!splitIndex(who, className, index)) {
+        error = "bad index in \"" + std::string(who) + "\"";
+        return nullptr;
+    }
     if (Registry::global().find(className) == nullptr) {
         error = "there is no class " + std::string(className);
         return nullptr;
@@ -228,10 +304,17 @@ Component* ScriptRunner::findOneActive(std::string_view className, std::string& 
         for (const auto& c : o.components())
             if (c->typeName() == className) found.push_back(c.get());
     });
+    const std::string name(className);
+    if (index) {
+        if (*index < found.size()) return found[*index];
+        error = "there are " + std::to_string(found.size()) + " active " + name + " behaviours, no " + name +
+                "[" + std::to_string(*index) + "]";
+        return nullptr;
+    }
     if (found.size() == 1) return found.front();
-    error = found.empty()
-                ? "no active " + std::string(className) + " in the scene"
-                : std::to_string(found.size()) + " active " + std::string(className) + " behaviours";
+    error = found.empty() ? "no active " + name + " in the scene"
+                          : std::to_string(found.size()) + " active " + name + " behaviours: name one by " +
+                                name + "[N]";
     return nullptr;
 }
 
@@ -243,48 +326,58 @@ GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) c
     std::string_view head = ref.substr(0, ref.find('/'));
     std::string_view rest = head.size() < ref.size() ? ref.substr(head.size()) : std::string_view{};
     GameObject* object = nullptr;
+    const bool byTag = head.starts_with("tag:"), byType = head.starts_with("type:");
     if (head == "truck") {
         object = truck();
         if (object == nullptr) {
             error = "no active truck (an object tagged Player)";
             return nullptr;
         }
+    } else if ((byTag && head.size() > 4) || (byType && head.size() > 5)) {
+        const std::string_view name = head.substr(byTag ? 4 : 5);
+        std::vector<GameObject*> found;
+        engine_.forEachObject([&](GameObject& o) {
+            if (o.activeInScene() && (byTag ? o.tag() == name : hasComponent(o, name))) found.push_back(&o);
+        });
+        if (found.size() != 1) {
+            error = found.empty() ? "no active object " + std::string(head)
+                                  : std::to_string(found.size()) + " active objects " + std::string(head) +
+                                        ": name one by a REF";
+            return nullptr;
+        }
+        object = found.front();
     } else {
         const std::size_t dot = head.find('.');
         if (dot == std::string_view::npos) {
-            error = "a reference is CLASS.field, CLASS.field[I] or truck, not \"" + std::string(ref) + "\"";
+            error =
+                "a reference is CLASS.field, CLASS.field[I], CLASS[N].field, truck, tag:TAG or type:CLASS, "
+                "not \"" +
+                std::string(ref) + "\"";
             return nullptr;
         }
-        const std::string_view className = head.substr(0, dot);
-        std::string_view fieldName = head.substr(dot + 1);
-        int index = 0;
-        bool indexed = false;
-        if (const std::size_t bracket = fieldName.find('['); bracket != std::string_view::npos) {
-            long long i = 0;
-            if (fieldName.back() != ']' ||
-                !isInt(fieldName.substr(bracket + 1, fieldName.size() - bracket - 2), &i) || i < 0) {
-                error = "bad index in \"" + std::string(ref) + "\"";
-                return nullptr;
-            }
-            index = static_cast<int>(i);
-            indexed = true;
-            fieldName = fieldName.substr(0, bracket);
+        const std::string_view who = head.substr(0, dot);
+        std::string_view fieldName;
+        std::optional<std::size_t> index;
+        if (!splitIndex(head.substr(dot + 1), fieldName, index)) {
+            error = "bad index in \"" + std::string(ref) + "\"";
+            return nullptr;
         }
-        Component* c = findOneActive(className, error);
+        Component* c = findActive(who, error);
         if (c == nullptr) return nullptr;
+        const std::string className = c->typeName();
         const FieldInfo* field = Registry::global().classOf(*c)->field(fieldName);
         if (field == nullptr) {
-            error = std::string(className) + " has no field " + std::string(fieldName);
+            error = className + " has no field " + std::string(fieldName);
             return nullptr;
         }
-        if (field->objectTable && !indexed) {
-            error = std::string(className) + "." + std::string(fieldName) + " is a table: give an index [I]";
+        if (field->objectTable && !index) {
+            error = std::string(who) + "." + std::string(fieldName) + " is a table: give an index [I]";
             return nullptr;
         }
-        object = field->objectAt(*c, index);
+        object = field->objectAt(*c, static_cast<int>(index.value_or(0)));
         if (object == nullptr) {
-            error = std::string(className) + "." + std::string(fieldName) +
-                    (indexed ? "[" + std::to_string(index) + "]" : "") + " holds no object";
+            error = std::string(who) + "." + std::string(fieldName) +
+                    (index ? "[" + std::to_string(*index) + "]" : "") + " holds no object";
             return nullptr;
         }
     }
@@ -318,7 +411,9 @@ bool isVariableName(std::string_view w) {
     return true;
 }
 
-/// Replaces every $NAME of `bindings` in `text`; a $NAME that is not bound is an error.
+/// Replaces every $NAME and ${NAME} of `bindings` in `text` (the braces let a value run on
+/// into more text: `${LEVEL}0`); a name that is not bound is an error, and so is a "${"
+/// without a variable name and "}".
 bool substitute(const std::string& text, const std::map<std::string, std::string>& bindings,
                 std::string& result, std::string& error) {
     result.clear();
@@ -331,11 +426,17 @@ bool substitute(const std::string& text, const std::map<std::string, std::string
             result += text[i++];
             continue;
         }
-        std::size_t j = i + 1;
+        const bool braced = i + 1 < text.size() && text[i + 1] == '{';
+        const std::size_t from = i + (braced ? 2 : 1);
+        std::size_t j = from;
         while (j < text.size() && (std::isupper(static_cast<unsigned char>(text[j])) ||
                                    std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '_'))
             ++j;
-        const std::string name = text.substr(i + 1, j - i - 1);
+        const std::string name = text.substr(from, j - from);
+        if (braced && (!isVariableName(name) || j >= text.size() || text[j] != '}')) {
+            error = "\"${\" is followed by a variable name (capitals, digits, _) and \"}\"";
+            return false;
+        }
         if (!isVariableName(name)) {
             result += text[i++];
             continue;
@@ -347,9 +448,15 @@ bool substitute(const std::string& text, const std::map<std::string, std::string
             return false;
         }
         result += it->second;
-        i = j;
+        i = braced ? j + 1 : j;
     }
     return true;
+}
+
+/// A message for the script's author: "FILE:LINE: message", a long one cut short (a line of
+/// megabytes is not echoed whole).
+void report(std::ostream& out, const ScriptLine& line, const std::string& message) {
+    out << line.where() << ": " << ScriptRunner::shortened(message) << std::endl;
 }
 
 std::string firstWord(const std::string& text) {
@@ -362,28 +469,23 @@ std::string firstWord(const std::string& text) {
 }  // namespace
 
 bool ScriptRunner::checkLine(std::ostream& out, const ScriptLine& line) {
-    const std::string& name = line.words[0];
-    const bool isExpect = name == "expect";
-    if (isExpect && line.words.size() < 2) {
-        out << line.where() << ": expect what? (scene, store, active, text...)" << std::endl;
+    if (line.isExpect() && line.words.size() < 2) {
+        report(out, line, "expect what? (scene, store, active, text...)");
         return false;
     }
-    const auto& table = isExpect ? expects() : commands();
-    const std::string key = isExpect ? line.words[1] : name;
-    auto it = table.find(key);
-    if (it == table.end()) {
-        out << line.where() << ": " << (isExpect ? "expect " : "") << key << ": unknown command" << std::endl;
+    const ScriptCommand* command = commands_.find(line);
+    if (command == nullptr) {
+        report(out, line, (line.isExpect() ? "expect " : "") + line.name() + ": unknown command");
         return false;
     }
-    const ScriptCommand& command = it->second;
-    const int args = static_cast<int>(line.words.size()) - (isExpect ? 2 : 1);
-    if (args < command.minArgs || args > command.maxArgs) {
-        out << line.where() << ": usage: " << command.usage << std::endl;
+    const auto args = static_cast<long long>(line.argCount());
+    if (args < command->minArgs || args > command->maxArgs) {
+        report(out, line, "usage: " + command->usage);
         return false;
     }
-    if (command.check)
-        if (const std::string problem = command.check(line); !problem.empty()) {
-            out << line.where() << ": " << problem << " (usage: " << command.usage << ")" << std::endl;
+    if (command->check)
+        if (const std::string problem = command->check(line); !problem.empty()) {
+            report(out, line, problem + " (usage: " + command->usage + ")");
             return false;
         }
     return true;
@@ -396,12 +498,12 @@ bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& tex
         ScriptLine line{file_.string(), static_cast<int>(i) + 1, {}, context};
         std::string substituted, error;
         if (!substitute(text[i], bindings, substituted, error) || !tokenize(substituted, line.words, error)) {
-            out << line.where() << ": " << error << std::endl;
+            report(out, line, error);
             return false;
         }
         if (line.words.empty()) continue;
         if (line.words[0] == "end") {
-            out << line.where() << ": end without a for" << std::endl;
+            report(out, line, "end without a for");
             return false;
         }
         if (line.words[0] != "for") {
@@ -414,28 +516,28 @@ bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& tex
         const auto in = std::find(line.words.begin(), line.words.end(), "in");
         std::vector<std::string> names(line.words.begin() + 1, in);
         std::vector<std::string> values(in == line.words.end() ? in : in + 1, line.words.end());
-        const char* usage = " (usage: for NAME [NAME...] in VALUE...)";
+        const std::string usage = " (usage: for NAME [NAME...] in VALUE...)";
         // A list that a variable brings may be empty: the block then runs no time.
         const bool valuesFromVariable = text[i].find('$') != std::string::npos;
         if (in == line.words.end() || names.empty() || (values.empty() && !valuesFromVariable)) {
-            out << line.where() << ": a for needs names, in and values" << usage << std::endl;
+            report(out, line, "a for needs names, in and values" + usage);
             return false;
         }
         for (const std::string& name : names) {
             if (!isVariableName(name)) {
-                out << line.where() << ": \"" << name << "\" is not a variable name (capitals, digits, _)"
-                    << usage << std::endl;
+                report(out, line, "\"" + name + "\" is not a variable name (capitals, digits, _)" + usage);
                 return false;
             }
             if (bindings.contains(name) || std::count(names.begin(), names.end(), name) > 1) {
-                out << line.where() << ": $" << name
-                    << " is already a variable here; a for inside it needs another name" << std::endl;
+                report(out, line,
+                       "$" + name + " is already a variable here; a for inside it needs another name");
                 return false;
             }
         }
         if (values.size() % names.size() != 0) {
-            out << line.where() << ": " << values.size() << " values do not make rows of " << names.size()
-                << usage << std::endl;
+            report(out, line,
+                   std::to_string(values.size()) + " values do not make rows of " +
+                       std::to_string(names.size()) + usage);
             return false;
         }
         std::size_t close = i + 1;
@@ -445,7 +547,7 @@ bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& tex
             if (w == "end" && --depth == 0) break;
         }
         if (close >= end) {
-            out << line.where() << ": this for has no end" << std::endl;
+            report(out, line, "this for has no end");
             return false;
         }
         for (std::size_t row = 0; row < values.size(); row += names.size()) {
@@ -463,13 +565,31 @@ bool ScriptRunner::expand(std::ostream& out, const std::vector<std::string>& tex
 }
 
 bool ScriptRunner::parse(std::ostream& out, std::vector<ScriptLine>& lines) {
-    std::ifstream in(file_);
+    // A script is read whole before anything runs; what cannot be read, or is larger than any
+    // script needs (a device, /dev/zero), is refused rather than run as an empty script.
+    std::ifstream in(file_, std::ios::binary);
     if (!in) {
+        out << file_.string() << ": cannot open the script" << std::endl;
+        return false;
+    }
+    std::string bytes(kMaxScriptBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
         out << file_.string() << ": cannot read the script" << std::endl;
         return false;
     }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxScriptBytes) {
+        out << file_.string() << ": the script is larger than " << kMaxScriptBytes / 1024
+            << " KiB; no script needs so much" << std::endl;
+        return false;
+    }
     std::vector<std::string> text;
-    for (std::string t; std::getline(in, t);) text.push_back(std::move(t));
+    std::istringstream lineStream(bytes);
+    for (std::string t; std::getline(lineStream, t);) {
+        if (!t.empty() && t.back() == '\r') t.pop_back();
+        text.push_back(std::move(t));
+    }
     return expand(out, text, 0, text.size(), {}, {}, lines);
 }
 
@@ -479,11 +599,9 @@ int ScriptRunner::run(std::ostream& out) {
     if (!parse(out, lines)) return 2;
     lastGeneration_ = engine_.sceneGeneration();
     for (const ScriptLine& line : lines) {
-        const bool isExpect = line.words[0] == "expect";
         // Once the app has quit nothing more happens in it; what it left can still be checked.
-        if (engine_.quitRequested() && !isExpect) continue;
-        const auto& table = isExpect ? expects() : commands();
-        table.find(isExpect ? line.words[1] : line.words[0])->second.run(*this, line);
+        if (engine_.quitRequested() && !line.isExpect()) continue;
+        commands_.find(line)->run(*this, line);
         if (engine_.sceneGeneration() != lastGeneration_) {
             lastGeneration_ = engine_.sceneGeneration();
             notify("scene");
@@ -493,392 +611,4 @@ int ScriptRunner::run(std::ostream& out) {
     return failed_ > 0 ? 1 : 0;
 }
 
-// ---------------------------------------------------------------- the core commands
-
-namespace {
-
-std::string arg(const ScriptLine& l, int i, bool isExpect = false) {
-    return l.words[static_cast<std::size_t>(i + (isExpect ? 2 : 1))];
-}
-
-std::string needInt(const ScriptLine& l, int i, bool isExpect = false) {
-    return ScriptRunner::checkInt32(arg(l, i, isExpect));
-}
-std::string needNumber(const ScriptLine& l, int i, bool isExpect = false) {
-    return ScriptRunner::checkNumber(arg(l, i, isExpect));
-}
-std::string needBool(const ScriptLine& l, int i, bool isExpect = false) {
-    return ScriptRunner::isBool(arg(l, i, isExpect)) ? ""
-                                                     : "\"" + arg(l, i, isExpect) + "\" is not true or false";
-}
-
-void tapAt(ScriptRunner& r, Vec2 p) {
-    r.engine().input().queue({InputEvent::Type::PointerDown, p, 0, {}});
-    r.engine().input().queue({InputEvent::Type::PointerUp, p, 0, {}});
-    r.frame();
-}
-
-const ScriptCommandRegistration kStart{
-    false, "start", {1, 1, "start SCENE", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
-                         if (!r.engine().loadScene(arg(l, 0)))
-                             r.fail(l, "cannot load the scene " + arg(l, 0));
-                     }}};
-
-const ScriptCommandRegistration kCall{
-    false,
-    "call",
-    {2, 3, "call CLASS OP [INT]",
-     [](const ScriptLine& l) { return l.words.size() == 4 ? needInt(l, 2) : std::string(); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         std::string error;
-         Component* c = r.findOneActive(arg(l, 0), error);
-         if (c == nullptr) return r.fail(l, error);
-         const OpInfo* op = Registry::global().classOf(*c)->op(arg(l, 1));
-         if (op == nullptr) return r.fail(l, arg(l, 0) + " has no operation " + arg(l, 1));
-         long long a = 0;
-         if (l.words.size() == 4) ScriptRunner::isInt(arg(l, 2), &a);
-         if (op->kind == OpInfo::Kind::IntArg && l.words.size() != 4)
-             return r.fail(l, arg(l, 0) + "." + arg(l, 1) + " needs a whole number");
-         r.engine().dispatch([&] { op->invoke(*c, static_cast<int>(a)); });
-         r.notify("call");
-     }}};
-
-const ScriptCommandRegistration kPress{
-    false,
-    "press",
-    {2, 3, "press CLASS OP [INT]",
-     [](const ScriptLine& l) { return l.words.size() == 4 ? needInt(l, 2) : std::string(); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         std::optional<int> argument;
-         long long a = 0;
-         if (l.words.size() == 4 && ScriptRunner::isInt(arg(l, 2), &a)) argument = static_cast<int>(a);
-         std::vector<Button*> buttons = UiModule::buttonsBoundTo(r.engine(), arg(l, 0), arg(l, 1), argument);
-         if (buttons.empty())
-             return r.fail(l, "no interactable button for " + arg(l, 0) + "." + arg(l, 1) +
-                                  (argument ? " " + std::to_string(*argument) : "") + " on screen");
-         Button* button = buttons.back();
-         const Vec2 centre = button->gameObject().getComponent<RectTransform>()->canvasRect().centre();
-         GameObject* top = r.engine().module<UiModule>().hitTest(centre);
-         // Whatever covers the button takes the tap, as it would for a player.
-         if (top != &button->gameObject())
-             r.fail(l, "the button for " + arg(l, 0) + "." + arg(l, 1) + " is covered by " +
-                           (top != nullptr ? top->path() : std::string("nothing")));
-         tapAt(r, centre);
-         r.notify("press");
-     }}};
-
-const ScriptCommandRegistration kTap{false,
-                                     "tap",
-                                     {2, 2, "tap X Y",
-                                      [](const ScriptLine& l) {
-                                          std::string e = needNumber(l, 0);
-                                          return e.empty() ? needNumber(l, 1) : e;
-                                      },
-                                      [](ScriptRunner& r, const ScriptLine& l) {
-                                          double x = 0, y = 0;
-                                          ScriptRunner::isNumber(arg(l, 0), &x);
-                                          ScriptRunner::isNumber(arg(l, 1), &y);
-                                          tapAt(r, {static_cast<float>(x), static_cast<float>(y)});
-                                          r.notify("press");
-                                      }}};
-
-const ScriptCommandRegistration kWait{
-    false,
-    "wait",
-    {1, 1, "wait SECONDS", [](const ScriptLine& l) { return ScriptRunner::checkSeconds(arg(l, 0)); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         double s = 0;
-         ScriptRunner::isNumber(arg(l, 0), &s);
-         r.frames(ScriptRunner::framesFor(s));
-     }}};
-
-const ScriptCommandRegistration kFrames{false,
-                                        "frames",
-                                        {1, 1, "frames N",
-                                         [](const ScriptLine& l) {
-                                             long long n = 0;
-                                             if (!ScriptRunner::isInt(arg(l, 0), &n) || n < 0)
-                                                 return "\"" + arg(l, 0) + "\" is not a number of frames";
-                                             if (n > ScriptRunner::kMaxFrames)
-                                                 return "\"" + arg(l, 0) +
-                                                        "\" is more than the most frames, " +
-                                                        std::to_string(ScriptRunner::kMaxFrames);
-                                             return std::string();
-                                         },
-                                         [](ScriptRunner& r, const ScriptLine& l) {
-                                             long long n = 0;
-                                             ScriptRunner::isInt(arg(l, 0), &n);
-                                             r.frames(n);
-                                         }}};
-
-const ScriptCommandRegistration kSet{false,
-                                     "set",
-                                     {2, 2, "set KEY INT",
-                                      [](const ScriptLine& l) {
-                                          long long v = 0;
-                                          return ScriptRunner::isInt(arg(l, 1), &v) && v >= INT32_MIN &&
-                                                         v <= INT32_MAX
-                                                     ? std::string()
-                                                     : "\"" + arg(l, 1) + "\" is not a 32-bit whole number";
-                                      },
-                                      [](ScriptRunner& r, const ScriptLine& l) {
-                                          long long v = 0;
-                                          ScriptRunner::isInt(arg(l, 1), &v);
-                                          r.engine().store().setInt(arg(l, 0), static_cast<int>(v));
-                                      }}};
-
-const ScriptCommandRegistration kSelect{false,
-                                        "select",
-                                        {2, 2, "select CLASS INT",
-                                         [](const ScriptLine& l) {
-                                             if (Registry::global().selection(arg(l, 0)) == nullptr)
-                                                 return "there is no selection of class " + arg(l, 0);
-                                             return needInt(l, 1);
-                                         },
-                                         [](ScriptRunner&, const ScriptLine& l) {
-                                             long long v = 0;
-                                             ScriptRunner::isInt(arg(l, 1), &v);
-                                             *Registry::global().selection(arg(l, 0)) = static_cast<int>(v);
-                                         }}};
-
-const ScriptCommandRegistration kTimescale{false,
-                                           "timescale",
-                                           {1, 1, "timescale NUMBER",
-                                            [](const ScriptLine& l) {
-                                                double v = 0;
-                                                return ScriptRunner::isNumber(arg(l, 0), &v) && v >= 0
-                                                           ? std::string()
-                                                           : "\"" + arg(l, 0) + "\" is not a time scale";
-                                            },
-                                            [](ScriptRunner& r, const ScriptLine& l) {
-                                                double v = 0;
-                                                ScriptRunner::isNumber(arg(l, 0), &v);
-                                                r.engine().setTimeScale(v);
-                                            }}};
-
-std::string needSleepTimeout(const std::string& word) {
-    return word == "never" || word == "default"
-               ? std::string()
-               : "the sleep timeout is never or default, not \"" + word + "\"";
-}
-
-const ScriptCommandRegistration kSleepTimeout{
-    false,
-    "sleeptimeout",
-    {1, 1, "sleeptimeout never|default", [](const ScriptLine& l) { return needSleepTimeout(arg(l, 0)); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.engine().setSleepTimeout(arg(l, 0) == "never" ? SleepTimeout::Never : SleepTimeout::SystemSetting);
-     }}};
-
-// ---------------------------------------------------------------- the core expects
-
-const ScriptCommandRegistration kExpectSleepTimeout{
-    true,
-    "sleeptimeout",
-    {1, 1, "expect sleeptimeout never|default",
-     [](const ScriptLine& l) { return needSleepTimeout(arg(l, 0, true)); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "sleep timeout", arg(l, 0, true),
-                       r.engine().sleepTimeout() == SleepTimeout::Never ? "never" : "default");
-     }}};
-
-const ScriptCommandRegistration kExpectQuit{
-    true,
-    "quit",
-    {1, 1, "expect quit true|false", [](const ScriptLine& l) { return needBool(l, 0, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "quit", arg(l, 0, true), r.engine().quitRequested() ? "true" : "false");
-     }}};
-
-/// Words as one line, or "none".
-std::string joined(const std::vector<std::string>& words) {
-    if (words.empty()) return "none";
-    std::string text;
-    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-    return text;
-}
-
-const ScriptCommandRegistration kExpectStoreWrites{
-    true,
-    "storewrites",
-    {1, 64, "expect storewrites KEY KEY ...|none", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
-         const std::vector<std::string> expected(l.words.begin() + 2, l.words.end());
-         const std::vector<std::string> writes = r.takeStoreWrites();
-         r.expectEqual(l, "store writes",
-                       expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
-                       joined(writes));
-     }}};
-
-const ScriptCommandRegistration kExpectAdCalls{
-    true,
-    "adcalls",
-    {1, 64, "expect adcalls OP OP ...|none",
-     [](const ScriptLine& l) -> std::string {
-         if (l.words.size() == 3 && l.words[2] == "none") return {};
-         const ClassInfo* ads = Registry::global().find("Ads");
-         for (std::size_t i = 2; i < l.words.size(); ++i) {
-             if (l.words[i] == "none") return "none stands alone";
-             if (ads == nullptr || ads->op(l.words[i]) == nullptr)
-                 return "the ad manager has no operation " + l.words[i];
-         }
-         return {};
-     },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         const std::vector<std::string> expected(l.words.begin() + 2, l.words.end());
-         const std::vector<std::string> calls = r.takeAdCalls();
-         r.expectEqual(l, "ad calls",
-                       expected.size() == 1 && expected[0] == "none" ? "none" : joined(expected),
-                       joined(calls));
-     }}};
-
-const ScriptCommandRegistration kExpectScene{
-    true, "scene", {1, 1, "expect scene NAME", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
-                        Scene* s = r.engine().activeScene();
-                        r.expectEqual(l, "scene", arg(l, 0, true),
-                                      s != nullptr ? s->name() : std::string("(none)"));
-                    }}};
-
-const ScriptCommandRegistration kExpectTimescale{
-    true,
-    "timescale",
-    {1, 1, "expect timescale NUMBER", [](const ScriptLine& l) { return needNumber(l, 0, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         double v = 0;
-         ScriptRunner::isNumber(arg(l, 0, true), &v);
-         r.expectNear(l, "time scale", v, r.engine().timeScale());
-     }}};
-
-const ScriptCommandRegistration kExpectStore{
-    true,
-    "store",
-    {2, 2, "expect store KEY INT", [](const ScriptLine& l) { return needInt(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "store " + arg(l, 0, true), arg(l, 1, true),
-                       std::to_string(r.engine().store().getInt(arg(l, 0, true))));
-     }}};
-
-const ScriptCommandRegistration kExpectHasKey{
-    true,
-    "haskey",
-    {2, 2, "expect haskey KEY true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         r.expectEqual(l, "haskey " + arg(l, 0, true), arg(l, 1, true),
-                       r.engine().store().hasKey(arg(l, 0, true)) ? "true" : "false");
-     }}};
-
-const ScriptCommandRegistration kExpectActive{
-    true,
-    "active",
-    {2, 2, "expect active REF true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         std::string error;
-         GameObject* o = r.resolveRef(arg(l, 0, true), error);
-         if (o == nullptr) return r.fail(l, error);
-         r.expectEqual(l, "active " + arg(l, 0, true), arg(l, 1, true),
-                       o->activeInScene() ? "true" : "false");
-     }}};
-
-// The object's own flag, as show and hide set it: true for a shown object under a hidden
-// parent, where `expect active` says false.
-const ScriptCommandRegistration kExpectShown{
-    true,
-    "shown",
-    {2, 2, "expect shown REF true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         std::string error;
-         GameObject* o = r.resolveRef(arg(l, 0, true), error);
-         if (o == nullptr) return r.fail(l, error);
-         r.expectEqual(l, "shown " + arg(l, 0, true), arg(l, 1, true), o->activeSelf() ? "true" : "false");
-     }}};
-
-const ScriptCommandRegistration kExpectInteractable{
-    true,
-    "interactable",
-    {2, 2, "expect interactable REF true|false", [](const ScriptLine& l) { return needBool(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         std::string error;
-         GameObject* o = r.resolveRef(arg(l, 0, true), error);
-         if (o == nullptr) return r.fail(l, error);
-         auto* b = o->getComponent<Button>();
-         if (b == nullptr) return r.fail(l, o->path() + " has no Button");
-         r.expectEqual(l, "interactable " + arg(l, 0, true), arg(l, 1, true),
-                       b->interactable() ? "true" : "false");
-     }}};
-
-const ScriptCommandRegistration kExpectText{
-    true, "text", {2, 2, "expect text REF \"TEXT\"", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
-                       std::string error;
-                       GameObject* o = r.resolveRef(arg(l, 0, true), error);
-                       if (o == nullptr) return r.fail(l, error);
-                       auto* t = o->getComponent<Text>();
-                       if (t == nullptr) return r.fail(l, o->path() + " has no Text");
-                       r.expectEqual(l, "text of " + arg(l, 0, true), "\"" + arg(l, 1, true) + "\"",
-                                     "\"" + t->text() + "\"");
-                   }}};
-
-const ScriptCommandRegistration kExpectSelection{
-    true,
-    "selection",
-    {2, 2, "expect selection CLASS INT", [](const ScriptLine& l) { return needInt(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         int* field = Registry::global().selection(arg(l, 0, true));
-         if (field == nullptr) return r.fail(l, "no selection of class " + arg(l, 0, true));
-         r.expectEqual(l, "selection " + arg(l, 0, true), arg(l, 1, true), std::to_string(*field));
-     }}};
-
-const ScriptCommandRegistration kExpectCount{
-    true,
-    "count",
-    {2, 2, "expect count CLASS INT", [](const ScriptLine& l) { return needInt(l, 1, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         int n = 0;
-         r.engine().forEachObject([&](GameObject& o) {
-             if (o.isDestroyed()) return;
-             for (const auto& c : o.components())
-                 if (c->typeName() == arg(l, 0, true)) ++n;
-         });
-         r.expectEqual(l, "count of " + arg(l, 0, true), arg(l, 1, true), std::to_string(n));
-     }}};
-
-const ScriptCommandRegistration kExpectLog{
-    true, "log", {1, 1, "expect log \"TEXT\"", nullptr, [](ScriptRunner& r, const ScriptLine& l) {
-                      for (const std::string& line : r.logLines())
-                          if (line.find(arg(l, 0, true)) != std::string::npos) return r.pass();
-                      r.fail(l, "expected a log line with \"" + arg(l, 0, true) + "\", got none");
-                  }}};
-
-const ScriptCommandRegistration kExpectVolume{
-    true,
-    "volume",
-    {1, 1, "expect volume NUMBER", [](const ScriptLine& l) { return needNumber(l, 0, true); },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         double v = 0;
-         ScriptRunner::isNumber(arg(l, 0, true), &v);
-         r.expectNear(l, "listener volume", v, r.engine().listenerVolume());
-     }}};
-
-const ScriptCommandRegistration kExpectPosition{
-    true,
-    "position",
-    {3, 4, "expect position REF X Y [TOL]",
-     [](const ScriptLine& l) {
-         for (int i = 1; i < static_cast<int>(l.words.size()) - 2; ++i)
-             if (std::string e = needNumber(l, i, true); !e.empty()) return e;
-         return std::string();
-     },
-     [](ScriptRunner& r, const ScriptLine& l) {
-         std::string error;
-         GameObject* o = r.resolveRef(arg(l, 0, true), error);
-         if (o == nullptr) return r.fail(l, error);
-         double x = 0, y = 0, tol = 1e-4;
-         ScriptRunner::isNumber(arg(l, 1, true), &x);
-         ScriptRunner::isNumber(arg(l, 2, true), &y);
-         if (l.words.size() == 6) ScriptRunner::isNumber(arg(l, 3, true), &tol);
-         const Vec2 p = o->position();
-         if (std::abs(p.x - x) <= tol && std::abs(p.y - y) <= tol) return r.pass();
-         r.fail(l, "expected position of " + arg(l, 0, true) + " " + formatNumber(x) + " " + formatNumber(y) +
-                       ", got " + formatNumber(p.x) + " " + formatNumber(p.y));
-     }}};
-
-}  // namespace
 }  // namespace hr::app

@@ -5,7 +5,7 @@
 // advance by exactly 1/60 s. The commands are listed in tests/scripts/README.md.
 //
 // Exit codes: 0 every expect passed, 1 some failed, 2 the script itself is wrong (unknown
-// command, bad argument); then nothing runs.
+// command, bad argument, a file that cannot be read or is over 1 MiB); then nothing runs.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,14 @@ struct ScriptLine {
     std::string where() const {
         return file + ":" + std::to_string(line) + (context.empty() ? "" : " (" + context + ")");
     }
+    /// True for a check: "expect WHAT ...".
+    bool isExpect() const { return !words.empty() && words[0] == "expect"; }
+    /// The command's name: "wait", or for a check what it checks ("scene" of "expect scene").
+    const std::string& name() const;
+    /// How many arguments follow the name.
+    std::size_t argCount() const;
+    /// Argument I (from 0) after the name ("" past the last).
+    const std::string& arg(std::size_t i) const;
 };
 
 class ScriptRunner;
@@ -50,9 +58,49 @@ struct ScriptCommand {
     std::function<void(ScriptRunner&, const ScriptLine&)> run;
 };
 
+/// The commands and checks a runner knows and who watches it. Each runner has its own:
+/// the kits add theirs with add...Commands below, and the app adds what needs its window.
+class ScriptCommands {
+  public:
+    /// Told after every press and call, and when a scene starts ("press", "call", "scene").
+    using Observer = std::function<void(ScriptRunner&, const std::string& event)>;
+
+    void addCommand(std::string name, ScriptCommand command);
+    /// A check, `expect NAME ...`.
+    void addExpect(std::string name, ScriptCommand command);
+    void addObserver(Observer observer);
+
+    /// The command of a line (a check for an expect line), or null.
+    const ScriptCommand* find(const ScriptLine& line) const;
+    const std::vector<Observer>& observers() const { return observers_; }
+
+  private:
+    std::map<std::string, ScriptCommand, std::less<>> commands_;
+    std::map<std::string, ScriptCommand, std::less<>> expects_;
+    std::vector<Observer> observers_;
+};
+
+/// The core commands: start, call, press, tap, wait, frames, set, select, timescale and the
+/// checks on scenes, the store, objects, texts and logs (script_runner.cpp).
+void addCoreCommands(ScriptCommands& commands);
+/// Driving, zones and the checks of the kits (script_kits.cpp).
+void addKitCommands(ScriptCommands& commands);
+/// The checks on scenery and traffic (script_world.cpp).
+void addWorldCommands(ScriptCommands& commands);
+/// `dump` (script_dump.cpp).
+void addDumpCommand(ScriptCommands& commands);
+/// The simulated ad network and the ad manager's checks (script_ads.cpp).
+void addAdCommands(ScriptCommands& commands);
+/// `shot` and a numbered screenshot after every press, call and scene start (script_shot.cpp,
+/// in the app with its window code).
+void addShotCommands(ScriptCommands& commands);
+/// Every command above but `shot`: what a runner without a window knows.
+ScriptCommands standardScriptCommands();
+
 class ScriptRunner {
   public:
-    ScriptRunner(Engine& engine, std::filesystem::path file);
+    ScriptRunner(Engine& engine, std::filesystem::path file,
+                 ScriptCommands commands = standardScriptCommands());
     ~ScriptRunner();
 
     int run(std::ostream& out);
@@ -72,9 +120,12 @@ class ScriptRunner {
     void expectNear(const ScriptLine& line, const std::string& what, double expected, double actual,
                     double tolerance = 1e-4);
 
-    /// The one behaviour of `className` active in the scene (kept objects included).
-    Component* findOneActive(std::string_view className, std::string& error) const;
-    /// Resolves a REF: "CLASS.field", "CLASS.field[I]" or "truck", each with "/K" children.
+    /// The behaviour `who` names among those active in the scene (kept objects included):
+    /// "CLASS", the one of that class, or "CLASS[N]", the N-th (from 0) in file order.
+    Component* findActive(std::string_view who, std::string& error) const;
+    /// Resolves a REF: "CLASS.field", "CLASS.field[I]", "CLASS[N].field" or "truck", each with
+    /// "/K" children, or "tag:TAG" / "type:CLASS", the one active object with that tag or a
+    /// component of that class. A field that holds a component means that component's object.
     GameObject* resolveRef(std::string_view ref, std::string& error) const;
     /// The truck the player drives: the active object tagged kTruckTag.
     GameObject* truck() const;
@@ -86,30 +137,47 @@ class ScriptRunner {
     /// The store keys written since the last call of this (or the run's start), in order.
     std::vector<std::string> takeStoreWrites();
 
-    /// Called after every press and call, and when a scene starts (screenshots).
-    using Observer = std::function<void(ScriptRunner&, const std::string& event)>;
-    static void addObserver(Observer observer);
+    /// Tells the observers (see ScriptCommands::Observer).
     void notify(const std::string& event);
 
-    /// The process-wide tables of commands; kits add theirs with HR_SCRIPT_COMMAND.
-    static std::map<std::string, ScriptCommand, std::less<>>& commands();
-    static std::map<std::string, ScriptCommand, std::less<>>& expects();
+    /// This runner's commands: more may be added before run().
+    ScriptCommands& commands() { return commands_; }
+
+    /// What `key escape` does besides the key itself, as the window's Escape does (the
+    /// mission's pause); the app sets it. Without it the key alone is sent.
+    void setEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
+    void escape() {
+        if (escapeAction_) escapeAction_();
+    }
 
     // helpers for argument checks
     static bool isNumber(std::string_view word, double* value = nullptr);
     static bool isInt(std::string_view word, long long* value = nullptr);
     static bool isBool(std::string_view word, bool* value = nullptr);
+    /// A number as a check's message shows it ("0.5", "1e+09").
+    static std::string text(double v);
+    /// A word already checked to be a number (0 if it is not one).
+    static double number(std::string_view word);
+    /// A word already checked to be a whole number (0 if it is not one).
+    static long long wholeNumber(std::string_view word);
 
     /// The longest wait a line may ask for, in seconds of game time, and in frames: a script
     /// that waits longer is surely wrong, and would otherwise seem to hang.
     static constexpr double kMaxSeconds = 3600.0;
     static constexpr long long kMaxFrames = 216000;
+    /// The largest script file read, in bytes.
+    static constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+    /// A message longer than this is cut short: "...(N more bytes)".
+    static constexpr std::size_t kMaxMessageBytes = 300;
+    static std::string shortened(const std::string& text);
     /// Numbers (positions, volumes, time scales) lie within this either way.
     static constexpr double kMaxMagnitude = 1e9;
     /// "" when `word` is a length of time from 0 to kMaxSeconds, else the problem.
     static std::string checkSeconds(std::string_view word);
     /// "" when `word` is a whole number within 32 bits, else the problem.
     static std::string checkInt32(std::string_view word);
+    /// "" when `word` is true or false, else the problem.
+    static std::string checkBool(std::string_view word);
     /// "" when `word` is a number within kMaxMagnitude, else the problem.
     static std::string checkNumber(std::string_view word);
     /// The frames a wait of `seconds` (already checked) lasts.
@@ -127,6 +195,8 @@ class ScriptRunner {
 
     Engine& engine_;
     std::filesystem::path file_;
+    ScriptCommands commands_;
+    std::function<void()> escapeAction_;
     std::ostream* out_ = nullptr;
     int passed_ = 0;
     int failed_ = 0;
@@ -137,11 +207,6 @@ class ScriptRunner {
     std::vector<std::string> adCalls_;      ///< under logMutex_
     std::vector<std::string> storeWrites_;  ///< under logMutex_
     std::uint64_t lastGeneration_ = 0;
-};
-
-/// Registers a command at static initialisation: HR_SCRIPT_COMMAND(enter, {...}).
-struct ScriptCommandRegistration {
-    ScriptCommandRegistration(bool isExpect, std::string name, ScriptCommand command);
 };
 
 }  // namespace hr::app

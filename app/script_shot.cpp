@@ -15,21 +15,22 @@ std::string checkName(const ScriptLine& line) {
     return {};
 }
 
-const ScriptCommandRegistration kShot{
-    false, "shot", {1, 1, "shot NAME", checkName, [](ScriptRunner& r, const ScriptLine& l) {
-                        Screenshots* shots = Screenshots::active();
-                        if (shots == nullptr) return;  // no --screenshot: nothing to write
-                        if (shots->named(l.words[1]).empty())
-                            r.fail(l, "cannot write the screenshot " + l.words[1] + ".png");
-                    }}};
-
-const bool kObserved = [] {
-    ScriptRunner::addObserver([](ScriptRunner&, const std::string&) {
-        if (Screenshots* shots = Screenshots::active()) shots->numbered();
-    });
-    return true;
-}();
-
 }  // namespace
+
+void addShotCommands(ScriptCommands& c) {
+    c.addCommand("shot", {.minArgs = 1,
+                          .maxArgs = 1,
+                          .usage = "shot NAME",
+                          .check = checkName,
+                          .run = [](ScriptRunner& r, const ScriptLine& l) {
+                              Screenshots* shots = Screenshots::of(r.engine());
+                              if (shots == nullptr) return;  // no --screenshot: nothing to write
+                              if (shots->named(l.words[1]).empty())
+                                  r.fail(l, "cannot write the screenshot " + l.words[1] + ".png");
+                          }});
+    c.addObserver([](ScriptRunner& r, const std::string&) {
+        if (Screenshots* shots = Screenshots::of(r.engine())) shots->numbered();
+    });
+}
 
 }  // namespace hr::app

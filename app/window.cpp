@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
+#include "app/ad_network_module.h"
 #include "app/replay.h"
 #include "app/screenshots.h"
-#include "platform/adsdk/network.h"
 #include "platform/device/audio_sdl.h"
 #include "platform/device/input_router.h"
 #include "platform/device/system.h"
@@ -90,13 +90,13 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
         hasSound_ = true;
     }
     if (!options.screenshotDir.empty()) {
-        shots_ = std::make_unique<Screenshots>(engine, options.screenshotDir);
-        if (!shots_->ok()) {
+        shots_ = &engine.module<Screenshots>();
+        if (!shots_->open(options.screenshotDir)) {
             std::cerr << "haulroad: cannot write screenshots to " << options.screenshotDir << "\n";
             status_ = 2;
             return;
         }
-        if (headless && !scripted) engine.module<SceneShots>().shots = shots_.get();
+        if (headless && !scripted) engine.module<SceneShots>().shots = shots_;
     }
     if (headless) return;
     device::WindowSettings settings;
@@ -114,7 +114,7 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
 
 Device::~Device() {
     if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
-    shots_.reset();
+    if (shots_ != nullptr) shots_->close();
     window_.reset();
     // The mixer closes while SDL is still up; the engine outlives this device.
     if (hasSound_) engine_.module<AudioSystem>().setBackend(nullptr);
@@ -123,7 +123,7 @@ Device::~Device() {
 int Device::runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame) {
     if (window_ == nullptr) return 1;
     if (!engine_.loadScene(firstScene)) return 1;
-    device::InputRouter router(engine_, &adsdk::network());
+    device::InputRouter router(engine_, &adNetwork(engine_));
     if (recorder_ != nullptr) router.setPauseObserver([this] { recorder_->pause(); });
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -144,7 +144,7 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
         engine_.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
         if (engine_.quitRequested()) break;
         device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
-        window_->present(engine_, &adsdk::network());
+        window_->present(engine_, &adNetwork(engine_));
         if (shots_ != nullptr && shotMoment(engine_) != shotSeen) {
             shotSeen = shotMoment(engine_);
             shots_->numbered();
@@ -164,7 +164,7 @@ int Device::runWindow(const std::string& firstScene, const std::function<bool()>
 int Device::runReplay(const std::string& firstScene, Player& player) {
     if (window_ == nullptr) return 1;
     if (!engine_.loadScene(firstScene)) return 1;
-    device::InputRouter router(engine_, &adsdk::network());
+    device::InputRouter router(engine_, &adNetwork(engine_));
     router.setInputIgnored(true);
     // Frames are shown at the pace of the recorded run: each waits until the real time
     // recorded up to it has passed.
@@ -177,7 +177,7 @@ int Device::runReplay(const std::string& firstScene, Player& player) {
         recordedSeconds += player.nextFrameSeconds();
         player.runFrame();
         if (engine_.quitRequested()) break;
-        window_->present(engine_, &adsdk::network());
+        window_->present(engine_, &adNetwork(engine_));
         const std::chrono::duration<double> ahead =
             std::chrono::duration<double>(recordedSeconds) - (Clock::now() - start);
         if (ahead.count() > 0) std::this_thread::sleep_for(ahead);

@@ -69,7 +69,8 @@ class Device {
     Engine& engine_;
     std::unique_ptr<device::SdlSession> sdl_;
     std::unique_ptr<device::Window> window_;
-    std::unique_ptr<Screenshots> shots_;
+    /// The engine's screenshots, opened by this device (null without --screenshot).
+    Screenshots* shots_ = nullptr;
     Recorder* recorder_ = nullptr;
     int status_ = 0;
     bool hasSound_ = false;

@@ -22,18 +22,25 @@ const Route* firstRouteUnder(const GameObject& parent) {
     }
     return nullptr;
 }
+
+/// The road the driving screen found last on its engine, kept with the engine's tree revision
+/// it was found at: the marks ask for it every frame, and it changes only with the tree.
+class ShownRouteCache final : public EngineModule {
+  public:
+    explicit ShownRouteCache(Engine& /*engine*/) {}
+    std::uint64_t foundAt = 0;
+    const Route* found = nullptr;
+};
 }  // namespace
 
 const Route* shownRoute(Engine& engine) {
-    // The road found is kept until the tree changes (no two engines share a revision); the
-    // walk stops at the first road: the levels' roads come early in their branches.
-    thread_local std::uint64_t foundAt = 0;
-    thread_local const Route* found = nullptr;
-    if (engine.treeRevision() == foundAt) return found;
+    // The walk stops at the first road: the levels' roads come early in their branches.
+    ShownRouteCache& cache = engine.module<ShownRouteCache>();
+    if (engine.treeRevision() == cache.foundAt) return cache.found;
     const Scene* scene = engine.activeScene();
-    found = scene != nullptr ? firstRouteUnder(scene->root()) : nullptr;
-    foundAt = engine.treeRevision();
-    return found;
+    cache.found = scene != nullptr ? firstRouteUnder(scene->root()) : nullptr;
+    cache.foundAt = engine.treeRevision();
+    return cache.found;
 }
 
 Camera* shownCamera(Engine& engine) {

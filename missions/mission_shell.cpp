@@ -38,8 +38,8 @@ void MissionShell::openLevel(const ObjectTable& minimap) {
 }
 
 void MissionShell::showSmallBanner() {
-    Ads::Instance().HideAdaptiveBanner();
-    Ads::Instance().ShowSmallBanner();
+    Ads::Instance(engine()).HideAdaptiveBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
 }
 
 void MissionShell::setDrag(float drag) {
@@ -82,9 +82,9 @@ void MissionShell::setTruckCutCamera(bool shown) {
 }
 
 void MissionShell::showStopAds() {
-    Ads::Instance().HideSmallBanner();
-    Ads::Instance().ShowRectangleBanner();
-    Ads::Instance().ShowInterstitial();
+    Ads::Instance(engine()).HideSmallBanner();
+    Ads::Instance(engine()).ShowRectangleBanner();
+    Ads::Instance(engine()).ShowInterstitial();
 }
 
 void MissionShell::markLevelCompleted() {
@@ -115,13 +115,13 @@ void MissionShell::resume() {
     hide(pausepanel);
     show(UI);
     engine().setTimeScale(1.0);
-    Ads::Instance().ShowSmallBanner();
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
 }
 
 void MissionShell::nextLevel() {
-    Ads::Instance().ShowSmallBanner();
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     const int n = levelIndex();
     if (n >= static_cast<int>(levels.size()) - 1) {
         engine().loadScene(mode_.levelScene);
@@ -132,17 +132,20 @@ void MissionShell::nextLevel() {
 }
 
 void MissionShell::loadLevelSelection() {
+    // The pause, fail and complete panels show the rectangle banner; the level screen has no
+    // place for it, and it would stand over the next mission's steering buttons.
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().loadScene(mode_.levelScene);
 }
 
 void MissionShell::retry() {
-    Ads::Instance().ShowSmallBanner();
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).ShowSmallBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().reloadActiveScene();
 }
 
 void MissionShell::menu() {
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().loadScene("MainMenu");
 }
 

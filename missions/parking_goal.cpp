@@ -172,13 +172,13 @@ void ParkingGoal::park(GameObject& truck) {
         warnMissing("time");
     show(parkedpanel);
     engine().setTimeScale(0.0);
-    Ads::Instance().HideSmallBanner();
-    Ads::Instance().ShowRectangleBanner();
-    Ads::Instance().ShowInterstitial();
+    Ads::Instance(engine()).HideSmallBanner();
+    Ads::Instance(engine()).ShowRectangleBanner();
+    Ads::Instance(engine()).ShowInterstitial();
 }
 
 void ParkingGoal::levels() {
-    Ads::Instance().HideRectangleBanner();
+    Ads::Instance(engine()).HideRectangleBanner();
     engine().loadScene(kParkingMode.levelScene);
 }
 

@@ -56,7 +56,7 @@ void MainMenu::start() {
         engine().setListenerVolume(kSoundOffVolume);
     }
     // Any other stored value changes neither control nor the volume.
-    Ads::Instance().ShowAdaptiveBanner();
+    Ads::Instance(engine()).ShowAdaptiveBanner();
 }
 
 void MainMenu::play() {
@@ -113,7 +113,7 @@ void MainMenu::High() {}
 void MainMenu::ExitPanel() {
     show(exitpanel, "exitpanel");
     hide(menupanel, "menupanel");
-    Ads& ads = Ads::Instance();
+    Ads& ads = Ads::Instance(engine());
     ads.HideAdaptiveBanner();
     ads.ShowRectangleBanner();
 }
@@ -121,7 +121,7 @@ void MainMenu::ExitPanel() {
 void MainMenu::ExitNo() {
     hide(exitpanel, "exitpanel");
     show(menupanel, "menupanel");
-    Ads& ads = Ads::Instance();
+    Ads& ads = Ads::Instance(engine());
     ads.ShowAdaptiveBanner();
     ads.HideRectangleBanner();
 }

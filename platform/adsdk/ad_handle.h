@@ -15,7 +15,7 @@ class AdHandle {
     AdHandle(const AdHandle&) = delete;
     AdHandle& operator=(const AdHandle&) = delete;
 
-    /// The network's id of this ad, unique for the process; 0 if the network refused it.
+    /// The network's id of this ad, unique on its network; 0 if the network refused it.
     int adId() const { return adId_; }
     /// The ad unit identifier the ad was created for.
     const std::string& adUnitId() const { return adUnitId_; }

@@ -45,10 +45,6 @@ AdSize AdSize::anchoredAdaptive(int widthDp, Orientation orientation) {
     return AdSize(Type::AnchoredAdaptive, widthDp, height, orientation);
 }
 
-AdSize AdSize::currentOrientationAnchoredAdaptive(int widthDp) {
-    return currentOrientationAnchoredAdaptive(widthDp, network());
-}
-
 AdSize AdSize::currentOrientationAnchoredAdaptive(int widthDp, const Network& net) {
     return anchoredAdaptive(widthDp, orientationOf(net.screenSize()));
 }

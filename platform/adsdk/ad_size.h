@@ -63,10 +63,7 @@ class AdSize {
     /// 50..90 dp: 15% of the width in portrait, 7% in landscape (1280 wide in landscape: 1280x90).
     /// A width below 1 is refused with a warning and gives a 0x0 size, which draws nothing.
     static AdSize anchoredAdaptive(int widthDp, Orientation orientation);
-    /// Anchored adaptive banner of `widthDp` in the orientation of the process-wide network's
-    /// screen.
-    static AdSize currentOrientationAnchoredAdaptive(int widthDp);
-    /// Same, for the screen of `network`.
+    /// Anchored adaptive banner of `widthDp` in the orientation of the screen of `network`.
     static AdSize currentOrientationAnchoredAdaptive(int widthDp, const Network& network);
 
     Type type() const { return type_; }

@@ -16,9 +16,9 @@ namespace hr::adsdk {
 /// is a no-op (still recorded by the network). Releasing the last shared_ptr destroys it too.
 class BannerView : public AdHandle {
   public:
-    /// Creates a banner view of `size` at `position` for `adUnitId` on `network`.
+    /// Creates a banner view of `size` at `position` for `adUnitId` on `net`.
     static std::shared_ptr<BannerView> create(std::string adUnitId, AdSize size, AdPosition position,
-                                              Network& net = network());
+                                              Network& net);
 
     /// Starts loading an ad; it arrives after the network's load latency (or on
     /// Network::completePendingLoads). A load in progress starts over.

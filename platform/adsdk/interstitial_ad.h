@@ -15,8 +15,8 @@ namespace hr::adsdk {
 /// its own pointer at any time; the ad is released when it closes.
 class InterstitialAd : public AdHandle, public std::enable_shared_from_this<InterstitialAd> {
   public:
-    /// Creates an interstitial for `adUnitId` on `network`.
-    static std::shared_ptr<InterstitialAd> create(std::string adUnitId, Network& net = network());
+    /// Creates an interstitial for `adUnitId` on `net`.
+    static std::shared_ptr<InterstitialAd> create(std::string adUnitId, Network& net);
 
     /// Starts loading an ad; ignored while the ad is on screen.
     void loadAd(const AdRequest& request);

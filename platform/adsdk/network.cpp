@@ -1,7 +1,6 @@
 #include "platform/adsdk/network.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -99,12 +98,10 @@ struct Network::State {
     std::vector<CallRecord> calls;
     std::shared_ptr<const CallObserver> observer;
     std::shared_ptr<const std::function<void()>> closeObserver;
+    /// The next ad's id. Ads are numbered per network from 1; a reset does not start the count
+    /// again, so an ad that outlived a reset never matches a newer one.
+    int nextAdId = 1;
 };
-
-namespace {
-// Ids are unique for the process, so an ad that outlived a reset never matches a newer one.
-std::atomic<int> nextAdId{1};
-}  // namespace
 
 /// What a call has to do once the network's lock is released: tell the observer, run the
 /// events, and drop the ad references it carries (their destructors take the lock).
@@ -435,10 +432,11 @@ void Network::setCloseObserver(std::function<void()> observer) {
 
 int Network::registerAd(AdKind kind, const std::string& adUnitId, const AdSize& size, AdPosition position,
                         std::weak_ptr<RewardedAd> rewarded) {
-    const int id = nextAdId++;
     Outbox out;
+    int id = 0;
     {
         std::lock_guard lock(state_->mutex);
+        id = state_->nextAdId++;
         Entry entry;
         entry.kind = kind;
         entry.adUnitId = adUnitId;
@@ -629,11 +627,6 @@ void Network::setRequestConfiguration(const RequestConfiguration& configuration)
         out.record(*state_, {"MobileAds.setRequestConfiguration", 0, "", details});
     }
     out.deliver();
-}
-
-Network& network() {
-    static Network defaultNetwork;
-    return defaultNetwork;
 }
 
 }  // namespace hr::adsdk

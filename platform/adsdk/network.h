@@ -242,7 +242,4 @@ class Network {
     std::unique_ptr<SdkThread> thread_;
 };
 
-/// The process-wide network the SDK's calls use unless given another one.
-Network& network();
-
 }  // namespace hr::adsdk

@@ -21,8 +21,8 @@ namespace hr::adsdk {
 /// network's own thread.
 class RewardedAd : public AdHandle, public std::enable_shared_from_this<RewardedAd> {
   public:
-    /// Creates a rewarded ad for `adUnitId` on `network`.
-    static std::shared_ptr<RewardedAd> create(std::string adUnitId, Network& net = network());
+    /// Creates a rewarded ad for `adUnitId` on `net`.
+    static std::shared_ptr<RewardedAd> create(std::string adUnitId, Network& net);
 
     /// An ad has loaded and can be shown.
     AdEvent<> onAdLoaded;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
@@ -18,8 +18,6 @@
 namespace hr {
 
 namespace {
-Engine* gCurrent = nullptr;
-
 bool isUnder(const GameObject& object, const GameObject& root) {
     for (const GameObject* o = &object; o != nullptr; o = o->parent())
         if (o == &root) return true;
@@ -84,9 +82,7 @@ GameObject* Scene::find(std::string_view path) const {
 Engine::Engine()
     : persistent_(std::make_unique<GameObject>(*this, "")),
       trace_(std::make_unique<Trace>()),
-      phases_(*this) {
-    gCurrent = this;
-}
+      phases_(*this) {}
 
 Engine::~Engine() {
     teardownScene();
@@ -99,16 +95,11 @@ Engine::~Engine() {
     persistent_.reset();
     bySlot_.clear();
     modules_.clear();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
 std::size_t Engine::nextModuleSlot() {
     static std::atomic<std::size_t> next{0};
     return next.fetch_add(1, std::memory_order_relaxed);
-}
-
-Engine* Engine::current() {
-    return gCurrent;
 }
 
 bool Engine::setScenesDir(const std::filesystem::path& dir, std::string& error) {
@@ -158,7 +149,7 @@ bool Engine::performLoad(const std::string& name) {
     if (next == nullptr) {
         for (const SceneFault& f : faults) log::error(f.text());
         log::error("the scene \"" + name + "\" could not be loaded; staying in the current scene");
-        for (EngineModule* m : moduleOrder_) m->onSceneLoadFailed(name, faults, files);
+        eachModule([&](EngineModule& m) { m.onSceneLoadFailed(name, faults, files); });
         return false;
     }
     next->setFiles(std::move(files));
@@ -168,7 +159,7 @@ bool Engine::performLoad(const std::string& name) {
     bumpTreeRevision();
     warned_.clear();
     trace_->record("scene", {{"name", name}, {"index", index}});
-    for (EngineModule* m : moduleOrder_) m->onSceneLoaded(*scene_);
+    eachModule([&](EngineModule& m) { m.onSceneLoaded(*scene_); });
     // Every field is resolved: let components set themselves up, then start in file order.
     std::vector<GameObject*> objects;
     collectDepthFirst(scene_->root(), objects);
@@ -197,7 +188,7 @@ void Engine::startScene() {
 
 void Engine::teardownScene() {
     if (scene_ == nullptr) return;
-    for (EngineModule* m : moduleOrder_) m->onSceneUnloading(*scene_);
+    eachModule([&](EngineModule& m) { m.onSceneUnloading(*scene_); });
     GameObject& root = scene_->root();
     phases_.dropIf([&](const GameObject& host) { return isUnder(host, root); });
     std::erase_if(pendingDestroy_, [&](GameObject* o) { return isUnder(*o, root); });
@@ -226,12 +217,16 @@ void Engine::destroy(GameObject& object) {
 
 void Engine::flushDestroys() {
     if (pendingDestroy_.empty()) return;
-    // Free only the top-most destroyed objects; their children go with them.
-    std::set<GameObject*> tops;
+    // Free only the top-most destroyed objects; their children go with them. They go in the
+    // order their destroys were asked for (a child asked for before its parent goes with the
+    // parent, at the child's turn), never by address: their bodies leave the physics world in
+    // that order, the same in every run.
+    std::vector<GameObject*> tops;
+    std::unordered_set<const GameObject*> seen;
     for (GameObject* o : pendingDestroy_) {
         GameObject* top = o;
         while (top->parent() != nullptr && top->parent()->isDestroyed()) top = top->parent();
-        tops.insert(top);
+        if (seen.insert(top).second) tops.push_back(top);
     }
     pendingDestroy_.clear();
     for (GameObject* top : tops) {
@@ -321,7 +316,7 @@ void Engine::retag(GameObject& object, std::string_view from, std::string_view t
 }
 
 void Engine::onObjectMoved(GameObject& object) {
-    for (EngineModule* m : moduleOrder_) m->onObjectMoved(object);
+    eachModule([&](EngineModule& m) { m.onObjectMoved(object); });
 }
 
 void Engine::setTimeScale(double scale) {
@@ -396,20 +391,19 @@ void Engine::runFrame(double realSeconds) {
 
     // 1. input
     std::vector<InputEvent> events = input_.beginFrame();
-    for (const InputEvent& e : events)
-        for (EngineModule* m : moduleOrder_) m->onInput(e);
+    for (const InputEvent& e : events) eachModule([&](EngineModule& m) { m.onInput(e); });
 
     // 2. fixed physics steps
     fixedAccumulator_ += deltaTime_;
     while (fixedAccumulator_ >= kFixedStep - 1e-9) {
         fixedAccumulator_ -= kFixedStep;
-        for (EngineModule* m : moduleOrder_) m->fixedStep(kFixedStep);
+        eachModule([&](EngineModule& m) { m.fixedStep(kFixedStep); });
     }
 
     // 3. per-frame steps
     startPending();
     runSteps();
-    for (EngineModule* m : moduleOrder_) m->lateUpdate();
+    eachModule([&](EngineModule& m) { m.lateUpdate(); });
 
     // 4. phases
     phases_.resumeDue(gameTime_, frame_);

@@ -107,10 +107,6 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process, for the game's class-wide operations (the ad manager's
-    /// Instance). Set while an Engine exists; tests create their own.
-    static Engine* current();
-
     // ---- content
     /// Reads `dir`/build.yaml, the scenes in build order. Returns false with `error`.
     bool setScenesDir(const std::filesystem::path& dir, std::string& error);
@@ -142,7 +138,9 @@ class Engine {
     /// scene is loaded).
     GameObject& createObject(std::string name);
     /// Destroys `object` and its children: at once it counts as gone (no contacts, no steps,
-    /// no phases, not found by tag); it is freed at the end of the frame.
+    /// no phases, not found by tag); it is freed at the end of the frame. The objects destroyed
+    /// in a frame get their onDestroy and are freed in the order the destroys were asked for
+    /// (an object whose parent is destroyed too goes with the parent), whatever their addresses.
     void destroy(GameObject& object);
     /// Keeps a top object across scene loads.
     void keepAcrossLoads(GameObject& object);
@@ -294,6 +292,14 @@ class Engine {
         return generation_ == generation;
     }
     void loadPendingScene();
+    /// Calls `fn` on every module made so far, in the order they were made. A module made while
+    /// it runs (a behaviour's first ask from a contact handler) is not called until the next
+    /// time; the list may grow meanwhile.
+    template <class F>
+    void eachModule(F&& fn) {
+        const std::size_t count = moduleOrder_.size();
+        for (std::size_t i = 0; i < count; ++i) fn(*moduleOrder_[i]);
+    }
 
     // Declared before the objects: objects leave the tag index as they are freed.
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;

@@ -1,7 +1,7 @@
 #pragma once
-// Shared fixture of the ad manager tests: a fresh engine with the app's modules and an in-memory
-// store, the process-wide ad network reset before and after each test, the manager's class-wide
-// state cleared, and the log lines written during the test.
+// Shared fixture of the ad manager tests: a fresh engine with the app's modules (its own ad
+// network and ad manager state among them) and an in-memory store, and the log lines written
+// during the test.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/ads.h"
+#include "app/ad_network_module.h"
 #include "app/app.h"
 #include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
@@ -48,12 +49,15 @@ inline const std::array<BannerKindCase, 5> kBannerKinds{{
      &Ads::HideSmallRectangleBanner},
 }};
 
+/// Installs the app's modules on `engine` and returns its ad network.
+inline adsdk::Network& withAppModules(Engine& engine) {
+    app::installModules(engine);
+    return app::adNetwork(engine);
+}
+
 class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        net.reset();
-        Ads::resetForTests();
-        app::installModules(engine);
         std::string error;
         engine.setStore(Store::open(":memory:", error));
         ASSERT_TRUE(error.empty()) << error;
@@ -65,15 +69,17 @@ class AdsTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        // Joins the network's thread first, so that nothing reports once the state is cleared.
-        net.reset();
+        // Nothing the network's thread still has queued may write into the fixture's lines.
+        net.waitUntilIdle();
         log::removeListener(listener_);
-        Ads::resetForTests();
     }
+
+    /// The ad manager's class-wide state on the fixture's engine.
+    Ads::ClassState& adsState() { return Ads::classState(engine); }
 
     /// The manager, given identifiers and set up by hand (no start-up, no "RemoveAds" key).
     Ads& setUpManager() {
-        Ads& ads = Ads::Instance();
+        Ads& ads = Ads::Instance(engine);
         ads.AdmobBannerID = FixtureUnits::banner;
         ads.AdmobAdaptiveBannerID = FixtureUnits::smart;
         ads.RectBannerID = FixtureUnits::rect;
@@ -129,7 +135,8 @@ class AdsTest : public ::testing::Test {
     }
 
     Engine engine;
-    adsdk::Network& net = adsdk::network();
+    /// The engine's ad network, found once the app's modules are installed.
+    adsdk::Network& net = withAppModules(engine);
 
   private:
     int listener_ = 0;

@@ -84,7 +84,7 @@ TEST_F(AdsPlacementTest, AChangedFlagTakesEffectAtTheNextCall) {
 // ---------------------------------------------------------------- absent and present views
 
 TEST_F(AdsPlacementTest, BeforeTheSetUpEveryOperationDoesNothing) {
-    Ads& ads = Ads::Instance();
+    Ads& ads = Ads::Instance(engine);
     const std::vector<void (Ads::*)()> operations{
         &Ads::ShowSmallBanner,          &Ads::HideSmallBanner,     &Ads::ShowAdaptiveBanner,
         &Ads::HideAdaptiveBanner,       &Ads::ShowSmartBanner,     &Ads::HideSmartBanner,

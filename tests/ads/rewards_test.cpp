@@ -45,7 +45,7 @@ TEST_P(RewardTableTest, AnEarnedRewardIsGrantedByTypeAtTheNextFrame) {
     ASSERT_TRUE(net.earnReward("coins", 3.0));
     EXPECT_EQ(store().getInt(c.key), c.before.value_or(0)) << "nothing is granted on the network's thread";
     frames(1);
-    EXPECT_FALSE(Ads::callbackCalled.load());
+    EXPECT_FALSE(adsState().callbackCalled->load());
     if (c.after) {
         EXPECT_EQ(store().getInt(c.key), *c.after);
     } else {
@@ -81,7 +81,7 @@ TEST_F(AdsRewardTest, TheTypeOfTheLastShowDecidesAndDefaultsToZero) {
 TEST_F(AdsRewardTest, TwoRewardsReportedBeforeOneFrameAreGrantedOnce) {
     setUpManager();
     net.completePendingLoads();
-    Ads::instance->ShowRewardBasedVideo(0);
+    adsState().instance->ShowRewardBasedVideo(0);
     ASSERT_TRUE(net.earnReward("coins", 10.0));
     ASSERT_TRUE(net.earnReward("coins", 10.0));
     frames(1);
@@ -113,7 +113,7 @@ TEST_F(AdsRewardTest, ARewardReportedWhileAGrantIsWritingIsGrantedAtTheNextFrame
 }
 
 TEST_F(AdsRewardTest, ShowBeforeTheSetUpLogsNotReadyKeepsTheTypeAndGrantsNothing) {
-    Ads& ads = Ads::Instance();
+    Ads& ads = Ads::Instance(engine);
     ads.ShowRewardBasedVideo(3);
     EXPECT_TRUE(logged("Rewarded ad is not ready yet."));
     EXPECT_EQ(ads.rewardType, 3);
@@ -228,12 +228,12 @@ TEST_F(AdsRewardTest, ARewardReportedAfterTheManagerIsGoneIsLoggedAndTouchesNoth
     ads.ShowRewardBasedVideo(0);
     engine.destroy(ads.gameObject());
     frames(1);  // frees the manager
-    ASSERT_EQ(Ads::instance, nullptr);
+    ASSERT_EQ(adsState().instance, nullptr);
     ASSERT_TRUE(net.earnReward("coins", 10.0));
     ASSERT_TRUE(net.closeFullScreen());
     EXPECT_TRUE(logged("HandleRewardedAdRewarded event received for 10 coins"));
     EXPECT_TRUE(logged("HandleRewardedAdClosed event received"));
-    EXPECT_TRUE(Ads::callbackCalled.load());
+    EXPECT_TRUE(adsState().callbackCalled->load());
     EXPECT_FALSE(store().hasKey("TotalScore"));
 }
 

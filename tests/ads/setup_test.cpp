@@ -30,23 +30,23 @@ int countManagers(Engine& engine) {
 
 TEST_F(AdsSetUpTest, InstanceMakesOneKeptManagerNamedAdsManager) {
     ASSERT_TRUE(engine.loadScene("Plain"));
-    Ads& ads = Ads::Instance();
-    EXPECT_EQ(&Ads::Instance(), &ads);
+    Ads& ads = Ads::Instance(engine);
+    EXPECT_EQ(&Ads::Instance(engine), &ads);
     EXPECT_EQ(ads.gameObject().name(), "AdsManager");
     EXPECT_EQ(ads.typeName(), "Ads");
     ASSERT_TRUE(engine.loadScene("AdStart"));
-    EXPECT_EQ(&Ads::Instance(), &ads) << "the manager survives scene loads";
+    EXPECT_EQ(&Ads::Instance(engine), &ads) << "the manager survives scene loads";
     EXPECT_EQ(countManagers(engine), 1);
 }
 
 TEST_F(AdsSetUpTest, ADestroyedManagerIsReplacedAndItsLateTeardownLeavesTheNewOneInPlace) {
-    Ads& old = Ads::Instance();
+    Ads& old = Ads::Instance(engine);
     engine.destroy(old.gameObject());
-    Ads& replacement = Ads::Instance();
+    Ads& replacement = Ads::Instance(engine);
     EXPECT_NE(&replacement, &old);
     frames(1);  // frees the destroyed object
-    EXPECT_EQ(Ads::instance, &replacement);
-    EXPECT_EQ(&Ads::Instance(), &replacement);
+    EXPECT_EQ(adsState().instance, &replacement);
+    EXPECT_EQ(&Ads::Instance(engine), &replacement);
 }
 
 // ---------------------------------------------------------------- InitializeAds
@@ -163,10 +163,10 @@ TEST_P(AdStartUpTest, DefaultsAndHonoursTheRemoveAdsFlag) {
 
     EXPECT_TRUE(store().hasKey("RemoveAds"));
     EXPECT_EQ(store().getInt("RemoveAds"), c.storedAfter);
-    EXPECT_EQ(Ads::instance != nullptr, c.managerMade);
-    EXPECT_EQ(Ads::isInitialized, c.setUp);
-    if (Ads::instance != nullptr) {
-        const Ads& ads = *Ads::instance;
+    EXPECT_EQ(adsState().instance != nullptr, c.managerMade);
+    EXPECT_EQ(adsState().isInitialized, c.setUp);
+    if (adsState().instance != nullptr) {
+        const Ads& ads = *adsState().instance;
         EXPECT_EQ(ads.AdmobBannerID, FixtureUnits::banner);
         EXPECT_EQ(ads.AdmobAdaptiveBannerID, FixtureUnits::smart);
         EXPECT_EQ(ads.RectBannerID, FixtureUnits::rect);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, AdStartUpTest,
 
 TEST_F(AdsSetUpTest, StartUpHidesSmallSmartAdaptiveRectangleSmallRectangleLast) {
     ASSERT_TRUE(engine.loadScene("AdStart"));
-    const Ads& ads = *Ads::instance;
+    const Ads& ads = *adsState().instance;
     const std::vector<adsdk::CallRecord> calls = net.calls();
     ASSERT_GE(calls.size(), 5u);
     const std::vector<int> expected{ads.bannerView->adId(), ads.TopadaptivebannerView->adId(),
@@ -209,7 +209,7 @@ TEST_F(AdsSetUpTest, StartUpHidesSmallSmartAdaptiveRectangleSmallRectangleLast) 
 TEST_F(AdsSetUpTest, WithAdsRemovedALaterPlacementMakesAManagerThatNeverShowsAnything) {
     store().setInt("RemoveAds", 1);
     ASSERT_TRUE(engine.loadScene("AdStart"));
-    Ads& ads = Ads::Instance();
+    Ads& ads = Ads::Instance(engine);
     ads.HideAdaptiveBanner();
     ads.ShowSmallBanner();
     ads.ShowInterstitial();
@@ -220,7 +220,7 @@ TEST_F(AdsSetUpTest, WithAdsRemovedALaterPlacementMakesAManagerThatNeverShowsAny
 
 TEST_F(AdsSetUpTest, ASecondStartUpSetsNothingUpAgainAndHidesEveryBannerAgain) {
     ASSERT_TRUE(engine.loadScene("AdStart"));
-    Ads& ads = *Ads::instance;
+    Ads& ads = *adsState().instance;
     net.completePendingLoads();
     ads.ShowAdaptiveBanner();
     ads.ShowRectangleBanner();
@@ -230,7 +230,7 @@ TEST_F(AdsSetUpTest, ASecondStartUpSetsNothingUpAgainAndHidesEveryBannerAgain) {
 
     const std::size_t mark = net.calls().size();
     ASSERT_TRUE(engine.loadScene("AdStart"));
-    EXPECT_EQ(Ads::instance, &ads);
+    EXPECT_EQ(adsState().instance, &ads);
     const std::vector<adsdk::CallRecord> calls = callsSince(mark);
     EXPECT_EQ(calls.size(), 5u);
     for (const adsdk::CallRecord& call : calls) EXPECT_EQ(call.call, "BannerView.hide");
@@ -240,13 +240,13 @@ TEST_F(AdsSetUpTest, ASecondStartUpSetsNothingUpAgainAndHidesEveryBannerAgain) {
 
 TEST_F(AdsSetUpTest, APlacementBeforeTheStartUpMadeTheManagerThatTheStartUpSetsUp) {
     ASSERT_TRUE(engine.loadScene("Plain"));
-    Ads& early = Ads::Instance();
+    Ads& early = Ads::Instance(engine);
     early.HideAdaptiveBanner();
     early.ShowSmallBanner();
     EXPECT_TRUE(net.calls().empty());
 
     ASSERT_TRUE(engine.loadScene("AdStart"));
-    EXPECT_EQ(Ads::instance, &early);
+    EXPECT_EQ(adsState().instance, &early);
     EXPECT_EQ(early.AdmobBannerID, FixtureUnits::banner);
     EXPECT_NE(early.bannerView, nullptr);
     EXPECT_EQ(countManagers(engine), 1);

@@ -71,18 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
 using AdSizeTest = testing::AdSdkTest;
 
 TEST_F(AdSizeTest, CurrentOrientationAdaptiveFollowsTheNetworksScreen) {
-    EXPECT_EQ(AdSize::currentOrientationAnchoredAdaptive(1280),
+    EXPECT_EQ(AdSize::currentOrientationAnchoredAdaptive(1280, net),
               AdSize::anchoredAdaptive(1280, Orientation::Landscape));
     ASSERT_TRUE(net.setScreenSize({720, 1280}));
-    EXPECT_EQ(AdSize::currentOrientationAnchoredAdaptive(720),
+    EXPECT_EQ(AdSize::currentOrientationAnchoredAdaptive(720, net),
               AdSize::anchoredAdaptive(720, Orientation::Portrait));
     EXPECT_FALSE(net.setScreenSize({0, 720}));
     EXPECT_EQ(net.screenSize(), (ScreenSize{720, 1280}));
 }
 
 TEST_F(AdSizeTest, SnapshotPlacesVisibleBannersOnTheNetworksScreen) {
-    auto smart = BannerView::create("smart-unit", AdSize::smartBanner(), AdPosition::Bottom);
-    auto rect = BannerView::create("rect-unit", AdSize::mediumRectangle(), AdPosition::BottomLeft);
+    auto smart = BannerView::create("smart-unit", AdSize::smartBanner(), AdPosition::Bottom, net);
+    auto rect = BannerView::create("rect-unit", AdSize::mediumRectangle(), AdPosition::BottomLeft, net);
     rect->hide();
     smart->loadAd(AdRequest{});
     net.completePendingLoads();

@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the ad SDK tests: the process-wide network, reset before and after each test,
-// and a thread-safe list of the events a rewarded ad reported.
+// Shared fixture of the ad SDK tests: a network of the test's own, and a thread-safe list of the
+// events a rewarded ad reported.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,13 @@ struct SeenEvent {
 };
 
 class AdSdkTest : public ::testing::Test {
-  protected:
-    void SetUp() override { net.reset(); }
-    void TearDown() override { net.reset(); }
+  private:
+    // Declared before the network, so that they outlive it: its thread may still report into
+    // them while the network winds down.
+    mutable std::mutex mutex_;
+    std::vector<SeenEvent> events_;
 
+  protected:
     /// Subscribes to every event of `ad`, writing into `events()`.
     void watch(RewardedAd& ad) {
         ad.onAdLoaded.subscribe([this] { seen("loaded"); });
@@ -48,7 +51,7 @@ class AdSdkTest : public ::testing::Test {
         return names;
     }
 
-    Network& net = network();
+    Network net;
     const std::thread::id mainThread = std::this_thread::get_id();
 
   private:
@@ -56,9 +59,6 @@ class AdSdkTest : public ::testing::Test {
         std::lock_guard lock(mutex_);
         events_.push_back({std::move(name), std::this_thread::get_id(), std::move(detail)});
     }
-
-    mutable std::mutex mutex_;
-    std::vector<SeenEvent> events_;
 };
 
 }  // namespace hr::adsdk::testing

@@ -22,8 +22,8 @@ class AutomaticTest : public testing::AdSdkTest {
 };
 
 TEST_F(AutomaticTest, LoadsCompleteAfterTheLatency) {
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
-    auto rewarded = RewardedAd::create("rewarded-unit");
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
+    auto rewarded = RewardedAd::create("rewarded-unit", net);
     watch(*rewarded);
     banner->loadAd(AdRequest{});
     rewarded->loadAd(AdRequest{});
@@ -43,7 +43,7 @@ TEST_F(AutomaticTest, LoadsCompleteAfterTheLatency) {
 }
 
 TEST_F(AutomaticTest, RewardedCountsDownThenRewardAndCloseArriveOnTheSdkThread) {
-    auto held = RewardedAd::create("rewarded-unit");
+    auto held = RewardedAd::create("rewarded-unit", net);
     watch(*held);
     held->loadAd(AdRequest{});
     net.tick(0.5);

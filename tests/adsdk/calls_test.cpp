@@ -35,17 +35,17 @@ TEST_F(CallsTest, RecordsEveryCallInOrderAndTellsTheObserver) {
     net.setObserver([&](const CallRecord& r) { observed.push_back(r); });
 
     bool initialised = false;
-    MobileAds::setRequestConfiguration(RequestConfiguration{});
-    MobileAds::initialize([&](const InitializationStatus& status) { initialised = status.ready; });
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
+    MobileAds::setRequestConfiguration(RequestConfiguration{}, net);
+    MobileAds::initialize([&](const InitializationStatus& status) { initialised = status.ready; }, net);
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
     auto adaptive = BannerView::create("banner-unit", AdSize::anchoredAdaptive(1280, Orientation::Landscape),
-                                       AdPosition::Top);
+                                       AdPosition::Top, net);
     banner->loadAd(AdRequest{});
     banner->hide();
-    auto inter = InterstitialAd::create("inter-unit");
+    auto inter = InterstitialAd::create("inter-unit", net);
     inter->isLoaded();
     inter->show();
-    auto rewarded = RewardedAd::create("rewarded-unit");
+    auto rewarded = RewardedAd::create("rewarded-unit", net);
     rewarded->show();
 
     const std::vector<Row> expected{
@@ -72,7 +72,7 @@ TEST_F(CallsTest, RecordsEveryCallInOrderAndTellsTheObserver) {
 }
 
 TEST_F(CallsTest, DestroyedBannerIgnoresLaterCalls) {
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
     banner->loadAd(AdRequest{});
     banner->destroy();
     EXPECT_EQ(net.pendingLoadCount(), 0) << "destroy drops the pending load";
@@ -93,7 +93,7 @@ TEST_F(CallsTest, DestroyedBannerIgnoresLaterCalls) {
 }
 
 TEST_F(CallsTest, DestroyedInterstitialNeverLoadsOrShows) {
-    auto inter = InterstitialAd::create("inter-unit");
+    auto inter = InterstitialAd::create("inter-unit", net);
     inter->loadAd(AdRequest{});
     net.completePendingLoads();
     inter->destroy();
@@ -105,8 +105,8 @@ TEST_F(CallsTest, DestroyedInterstitialNeverLoadsOrShows) {
 }
 
 TEST_F(CallsTest, NewBannerAppearsOnceLoadedUnlessHidden) {
-    auto shownView = BannerView::create("a", AdSize::banner(), AdPosition::Top);
-    auto hiddenView = BannerView::create("b", AdSize::banner(), AdPosition::Bottom);
+    auto shownView = BannerView::create("a", AdSize::banner(), AdPosition::Top, net);
+    auto hiddenView = BannerView::create("b", AdSize::banner(), AdPosition::Bottom, net);
     hiddenView->hide();
     shownView->loadAd(AdRequest{});
     hiddenView->loadAd(AdRequest{});
@@ -142,12 +142,38 @@ TEST_F(CallsTest, AdsOutlivingTheirNetworkIgnoreCalls) {
 }
 
 TEST_F(CallsTest, ResetForgetsAdsStillHeld) {
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
     net.reset();
     banner->show();
     EXPECT_TRUE(net.calls().empty());
     EXPECT_TRUE(net.ads().empty());
     EXPECT_TRUE(net.bannersOnScreen().empty());
+}
+
+TEST_F(CallsTest, TwoNetworksKeepTheirAdsCallsAndScreensApart) {
+    Network other;
+    auto here = BannerView::create("here-unit", AdSize::banner(), AdPosition::Top, net);
+    auto there = BannerView::create("there-unit", AdSize::banner(), AdPosition::Top, other);
+    EXPECT_EQ(here->adId(), 1) << "each network numbers its ads from 1";
+    EXPECT_EQ(there->adId(), 1);
+    there->loadAd(AdRequest{});
+    here->hide();
+    EXPECT_EQ(net.pendingLoadCount(), 0);
+    EXPECT_EQ(other.completePendingLoads(), 1);
+
+    EXPECT_EQ(rows(net.calls()), (std::vector<Row>{{"BannerView.create", "here-unit", "320x50 top"},
+                                                   {"BannerView.hide", "here-unit", ""}}));
+    EXPECT_EQ(rows(other.calls()), (std::vector<Row>{{"BannerView.create", "there-unit", "320x50 top"},
+                                                     {"BannerView.loadAd", "there-unit", ""}}));
+    EXPECT_TRUE(net.bannersOnScreen().empty());
+    ASSERT_EQ(other.bannersOnScreen().size(), 1u);
+    EXPECT_EQ(other.bannersOnScreen().front().adUnitId, "there-unit");
+
+    // A reset of one leaves the other's ads working.
+    other.reset();
+    here->show();
+    ASSERT_EQ(net.bannersOnScreen().size(), 1u);
+    EXPECT_EQ(net.bannersOnScreen().front().adUnitId, "here-unit");
 }
 
 }  // namespace

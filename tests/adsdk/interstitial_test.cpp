@@ -19,7 +19,7 @@ struct ShowCase {
 class InterstitialShowTest : public testing::AdSdkTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(InterstitialShowTest, ShowsOnlyWhenLoaded) {
-    auto ad = InterstitialAd::create("inter-unit");
+    auto ad = InterstitialAd::create("inter-unit", net);
     if (GetParam().before != Before::NotRequested) ad->loadAd(AdRequest{});
     if (GetParam().before == Before::Failed) net.failPendingLoads();
     if (GetParam().before == Before::Loaded) net.completePendingLoads();
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterstitialShowTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(InterstitialTest, ReplacedWhileShownStaysAliveUntilClosed) {
-    auto held = InterstitialAd::create("inter-unit");
+    auto held = InterstitialAd::create("inter-unit", net);
     held->loadAd(AdRequest{});
     net.completePendingLoads();
     held->show();
@@ -45,7 +45,7 @@ TEST_F(InterstitialTest, ReplacedWhileShownStaysAliveUntilClosed) {
     const int shownId = held->adId();
 
     // What the ad manager does: replace the held interstitial with a new request at once.
-    held = InterstitialAd::create("inter-unit");
+    held = InterstitialAd::create("inter-unit", net);
     held->loadAd(AdRequest{});
 
     ASSERT_FALSE(shown.expired());
@@ -66,8 +66,8 @@ TEST_F(InterstitialTest, ReplacedWhileShownStaysAliveUntilClosed) {
 }
 
 TEST_F(InterstitialTest, SecondFullScreenAdWaitsForTheFirst) {
-    auto first = InterstitialAd::create("inter-unit");
-    auto second = InterstitialAd::create("inter-unit");
+    auto first = InterstitialAd::create("inter-unit", net);
+    auto second = InterstitialAd::create("inter-unit", net);
     first->loadAd(AdRequest{});
     second->loadAd(AdRequest{});
     net.completePendingLoads();
@@ -78,7 +78,7 @@ TEST_F(InterstitialTest, SecondFullScreenAdWaitsForTheFirst) {
 }
 
 TEST_F(InterstitialTest, DestroyedOnScreenStaysUntilClosed) {
-    auto ad = InterstitialAd::create("inter-unit");
+    auto ad = InterstitialAd::create("inter-unit", net);
     ad->loadAd(AdRequest{});
     net.completePendingLoads();
     ad->show();

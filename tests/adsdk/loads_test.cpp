@@ -13,8 +13,8 @@ namespace {
 using LoadsTest = testing::AdSdkTest;
 
 TEST_F(LoadsTest, LoadsStayPendingUntilCompletedOrFailed) {
-    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top);
-    auto inter = InterstitialAd::create("inter-unit");
+    auto banner = BannerView::create("banner-unit", AdSize::banner(), AdPosition::Top, net);
+    auto inter = InterstitialAd::create("inter-unit", net);
     banner->loadAd(AdRequest{});
     inter->loadAd(AdRequest{});
 
@@ -48,7 +48,7 @@ class FillTest : public testing::AdSdkTest, public ::testing::WithParamInterface
 TEST_P(FillTest, RewardedLoadReportsOutcome) {
     const FillCase& c = GetParam();
     net.setFill(c.fill);
-    auto ad = RewardedAd::create(c.adUnitId);
+    auto ad = RewardedAd::create(c.adUnitId, net);
     watch(*ad);
     ad->loadAd(AdRequest{});
     EXPECT_TRUE(events().empty());
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LoadsTest, FillOffAppliesToLoadsAlreadyPending) {
-    auto inter = InterstitialAd::create("inter-unit");
+    auto inter = InterstitialAd::create("inter-unit", net);
     inter->loadAd(AdRequest{});
     net.setFill(false);
     net.completePendingLoads();

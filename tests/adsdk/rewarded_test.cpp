@@ -11,14 +11,14 @@ namespace {
 using RewardedTest = testing::AdSdkTest;
 
 std::shared_ptr<RewardedAd> loadedRewarded(Network& net) {
-    auto ad = RewardedAd::create("rewarded-unit");
+    auto ad = RewardedAd::create("rewarded-unit", net);
     ad->loadAd(AdRequest{});
     net.completePendingLoads();
     return ad;
 }
 
 TEST_F(RewardedTest, EventsComeInOrderRewardAndCloseOnTheSdkThread) {
-    auto ad = RewardedAd::create("rewarded-unit");
+    auto ad = RewardedAd::create("rewarded-unit", net);
     watch(*ad);
     ad->loadAd(AdRequest{});
     net.completePendingLoads();
@@ -69,7 +69,7 @@ class RewardedFailedShowTest : public testing::AdSdkTest,
                                public ::testing::WithParamInterface<FailedShowCase> {};
 
 TEST_P(RewardedFailedShowTest, ReportsFailedToShowWithAMessage) {
-    auto ad = RewardedAd::create("rewarded-unit");
+    auto ad = RewardedAd::create("rewarded-unit", net);
     if (GetParam().before != Before::NotRequested) ad->loadAd(AdRequest{});
     if (GetParam().before == Before::ShownAndClosed) {
         net.completePendingLoads();
@@ -100,7 +100,7 @@ TEST_F(RewardedTest, ReplacedWhileShownStillReportsAndIsReleasedAfterClose) {
     const std::weak_ptr<RewardedAd> shown = held;
 
     // What the ad manager does right after the show: a new rewarded ad takes the old one's place.
-    held = RewardedAd::create("rewarded-unit");
+    held = RewardedAd::create("rewarded-unit", net);
     held->loadAd(AdRequest{});
 
     ASSERT_FALSE(shown.expired());

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_network_module.h"
 #include "app/app.h"
-#include "platform/adsdk/network.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
@@ -47,7 +47,7 @@ class Monkey {
         std::string error;
         EXPECT_TRUE(engine_->setScenesDir(std::string(HAULROAD_SOURCE_DIR) + "/scenes", error)) << error;
         engine_->setStore(Store::open(":memory:", error));
-        adsdk::network().setMode(adsdk::NetworkMode::Manual);
+        app::adNetwork(*engine_).setMode(adsdk::NetworkMode::Manual);
         load(engine_->buildList().front());
     }
 
@@ -163,7 +163,7 @@ class Monkey {
     }
 
     void answerAds() {
-        adsdk::Network& net = adsdk::network();
+        adsdk::Network& net = app::adNetwork(*engine_);
         const int what = pick(3);
         note(what == 0 ? "ads load" : what == 1 ? "ads fail" : "ads close");
         if (what == 0) net.completePendingLoads();

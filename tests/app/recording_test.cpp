@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads.h"
+#include "app/ad_network_module.h"
 #include "app/app.h"
 #include "app/recording.h"
 #include "app/replay.h"
@@ -259,29 +259,13 @@ class StopInLateUpdate final : public EngineModule {
 
 class RecordAndReplay : public RecordingFile, public ::testing::WithParamInterface<AdCase> {
   protected:
-    void TearDown() override {
-        adsdk::network().reset();
-        RecordingFile::TearDown();
-    }
-
-    // The engine as the app sets it up, its trace kept as JSON lines.
+    // The engine as the app sets it up (its own ad manager and ad network, whose ads count from
+    // 1 as in a fresh process), its trace kept as JSON lines.
     void setUp(Engine& engine, std::vector<std::string>& trace) {
-        // As in a fresh process: the ad manager of the engine before is gone.
-        Ads::resetForTests();
         app::installModules(engine);
         std::string error;
         ASSERT_TRUE(engine.setScenesDir(fs::path(HAULROAD_SOURCE_DIR) / "scenes", error)) << error;
-        // The ad network numbers its ads through the process: each run's count from its first.
-        engine.trace().addListener([&trace, first = 0LL](const TraceEvent& e) mutable {
-            TraceEvent copy = e;
-            for (TraceField& field : copy.fields) {
-                const long long* id = std::get_if<long long>(&field.value.raw());
-                if (field.key != "ad" || id == nullptr || *id == 0) continue;
-                if (first == 0) first = *id;
-                field.value = *id - first + 1;
-            }
-            trace.push_back(copy.json());
-        });
+        engine.trace().addListener([&trace](const TraceEvent& e) { trace.push_back(e.json()); });
     }
 };
 
@@ -298,12 +282,12 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
     ads.loadLatencySeconds = c.latency;
     ads.fillRate = c.fill;
     ads.seed = 11;
-    ASSERT_TRUE(adsdk::network().configure(ads));
 
     std::vector<std::string> recorded;
     {
         Engine engine;
         setUp(engine, recorded);
+        ASSERT_TRUE(app::adNetwork(engine).configure(ads));
         std::string error;
         std::unique_ptr<Store> store = Store::open(":memory:", error);
         store->setInt("TotalCash", 777);
@@ -343,9 +327,6 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
         return l.find("PlayerGarage") != std::string::npos;
     }));
 
-    // The network as a fresh start leaves it: the replay must take its settings from the file.
-    adsdk::network().reset();
-    adsdk::network().setMode(adsdk::NetworkMode::Automatic);
     app::Recording recording;
     std::string error;
     ASSERT_TRUE(app::readRecording(path, recording, error)) << error;
@@ -353,6 +334,9 @@ TEST_P(RecordAndReplay, GivesTheRecordedTraceWithTheRecordedAdNetwork) {
     {
         Engine engine;
         setUp(engine, replayed);
+        // The network as the app starts it for play: the replay must take its settings from the
+        // file.
+        app::adNetwork(engine).setMode(adsdk::NetworkMode::Automatic);
         std::unique_ptr<Store> store = Store::open(":memory:", error);
         for (const auto& [key, value] : recording.store) store->setInt(key, value);
         engine.setStore(std::move(store));

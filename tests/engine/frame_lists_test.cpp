@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/camera.h"
@@ -268,6 +269,44 @@ TEST(ModuleLookupTest, AModuleIsFoundOnlyInTheEngineThatMadeIt) {
     EXPECT_EQ(second.findModule<CountedModule>(), nullptr) << "each engine has its own";
     EXPECT_NE(&second.module<CountedModule>(), &made);
     EXPECT_EQ(CountedModule::made, 2);
+}
+
+/// One of many module classes, counting its late updates.
+template <int N>
+struct LateModule : EngineModule {
+    explicit LateModule(Engine&) {}
+    void lateUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+/// Makes LateModule<0..31> in its first late update, as a behaviour that asks for a module from
+/// inside a module's call (a contact handler during the physics step) does.
+struct MakingModule : EngineModule {
+    explicit MakingModule(Engine& e) : engine(e) {}
+    void lateUpdate() override {
+        if (std::exchange(made, true)) return;
+        makeAll(std::make_integer_sequence<int, 32>{});
+    }
+    template <int... N>
+    void makeAll(std::integer_sequence<int, N...>) {
+        (engine.module<LateModule<N>>(), ...);
+    }
+    Engine& engine;
+    bool made = false;
+};
+
+TEST(ModuleLookupTest, ModulesMadeDuringAModuleCallJoinFromTheNextCall) {
+    Engine engine;
+    engine.module<MakingModule>();
+    LateModule<100>& after = engine.module<LateModule<100>>();
+    engine.runFrame(Engine::kFixedStep);
+    EXPECT_EQ(after.updates, 1) << "the modules made before the call all get it";
+    EXPECT_EQ(engine.module<LateModule<0>>().updates, 0) << "one made during the call waits for the next";
+    EXPECT_EQ(engine.module<LateModule<31>>().updates, 0);
+    engine.runFrame(Engine::kFixedStep);
+    EXPECT_EQ(after.updates, 2);
+    EXPECT_EQ(engine.module<LateModule<0>>().updates, 1);
+    EXPECT_EQ(engine.module<LateModule<31>>().updates, 1);
 }
 
 TEST_F(FrameListsTest, ComesBeforeIsTheTreesDepthFirstOrder) {

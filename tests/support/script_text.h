@@ -1,13 +1,13 @@
 #pragma once
 // Runs a script given as text on a test's engine, as `haulroad --script` would: the text goes
-// to a temporary file named after the running test, which is removed afterwards.
+// to a file in a folder of its own (mkdtemp), which is removed afterwards.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -22,18 +22,42 @@ struct ScriptResult {
     std::string out;
 };
 
-inline ScriptResult runScriptText(Engine& engine, const std::string& text) {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("haulroad-script-" + std::to_string(::getpid()) + "-" + name + ".hrs");
-    std::ofstream(file) << text;
+/// A folder of its own under the system's temporary folder, removed with this.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "haulroad-script-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+/// Runs the script at `file`; `prepare` may set the runner up first (its commands, Escape).
+inline ScriptResult runScriptFile(Engine& engine, const std::filesystem::path& file,
+                                  const std::function<void(app::ScriptRunner&)>& prepare = {}) {
     std::ostringstream out;
     app::ScriptRunner runner(engine, file);
+    if (prepare) prepare(runner);
     const int code = runner.run(out);
-    std::filesystem::remove(file);
     return {code, out.str()};
+}
+
+inline ScriptResult runScriptText(Engine& engine, const std::string& text,
+                                  const std::function<void(app::ScriptRunner&)>& prepare = {}) {
+    TempFolder folder;
+    EXPECT_FALSE(folder.path().empty()) << "no temporary folder";
+    const std::filesystem::path file = folder.path() / "script.hrs";
+    std::ofstream(file) << text;
+    return runScriptFile(engine, file, prepare);
 }
 
 }  // namespace hr::test
