@@ -21,6 +21,7 @@
 
 #include "app/app.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_file_cache.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/store.h"
 
@@ -216,7 +217,7 @@ void ColdLoadDayMode(benchmark::State& state) {
     engine.setStore(hr::Store::open(":memory:", error));
     const int index = engine.buildIndexOf("DayMode");
     for (auto _ : state) {
-        hr::clearSceneFileCache();
+        engine.sceneFiles().clear();
         std::vector<hr::SceneFault> faults;
         auto scene = hr::SceneLoader::build(engine, "DayMode", index, scenesDir() / "DayMode.yaml", faults);
         if (scene == nullptr) state.SkipWithError("DayMode does not load");
