@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/device/files.h"
 #include "platform/device/painter.h"
 #include "platform/engine/log.h"
 
@@ -87,7 +88,7 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     auto it = fonts_.find({pixelSize, bold});
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+    TTF_Font* f = TTF_OpenFontRW(openData(bold ? kBold : kRegular), 1, pixelSize);
     if (f == nullptr) {
         log::error(std::string("cannot open the font: ") + TTF_GetError());
         ready_ = false;

@@ -114,6 +114,16 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
             engine.quit();
             continue;
         }
+        if (e.type == SDL_APP_TERMINATING) {
+            // The system ends the app (a phone short of memory): every write is on disk already.
+            engine.quit();
+            continue;
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) {
+            if (!away_) ++timesAway_;
+            away_ = true;
+        }
+        if (e.type == SDL_APP_WILLENTERFOREGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) away_ = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             router.setGeometry(geometry());
             continue;
@@ -128,6 +138,16 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
             engine.input().setTilt(std::clamp(g[1] / (SDL_STANDARD_GRAVITY * 0.5f), -1.0f, 1.0f));
         }
     }
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
 }
 
 void Window::present(const Engine& engine, const adsdk::Network* ads) {
