@@ -151,6 +151,7 @@ WindowLoop::WindowLoop(Device& device, std::function<bool()> beforeFrame)
       beforeFrame_(std::move(beforeFrame)),
       router_(std::make_unique<device::InputRouter>(device.engine_, &adNetwork(device.engine_))),
       stepBegan_(Clock::now()) {
+    router_->setPauseWhenAway(device_.pauseWhenAway_);
     if (Recorder* recorder = device_.recorder_) router_->setPauseObserver([recorder] { recorder->pause(); });
 }
 

@@ -71,6 +71,9 @@ class Device {
     std::unique_ptr<WindowLoop> startWindow(const std::string& firstScene,
                                             std::function<bool()> beforeFrame = {});
 
+    /// Whether the window losing focus, or the app going to the background, pauses the
+    /// mission (set before runWindow; on by default, off for the autoplay bot).
+    void setPauseWhenAway(bool pause) { pauseWhenAway_ = pause; }
     /// The window loop also tells `recorder` the window's size and the pauses asked for with
     /// Escape (set before runWindow; null for none).
     void record(Recorder* recorder) { recorder_ = recorder; }
@@ -92,6 +95,7 @@ class Device {
     Recorder* recorder_ = nullptr;
     int status_ = 0;
     bool hasSound_ = false;
+    bool pauseWhenAway_ = true;
 };
 
 /// The window's frames, one per step(). Made by Device::startWindow.
