@@ -103,6 +103,9 @@ class AudioSource : public Component {
     void advance(double realSeconds);
 
   private:
+    /// A trace line: the clip starts (again, from its beginning) or stops.
+    void traceState();
+
     bool playing_ = false;
     double position_ = 0.0;
     int voice_ = -1;
