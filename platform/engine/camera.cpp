@@ -1,5 +1,7 @@
 #include "platform/engine/camera.h"
 
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
@@ -30,15 +32,73 @@ void Camera::onDestroy() {
     listed_ = false;
 }
 
+namespace {
+/// The followed object's speed is measured over this much game time, so that frames with
+/// one or two physics steps in them do not shake the view.
+constexpr double kSpeedWindow = 0.25;
+/// A move faster than this (m/s) is a jump (a reset or a teleport), not driving.
+constexpr float kJumpSpeed = 80.0f;
+}  // namespace
+
+void Camera::forgetMotion() {
+    samples_.clear();
+    sampled_ = nullptr;
+    lead_ = {};
+}
+
+Vec2 Camera::recentVelocity() const {
+    if (samples_.size() < 2) return {};
+    const Sample& first = samples_.front();
+    const Sample& last = samples_.back();
+    const double span = last.time - first.time;
+    if (span <= 0.0) return {};
+    return (last.position - first.position) * static_cast<float>(1.0 / span);
+}
+
 void Camera::update() {
-    if (!enabled_) return;
+    if (!enabled_) {
+        forgetMotion();
+        return;
+    }
     GameObject* target = follow != nullptr && !follow->isDestroyed() ? follow : nullptr;
     if (target == nullptr && !followTag.empty()) target = engine().findActiveTagged(followTag);
-    if (target != nullptr) gameObject().setPosition(target->position() + offset);
+    if (target == nullptr) {
+        forgetMotion();
+        return;
+    }
+    if (lead > 0.0f && maxLead > 0.0f) {
+        const double now = engine().gameTime();
+        const double dt = engine().deltaTime();
+        const Vec2 at = target->position();
+        if (target != sampled_) forgetMotion();
+        sampled_ = target;
+        if (!samples_.empty()) {
+            const Sample& previous = samples_.back();
+            const double gap = now - previous.time;
+            if (gap > kSpeedWindow || (gap > 0.0 && (at - previous.position).length() > kJumpSpeed * gap)) {
+                samples_.clear();
+                lead_ = {};
+            }
+        }
+        if (samples_.empty() || now > samples_.back().time) samples_.push_back({now, at});
+        while (samples_.size() > 2 && now - samples_[1].time >= kSpeedWindow) samples_.pop_front();
+        if (dt > 0.0) {
+            Vec2 wanted = recentVelocity() * lead;
+            if (const float length = wanted.length(); length > maxLead) wanted = wanted * (maxLead / length);
+            const float share = leadEase > 0.0f ? 1.0f - std::exp(-static_cast<float>(dt) / leadEase) : 1.0f;
+            lead_ = lead_ + (wanted - lead_) * share;
+        }
+    } else {
+        lead_ = {};
+    }
+    gameObject().setPosition(target->position() + offset + lead_);
 }
 
 std::string Camera::validate() const {
-    return viewSize > 0.0f ? std::string() : "viewSize must be above 0";
+    if (!(viewSize > 0.0f)) return "viewSize must be above 0";
+    if (!(lead >= 0.0f) || !(maxLead >= 0.0f) || !(leadEase >= 0.0f))
+        return "lead, maxLead and leadEase cannot be negative";
+    return {};
 }
 
 namespace {
@@ -73,7 +133,10 @@ HR_REGISTER_COMPONENT(Camera) {
         .field("depth", &Camera::depth)
         .field("follow", &Camera::follow)
         .field("followTag", &Camera::followTag)
-        .field("offset", &Camera::offset);
+        .field("offset", &Camera::offset)
+        .field("lead", &Camera::lead)
+        .field("maxLead", &Camera::maxLead)
+        .field("leadEase", &Camera::leadEase);
 }
 
 }  // namespace hr

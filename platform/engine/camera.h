@@ -5,8 +5,13 @@
 // Scene fields: enabled, viewSize (metres of world height on screen), depth, follow (an
 // object path; the camera keeps that object's position plus offset), followTag (when no
 // follow object is set: follow the first shown object with this tag, e.g. the truck of the
-// selected vehicle), offset ([x, y]).
+// selected vehicle), offset ([x, y]), lead (seconds: a following camera looks ahead of its
+// object by where the object will be that long from now at its present speed; 0 looks at
+// the object itself), maxLead (metres: the look-ahead never goes further), leadEase
+// (seconds: the look-ahead moves a share of the way to where it should be, so that a start,
+// a stop or a turn swings the view over about that long instead of at once).
 
+#include <deque>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -25,12 +30,17 @@ class Camera : public Component {
     GameObject* follow = nullptr;
     std::string followTag;
     Vec2 offset;
+    float lead = 0.0f;
+    float maxLead = 0.0f;
+    float leadEase = 0.6f;
 
     bool enabled() const { return enabled_; }
     /// Traced as "camera".
     void setEnabled(bool enabled);
     /// Where the camera looks, world metres.
     Vec2 centre() const;
+    /// How far ahead of the followed object the camera looks now, world metres.
+    Vec2 leadNow() const { return lead_; }
 
     ~Camera() override;
     void awake() override;
@@ -39,7 +49,18 @@ class Camera : public Component {
     std::string validate() const override;
 
   private:
+    /// The followed object's speed over the last few frames (none until there are two).
+    Vec2 recentVelocity() const;
+    void forgetMotion();
+
     bool listed_ = false;  ///< in the engine's list of cameras
+    struct Sample {
+        double time;
+        Vec2 position;
+    };
+    std::deque<Sample> samples_;  ///< where the followed object was, over the last moments
+    const GameObject* sampled_ = nullptr;
+    Vec2 lead_;
 };
 
 /// The camera the renderer uses now, or nullptr when no enabled camera is shown.
