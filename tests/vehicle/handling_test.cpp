@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace hr::test {
@@ -189,6 +190,52 @@ TEST_P(HandlingTest, EveryTruckAnswersWithinTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, HandlingTest, ::testing::ValuesIn(kSurfaces),
                          [](const auto& row) { return std::string(row.param.scene); });
+
+/// The garage's figure in row `row` of truck `vehicle`'s panel ("90 km/h" gives 90).
+float garageFigure(Engine& engine, int vehicle, int row) {
+    const std::string path =
+        "Canvas/Specs" + std::to_string(vehicle) + "/Row" + std::to_string(row) + "Value";
+    GameObject* o = engine.activeScene()->find(path);
+    const Text* text = o != nullptr ? o->getComponent<Text>() : nullptr;
+    EXPECT_NE(text, nullptr) << path;
+    return text != nullptr ? std::stof(text->text()) : 0.0f;
+}
+
+TEST(GarageFiguresTest, EachTruckDrivesAsItsFiguresSay) {
+    Engine garage;
+    app::installModules(garage);
+    std::string error;
+    ASSERT_TRUE(garage.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/../scenes", error)) << error;
+    ASSERT_TRUE(garage.loadScene("Garage"));
+    float lastTop = 0.0f;
+    float lastTurn = 1e9f;
+    float lastPush = 1e9f;
+    for (int vehicle = 0; vehicle < kTrucks; ++vehicle) {
+        const float speedFigure = garageFigure(garage, vehicle, 1);
+        const float power = garageFigure(garage, vehicle, 2);
+        const float weight = garageFigure(garage, vehicle, 3);
+        Engine day;
+        app::installModules(day);
+        ASSERT_TRUE(day.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/../scenes", error)) << error;
+        ASSERT_TRUE(day.loadScene("DayMode"));
+        GameObject* truck = day.activeScene()->find("Trucks/Truck" + std::to_string(vehicle));
+        ASSERT_NE(truck, nullptr);
+        const auto* c = truck->getComponent<VehicleController>();
+        ASSERT_NE(c, nullptr);
+        // The speed figure is the same scale of the top speed for every truck (within 5 %).
+        const float scale = speedFigure / c->topSpeed;
+        EXPECT_NEAR(scale, 5.5f, 5.5f * 0.05f)
+            << "truck " << vehicle << ": " << speedFigure << " for " << c->topSpeed;
+        EXPECT_GT(c->topSpeed, lastTop) << "truck " << vehicle << " is no faster than the one before";
+        // Heavier is slower to turn; less power for its weight is slower off the line.
+        EXPECT_LT(c->turnRateAt(c->topSpeed * 0.7f), lastTurn)
+            << "truck " << vehicle << " (" << weight << " t)";
+        EXPECT_LE(c->pushAt(0.0f), lastPush) << "truck " << vehicle << " (" << power / weight << " hp/t)";
+        lastTop = c->topSpeed;
+        lastTurn = c->turnRateAt(c->topSpeed * 0.7f);
+        lastPush = c->pushAt(0.0f);
+    }
+}
 
 }  // namespace
 }  // namespace hr::test
