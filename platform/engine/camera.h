@@ -9,10 +9,14 @@
 // object by where the object will be that long from now at its present speed; 0 looks at
 // the object itself), maxLead (metres: the look-ahead never goes further), leadEase
 // (seconds: the look-ahead moves a share of the way to where it should be, so that a start,
-// a stop or a turn swings the view over about that long instead of at once).
+// a stop or a turn swings the view over about that long instead of at once), roads (objects
+// with a level's Route: while one is shown, the look-ahead leans halfway from the way the
+// object goes towards the road roadAhead metres further on, so that the next turn of the way
+// to take comes into view before the truck reaches it), roadAhead (metres).
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -33,6 +37,8 @@ class Camera : public Component {
     float lead = 0.0f;
     float maxLead = 0.0f;
     float leadEase = 0.6f;
+    std::vector<GameObject*> roads;
+    float roadAhead = 35.0f;
 
     bool enabled() const { return enabled_; }
     /// Traced as "camera".
@@ -52,6 +58,8 @@ class Camera : public Component {
     /// The followed object's speed over the last few frames (none until there are two).
     Vec2 recentVelocity() const;
     void forgetMotion();
+    /// The way `at` should look along the first shown road, or none (zero).
+    Vec2 roadWay(Vec2 at);
 
     bool listed_ = false;  ///< in the engine's list of cameras
     struct Sample {
@@ -61,6 +69,8 @@ class Camera : public Component {
     std::deque<Sample> samples_;  ///< where the followed object was, over the last moments
     const GameObject* sampled_ = nullptr;
     Vec2 lead_;
+    const GameObject* road_ = nullptr;  ///< the road the progress is on
+    float roadProgress_ = 0.0f;
 };
 
 /// The camera the renderer uses now, or nullptr when no enabled camera is shown.

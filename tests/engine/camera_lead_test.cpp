@@ -9,6 +9,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/route.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/support/kits_fixture.h"
 
@@ -101,6 +102,41 @@ TEST_F(CameraLeadTest, APutTruckOrAPauseDoesNotSwingTheView) {
         frames(1);
         EXPECT_LT(lead().length(), before.length() + 0.5f) << "frame " << i;
         EXPECT_LE(lead().dot(Vec2{-1.0f, 0.0f}), 0.5f) << "leads towards the jump, frame " << i;
+    }
+}
+
+TEST_F(CameraLeadTest, AlongARoadTheViewLeansTowardsItsNextTurn) {
+    // A road east for 60 m, then north: the truck drives east on it, far from the yard.
+    const Vec2 start{0.0f, -3000.0f};
+    GameObject& road = engine.createObject("Road");
+    road.addComponent<Route>().points = {start, start + Vec2{60.0f, 0.0f}, start + Vec2{60.0f, 60.0f}};
+    struct Case {
+        bool onRoad;
+        Vec2 velocity;
+        float upAtLeast, upAtMost;  ///< metres of the look-ahead to the north
+        float eastAtLeast;          ///< and to the east (negative: west)
+    };
+    const Case cases[] = {
+        {true, {10.0f, 0.0f}, 2.0f, 8.0f, 4.0f},      // the turn is 20 m on: the view leans north
+        {false, {10.0f, 0.0f}, -0.3f, 0.3f, 9.4f},    // without the road: straight ahead
+        {true, {-10.0f, 0.0f}, -0.3f, 0.3f, -10.6f},  // going back along it: the way it goes
+    };
+    for (const Case& c : cases) {
+        camera().roads.clear();
+        if (c.onRoad) camera().roads.push_back(&road);
+        const Vec2 way = c.velocity * (1.0f / c.velocity.length());
+        // Settle 40 m along the road, 20 m before its turn, going the case's way.
+        truck().setRotation(std::atan2(way.y, way.x) * kRadToDeg);
+        truck().setPosition(start + Vec2{40.0f, 0.0f} - way * 20.0f);
+        roll(c.velocity, 120);
+        const Vec2 l = lead();
+        EXPECT_GE(l.y, c.upAtLeast) << "on road " << c.onRoad << ", going " << c.velocity.x;
+        EXPECT_LE(l.y, c.upAtMost) << "on road " << c.onRoad << ", going " << c.velocity.x;
+        if (c.eastAtLeast >= 0.0f)
+            EXPECT_GE(l.x, c.eastAtLeast) << "on road " << c.onRoad;
+        else
+            EXPECT_LE(l.x, c.eastAtLeast + 1.2f) << "on road " << c.onRoad;
+        EXPECT_LE(l.length(), camera().maxLead + 0.01f);
     }
 }
 
