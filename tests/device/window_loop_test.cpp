@@ -11,12 +11,12 @@
 namespace hr::test {
 namespace {
 
-class WindowLoopTest : public DeviceFixture {
+class WindowStepsTest : public DeviceFixture {
   protected:
     app::DisplayOptions display;
 };
 
-TEST_F(WindowLoopTest, EachStepRunsOneFrameUntilTheBotStops) {
+TEST_F(WindowStepsTest, EachStepRunsOneFrameUntilTheBotStops) {
     app::Device device(engine, false, false, display);
     ASSERT_EQ(device.status(), 0);
     int asked = 0;
@@ -29,7 +29,7 @@ TEST_F(WindowLoopTest, EachStepRunsOneFrameUntilTheBotStops) {
     EXPECT_FALSE(loop->step()) << "a finished loop stays finished";
 }
 
-TEST_F(WindowLoopTest, ClosingTheWindowEndsTheLoopAndQuits) {
+TEST_F(WindowStepsTest, ClosingTheWindowEndsTheLoopAndQuits) {
     app::Device device(engine, false, false, display);
     ASSERT_EQ(device.status(), 0);
     std::unique_ptr<app::WindowLoop> loop = device.startWindow("Menu");
@@ -43,7 +43,7 @@ TEST_F(WindowLoopTest, ClosingTheWindowEndsTheLoopAndQuits) {
     EXPECT_EQ(engine.frameCount(), 1u);
 }
 
-TEST_F(WindowLoopTest, NoStartWithoutAWindowOrWithAnUnknownScene) {
+TEST_F(WindowStepsTest, NoStartWithoutAWindowOrWithAnUnknownScene) {
     {
         app::Device device(engine, false, false, display);
         ASSERT_EQ(device.status(), 0);
