@@ -6,6 +6,7 @@
 #include <string>
 
 #include "garage/garage.h"
+#include "missions/run_record.h"
 #include "platform/engine/store.h"
 #include "shell/progress.h"
 
@@ -63,11 +64,13 @@ Phase CityMode::complete() {
     // be read is not written over: the level is still marked, the pay is lost (and logged).
     Store& store = engine().store();
     const std::string levelKey = familyKey(kCityMode.progressPrefix, levelIndex());
+    // The run's new bests join the same transaction (missions/run_record.h).
     if (const std::optional<int> balance = store.readInt("TotalCash")) {
         const long long cash = static_cast<long long>(*balance) + 300;
-        store.setInts({{"TotalCash", static_cast<int>(std::min<long long>(cash, INT_MAX))}, {levelKey, 1}});
+        const int raised = static_cast<int>(std::min<long long>(cash, INT_MAX));
+        saveRun(engine(), {{"TotalCash", raised}, {levelKey, 1}}, raised - *balance);
     } else {
-        store.setInt(levelKey, 1);
+        saveRun(engine(), {{levelKey, 1}});
     }
     showStopAds();
 }
