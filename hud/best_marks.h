@@ -29,7 +29,7 @@ class LevelBests : public Behaviour {
     std::vector<GameObject*> stars;
     Text* time = nullptr;
     Color earnedColor{255, 196, 36, 255};
-    Color missedColor{40, 48, 60, 110};
+    Color missedColor{90, 104, 120, 160};
 
     void start() override;
     std::string validate() const override;

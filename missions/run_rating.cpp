@@ -33,7 +33,10 @@ std::string starTest(RatingRule rule, double parSeconds, int star) {
 }
 
 long long tenthsOf(double seconds) {
-    return std::llround(std::max(0.0, seconds) * 10.0);
+    // Through whole centiseconds (as the bests keep times), so that a run's time and the same
+    // time read back from the store show alike.
+    const long long centiseconds = std::llround(std::max(0.0, seconds) * 100.0);
+    return (centiseconds + 5) / 10;
 }
 
 std::string formatSeconds(double seconds) {

@@ -44,9 +44,10 @@ RunRating rateRun(RatingRule rule, double parSeconds, const RunFacts& run);
 /// The test of star `star` (1, 2 or 3) in the player's words ("Every coin taken").
 std::string starTest(RatingRule rule, double parSeconds, int star);
 
-/// "12.3 s", or "1:02.3" from a minute up (rounded to tenths).
+/// "12.3 s", or "1:02.3" from a minute up (in tenths, as tenthsOf rounds).
 std::string formatSeconds(double seconds);
-/// `seconds` in tenths, rounded, as formatSeconds shows it.
+/// `seconds` in tenths, as formatSeconds shows it: rounded to whole centiseconds, then to
+/// tenths (half up).
 long long tenthsOf(double seconds);
 
 }  // namespace hr

@@ -794,9 +794,6 @@ void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, 
         painter_.fillRoundedRect(box(-3.6f, -1.5f, 7.2f, 6.0f), 0.8f * u, color);
         painter_.fillCircle(at(0, 1.0f), 0.8f * u, shade);
         painter_.fillRect(box(-0.35f, 1.2f, 0.7f, 1.8f), shade);
-    } else if (icon == "star") {
-        painter_.fillPolygon(star(at(0.3f, 0.4f), 4.9f * u, 2.0f * u, 5), {0, 0, 0, 90});
-        painter_.fillPolygon(star(c, 4.9f * u, 2.0f * u, 5), color);
     } else if (icon == "coin") {
         painter_.fillCircle(c, 4.8f * u, color);
         painter_.strokeCircle(c, 3.8f * u, 0.6f * u, shade);

@@ -85,8 +85,16 @@ TEST(RunRatingTest, RulesAreNamedInTheScenes) {
 
 TEST(RunRatingTest, TimesShowInTenths) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0.0, "0.0 s"},    {17.23, "17.2 s"}, {59.94, "59.9 s"},
-        {59.96, "1:00.0"}, {62.36, "1:02.4"}, {-3.0, "0.0 s"},
+        {0.0, "0.0 s"},
+        {17.23, "17.2 s"},
+        {59.94, "59.9 s"},
+        {59.96, "1:00.0"},
+        {62.36, "1:02.4"},
+        {-3.0, "0.0 s"},
+        // A run's time and the same time kept in centiseconds (265) show alike.
+        {2.6499, "2.7 s"},
+        {265 / 100.0, "2.7 s"},
+        {2.6449, "2.6 s"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(formatSeconds(seconds), text) << seconds;
 }
