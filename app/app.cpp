@@ -13,6 +13,7 @@
 
 #include "app/ad_network_module.h"
 #include "app/autoplay.h"
+#include "app/autoplay_human.h"
 #include "app/check_scenes.h"
 #include "app/kit_modules.h"
 #include "app/recording.h"
@@ -254,6 +255,17 @@ int run(int argc, char** argv) {
     cli.add_option("--autoplay-scheme", autoplay.scheme,
                    "Autoplay: control scheme 0 buttons, 1 tilt, 2 wheel")
         ->check(CLI::Range(0, 2));
+    CLI::Option* humanFlag = cli.add_flag(
+        "--autoplay-human", autoplay.human,
+        "Autoplay: play like a person, from what the screen shows, and print each level's first tries");
+    humanFlag->needs("--autoplay");
+    cli.add_option("--autoplay-seed", autoplay.seedText,
+                   "Autoplay: the person's seeded starts: N, a list (1,2,3) or a range (1-10)")
+        ->check([](const std::string& text) {
+            std::string error;
+            return parseSeeds(text, error).empty() ? error : std::string();
+        })
+        ->needs(humanFlag);
     cli.add_option("--record", options.record, "Write the session to FILE, to play it again with --replay")
         ->check([](const std::string& text) { return checkNotEmpty(text, "a file path"); });
     cli.add_option("--replay", options.replay,

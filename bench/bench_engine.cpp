@@ -1,7 +1,9 @@
 // Engine costs: starting a phase, resuming one, a frame of idle objects, and the headless
 // frame of every day mission while the autoplay bot drives it (the whole engine frame:
 // input, the physics step, per-frame steps, phases, destroys; the bot's own look at the
-// screen is timed apart as bot_us). Scene loads are in bench_load.
+// screen is timed apart as bot_us). Scene loads are in bench_load. Under callgrind
+// (tools/bench) the headless frames are counted in instructions instead, the bot's look left
+// out, and the other figures are not run.
 // Run: build/release/bench/bench_engine (see bench/README.md).
 
 #include <benchmark/benchmark.h>
@@ -63,6 +65,15 @@ void headlessFrame(benchmark::State& state, int level) {
     if (!game.ok()) return state.SkipWithError(game.error().c_str());
     bench::DrivenLevel drive(game, level);
     if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
+    if (bench::counting()) {
+        bench::startCounts();
+        for (auto _ : state) {
+            drive.bot().beforeFrame();
+            bench::Counted counted;
+            game.engine.runFrame(Engine::kFixedStep);
+        }
+        return bench::dumpCounts("HeadlessFrame/DayLevel" + std::to_string(level), state.iterations());
+    }
     std::vector<double> frame;
     std::vector<double> bot;
     for (auto _ : state) {
@@ -89,7 +100,7 @@ int main(int argc, char** argv) {
     for (int level = 0; level < 5; ++level)
         benchmark::RegisterBenchmark(("HeadlessFrame/DayLevel" + std::to_string(level)).c_str(),
                                      [level](benchmark::State& s) { hr::headlessFrame(s, level); })
-            ->Iterations(1200)
+            ->Iterations(hr::bench::iterations(1200, 120))
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -100,7 +100,7 @@ void growthLoad(benchmark::State& state) {
 void growthPhysics(benchmark::State& state) {
     ScaledScenes scaled(static_cast<int>(state.range(0)));
     Game game(scaled.dir());
-    measureLayerAgainstBox2d(state, game, 0);
+    measureLayerAgainstBox2d(state, "Growth/Physics", game, 0);
     countObjects(state, game.engine);
 }
 

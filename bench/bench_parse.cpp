@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench/bench_yaml.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_file_cache.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/store.h"
 
@@ -106,54 +108,15 @@ void ParseAllScenesLibyaml(benchmark::State& state) {
 }
 BENCHMARK(ParseAllScenesLibyaml)->Unit(benchmark::kMillisecond);
 
-// The prefab files that `value` names, as "prefab: NAME" anywhere in it.
-void prefabsNamed(const hr::SceneValue& value, std::vector<std::string>& names) {
-    for (const auto& [key, v] : value.entries) {
-        if (key == "prefab" && v.isScalar() &&
-            std::find(names.begin(), names.end(), std::string_view(v.scalar)) == names.end())
-            names.emplace_back(v.scalar);
-        prefabsNamed(v, names);
-    }
-    for (const hr::SceneValue& item : value.items) prefabsNamed(item, names);
-}
-
-// The texts of the files that a load of `scene` reads: its file and every prefab it uses,
-// nested ones included, each once.
+// The texts of the files that a load of `scene` reads, named by their paths.
 std::vector<std::pair<std::string, std::string>> filesOfScene(const std::string& scene) {
     std::vector<std::pair<std::string, std::string>> out;
-    std::vector<std::string> prefabs;
-    auto add = [&](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        out.emplace_back(file.string(),
-                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        hr::SceneValue v;
-        std::vector<hr::SceneFault> faults;
-        if (hr::parseSceneText(out.back().second, file.string(), v, faults)) prefabsNamed(v, prefabs);
-    };
-    add(scenesDir() / (scene + ".yaml"));
-    for (std::size_t i = 0; i < prefabs.size(); ++i) add(scenesDir() / "prefabs" / (prefabs[i] + ".yaml"));
+    for (auto& [file, text] : hr::bench::filesOfScene(scenesDir(), scene))
+        out.emplace_back(file.string(), text);
     return out;
 }
 
 enum class Parser { Loader, Libyaml, LibyamlEvents, YamlCpp };
-
-// libyaml's events for the whole text, made and dropped: no values, no lines kept.
-bool libyamlEventsOnly(const std::string& text) {
-    yaml_parser_t parser;
-    yaml_parser_initialize(&parser);
-    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    bool ok = true;
-    for (bool end = false; ok && !end;) {
-        yaml_event_t event;
-        ok = yaml_parser_parse(&parser, &event) == 1;
-        if (ok) {
-            end = event.type == YAML_STREAM_END_EVENT;
-            yaml_event_delete(&event);
-        }
-    }
-    yaml_parser_delete(&parser);
-    return ok;
-}
 
 bool parseWith(Parser parser, const std::string& text, const std::string& file, hr::SceneValue& out) {
     std::vector<hr::SceneFault> faults;
@@ -163,7 +126,7 @@ bool parseWith(Parser parser, const std::string& text, const std::string& file, 
         case Parser::Libyaml:
             return hr::parseSceneTextWith(hr::SceneReader::Full, text, file, out, faults);
         case Parser::LibyamlEvents:
-            return libyamlEventsOnly(text);
+            return hr::bench::libyamlEventsOnly(text);
         case Parser::YamlCpp:
             out = fromYamlCpp(YAML::Load(text), hr::sceneSourceName(file));
             return true;
@@ -216,7 +179,7 @@ void ColdLoadDayMode(benchmark::State& state) {
     engine.setStore(hr::Store::open(":memory:", error));
     const int index = engine.buildIndexOf("DayMode");
     for (auto _ : state) {
-        hr::clearSceneFileCache();
+        engine.sceneFiles().clear();
         std::vector<hr::SceneFault> faults;
         auto scene = hr::SceneLoader::build(engine, "DayMode", index, scenesDir() / "DayMode.yaml", faults);
         if (scene == nullptr) state.SkipWithError("DayMode does not load");

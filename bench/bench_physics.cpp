@@ -7,6 +7,8 @@
 //
 // Counters: layer_us and box2d_us, the medians of one step (the floor is box2d_us),
 // layer_ratio = layer_us / box2d_us, bodies, and copies (how often the copy was remade).
+// Under callgrind (tools/bench) the same frames are counted instead: the layer's step and
+// Box2D's own step of the game's world inside it, in instructions.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +21,7 @@ namespace {
 
 void physicsOfLevel(benchmark::State& state, int level) {
     Game game;
-    measureLayerAgainstBox2d(state, game, level);
+    measureLayerAgainstBox2d(state, "PhysicsStep/DayLevel" + std::to_string(level), game, level);
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     for (int level = 0; level < 5; ++level)
         benchmark::RegisterBenchmark(("PhysicsStep/DayLevel" + std::to_string(level)).c_str(),
                                      [level](benchmark::State& s) { hr::bench::physicsOfLevel(s, level); })
-            ->Iterations(900)
+            ->Iterations(hr::bench::iterations(900, 60))
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,9 @@
 //  - DrivingFrame/DayLevelN: each day mission while the autoplay bot drives it.
 //  - EmptyFrame: the floor, a frame with no scene (the clear and the present alone).
 // Counters median_ms and p99_ms of the drawing alone. Ads are not drawn (no ad is filled).
+// Under callgrind (tools/bench) the drawing alone is counted in instructions, one dump per
+// figure; the floor, the SDL calls the frame makes and the painter's own span blends, is
+// read from the same dump.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,10 @@ using Clock = std::chrono::steady_clock;
 
 double drawMs(device::Offscreen& screen, const Engine& engine) {
     const Clock::time_point start = Clock::now();
-    screen.draw(engine, nullptr);
+    {
+        Counted counted;
+        screen.draw(engine, nullptr);
+    }
     benchmark::DoNotOptimize(screen.pixel(640, 360));
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -32,10 +38,12 @@ void emptyFrame(benchmark::State& state) {
     device::Offscreen screen;
     screen.draw(game.engine, nullptr);
     std::vector<double> ms;
+    startCounts();
     for (auto _ : state) {
         ms.push_back(drawMs(screen, game.engine));
         state.SetIterationTime(ms.back() / 1000.0);
     }
+    dumpCounts("EmptyFrame", state.iterations());
     reportMs(state, ms);
 }
 
@@ -47,11 +55,13 @@ void sceneFrame(benchmark::State& state, const std::string& scene) {
     device::Offscreen screen;
     screen.draw(game.engine, nullptr);  // glyphs rendered once, as in play
     std::vector<double> ms;
+    startCounts();
     for (auto _ : state) {
         game.engine.runFrame(Engine::kFixedStep);
         ms.push_back(drawMs(screen, game.engine));
         state.SetIterationTime(ms.back() / 1000.0);
     }
+    dumpCounts("SceneFrame/" + scene, state.iterations());
     reportMs(state, ms);
 }
 
@@ -63,11 +73,13 @@ void drivingFrame(benchmark::State& state, int level) {
     device::Offscreen screen;
     screen.draw(game.engine, nullptr);
     std::vector<double> ms;
+    startCounts();
     for (auto _ : state) {
         drive.frameUntimed();
         ms.push_back(drawMs(screen, game.engine));
         state.SetIterationTime(ms.back() / 1000.0);
     }
+    dumpCounts("DrivingFrame/DayLevel" + std::to_string(level), state.iterations());
     reportMs(state, ms);
 }
 
@@ -77,7 +89,7 @@ void drivingFrame(benchmark::State& state, int level) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("EmptyFrame", hr::bench::emptyFrame)
-        ->Iterations(300)
+        ->Iterations(hr::bench::iterations(300, 12))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     hr::bench::Game game;
@@ -85,14 +97,14 @@ int main(int argc, char** argv) {
         if (scene == "DayMode") continue;  // drawn while driving, level by level
         benchmark::RegisterBenchmark(("SceneFrame/" + scene).c_str(),
                                      [scene](benchmark::State& s) { hr::bench::sceneFrame(s, scene); })
-            ->Iterations(300)
+            ->Iterations(hr::bench::iterations(300, 12))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     for (int level = 0; level < 5; ++level)
         benchmark::RegisterBenchmark(("DrivingFrame/DayLevel" + std::to_string(level)).c_str(),
                                      [level](benchmark::State& s) { hr::bench::drivingFrame(s, level); })
-            ->Iterations(600)
+            ->Iterations(hr::bench::iterations(600, 24))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,14 +1,23 @@
 #pragma once
 // What the benchmark programs share: the game's own scenes set up as the app sets them up,
 // a day level driven by the autoplay bot, a Box2D copy of the physics world, cold copies of
-// the scene files, and percentiles.
+// the scene files, percentiles, and instruction counting under callgrind.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else  // without valgrind's headers nothing is counted (tools/install-deps brings them)
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,6 +47,41 @@ inline double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
+}
+
+/// True when the program runs under valgrind (tools/bench runs it under callgrind with
+/// collection off to count instructions). Benchmarks then run fewer iterations: the counts
+/// are the same from one run to the next, so a few frames say as much as many.
+inline bool counting() {
+    return RUNNING_ON_VALGRIND != 0;
+}
+
+/// `normal` iterations, or `counted` ones under callgrind.
+inline int iterations(int normal, int counted) {
+    return counting() ? counted : normal;
+}
+
+/// Collects instructions while it lives (the measured work of one iteration); nothing
+/// outside valgrind.
+class Counted {
+  public:
+    Counted() { CALLGRIND_TOGGLE_COLLECT; }
+    ~Counted() { CALLGRIND_TOGGLE_COLLECT; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+};
+
+/// Before a figure's measured loop: forget anything collected so far.
+inline void startCounts() {
+    CALLGRIND_ZERO_STATS;
+}
+
+/// After a figure's measured loop: writes what was collected as one dump named after the
+/// figure and its iteration count, which tools/bench divides by.
+inline void dumpCounts(const std::string& figure, std::int64_t iterations) {
+    if (!counting()) return;
+    const std::string name = "figure=" + figure + " iterations=" + std::to_string(iterations);
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
 }
 
 /// Median and p99 of `ms` as the counters median_ms and p99_ms.
@@ -238,12 +282,32 @@ class Box2dCopy {
 /// Drives `level` of a loaded game with the bot, one frame per iteration, and times each
 /// physics step through our layer (the iteration's time) against Box2D stepping a copy of the
 /// same bodies. Sets the counters layer_us, box2d_us and layer_ratio (medians). Frames in
-/// which time stood still (a panel) have no step and are left out.
-inline void measureLayerAgainstBox2d(benchmark::State& state, Game& game, int level) {
+/// which time stood still (a panel) have no step and are left out. Under callgrind the
+/// frames are counted as `figure` instead.
+inline void measureLayerAgainstBox2d(benchmark::State& state, const std::string& figure, Game& game,
+                                     int level) {
     if (!game.ok()) return state.SkipWithError(game.error().c_str());
     DrivenLevel drive(game, level);
     if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
     PhysicsWorld& world = game.engine.module<PhysicsWorld>();
+    if (counting()) {
+        // The layer's step and Box2D's own step inside it, in the same frames: tools/bench
+        // reads both from the calls of the dump (PhysicsWorld::fixedStep, b2World::Step).
+        // Frames in which time stood still have no step: the dump is divided by the steps.
+        startCounts();
+        std::int64_t steps = 0;
+        for (auto _ : state) {
+            drive.bot().beforeFrame();
+            const double before = world.stepSeconds();
+            {
+                Counted counted;
+                game.engine.runFrame(Engine::kFixedStep);
+            }
+            if (world.stepSeconds() > before) ++steps;
+        }
+        dumpCounts(figure, steps);
+        return;
+    }
     Box2dCopy copy(box2dWorldOf(world));
     std::vector<double> layer;
     std::vector<double> box2d;

@@ -44,6 +44,19 @@ Color Offscreen::pixel(int x, int y) const {
     return c;
 }
 
+std::vector<std::uint32_t> Offscreen::pixels() const {
+    std::vector<std::uint32_t> out;
+    if (surface_ == nullptr) return out;
+    out.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+        out.insert(out.end(), row, row + width_);
+    }
+    return out;
+}
+
 bool Offscreen::savePng(const std::string& path) const {
     if (surface_ == nullptr) return false;
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {

@@ -2,8 +2,10 @@
 // A frame drawn without a window: SDL's software renderer on a 32-bit surface. Headless
 // screenshots, the tests and the benchmarks draw here with the same Renderer as the window.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/renderer.h"
 
@@ -27,6 +29,8 @@ class Offscreen {
     void draw(const Engine& engine, const adsdk::Network* ads);
     /// The colour of the output pixel at (x, y), after the last draw.
     Color pixel(int x, int y) const;
+    /// Every output pixel of the last frame, row by row, as 0xAARRGGBB.
+    std::vector<std::uint32_t> pixels() const;
     /// Writes the last frame as a PNG; false with a log line on failure.
     bool savePng(const std::string& path) const;
 

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hr::device {
 
@@ -391,9 +396,95 @@ std::vector<Vec2> Painter::triangulate(const std::vector<Vec2>& polygon) {
     return out;
 }
 
+std::vector<Vec2> Painter::ellipseOutline(float rx, float ry, int n) {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back({rx * std::cos(a), ry * std::sin(a)});
+    }
+    return out;
+}
+
 static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
 
 void Painter::addSpans(const std::vector<Vec2>& o) {
+    if (path_ == Path::Reference) return addSpansReference(o);
+    if (o.size() < 3) return;
+    float top = o[0].y, bottom = o[0].y;
+    for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_, 0});
+    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_, h});  // rows [y0, y1)
+    if (y1 <= y0) return;
+    const int cx0 = std::max(clipX0_, 0), cx1 = std::min(clipX1_, w);
+    // The edges by their lower end: a row sees only those it lies across, found by walking
+    // the list as the rows go down instead of trying every edge on every row. Each crossing
+    // is worked out exactly as the reference does, so the rows are the same.
+    edges_.clear();
+    for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+        if (o[j].y != o[i].y)
+            edges_.push_back({o[j], o[i], std::min(o[j].y, o[i].y), std::max(o[j].y, o[i].y)});
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
+    active_.clear();
+    std::size_t nextEdge = 0;
+    const std::size_t firstRow = spans_.size();
+    for (int y = y0; y < y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy) active_.push_back(edges_[nextEdge++]);
+        // An edge lies across the row when one end is at or above its centre and the other below.
+        std::erase_if(active_, [cy](const Edge& e) { return e.high <= cy; });
+        crossings_.clear();
+        for (const Edge& e : active_)
+            crossings_.push_back(e.a.x + (cy - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y));
+        // Most rows cross two edges: put the pair in order without a sort.
+        if (crossings_.size() == 2) {
+            if (crossings_[1] < crossings_[0]) std::swap(crossings_[0], crossings_[1]);
+        } else {
+            std::sort(crossings_.begin(), crossings_.end());
+        }
+        touched_.clear();
+        for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+            const int x0 = std::max(ceilPx(crossings_[k] - 0.5f), cx0);
+            const int x1 = std::min(ceilPx(crossings_[k + 1] - 0.5f), cx1);
+            if (x1 <= x0) continue;
+            // A row like the one above it (a straight-sided part) widens that rect instead.
+            bool merged = false;
+            for (std::size_t q = spans_.size(); q > firstRow; --q) {
+                Span& s = spans_[q - 1];
+                if (s.y + s.h < y) break;
+                if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
+                    ++s.h;
+                    merged = true;
+                    touched_.push_back(q - 1);
+                    break;
+                }
+            }
+            if (!merged) {
+                spans_.push_back({x0, y, x1 - x0, 1});
+                touched_.push_back(spans_.size() - 1);
+            }
+        }
+        // Between upright edges every row is this one until an edge starts or ends: the
+        // rects of this row grow over those rows at once.
+        bool upright = !active_.empty();
+        float until =
+            nextEdge < edges_.size() ? edges_[nextEdge].low : std::numeric_limits<float>::infinity();
+        for (const Edge& e : active_) {
+            upright = upright && e.a.x == e.b.x;
+            until = std::min(until, e.high);
+        }
+        if (!upright) continue;
+        int last = y;  // the last row like this one
+        while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < until) ++last;
+        for (std::size_t q : touched_) spans_[q].h += last - y;
+        y = last;
+    }
+}
+
+/// Every edge tried on every row: the plain way the faster one is held to.
+void Painter::addSpansReference(const std::vector<Vec2>& o) {
     if (o.size() < 3) return;
     float top = o[0].y, bottom = o[0].y;
     for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
@@ -432,6 +523,64 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
     }
 }
 
+namespace {
+
+// One pixel of a row blended with a colour of alpha `a` (ia = 255 - a; srb and sg are the
+// colour's red-blue and green times a): each channel d * ia + s * a, divided by 255 rounded,
+// red and blue side by side in one word, the result opaque.
+inline std::uint32_t blendPixel(std::uint32_t d, std::uint32_t srb, std::uint32_t sg, std::uint32_t ia) {
+    std::uint32_t rb = (d & 0x00ff00ffu) * ia + srb;
+    std::uint32_t g = (d & 0x0000ff00u) * ia + sg;
+    rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    g = ((g + 0x00008000u + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
+    return 0xff000000u | rb | g;
+}
+
+void blendRowScalar(std::uint32_t* row, int x0, int x1, std::uint32_t srb, std::uint32_t sg,
+                    std::uint32_t ia) {
+    for (int x = x0; x < x1; ++x) row[x] = blendPixel(row[x], srb, sg, ia);
+}
+
+#if defined(__SSE2__)
+// The same sums four pixels at a time, each channel in a 16-bit lane: d * ia + s * a stays
+// below 65536 (at most 255 * 255), and so does adding 128 and its own high byte, so every
+// lane gives exactly what the scalar word arithmetic gives.
+void blendRowSse2(std::uint32_t* row, int x0, int x1, std::uint32_t packed, std::uint32_t a,
+                  std::uint32_t srb, std::uint32_t sg, std::uint32_t ia) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(ia));
+    const auto sb = static_cast<short>((packed & 0xffu) * a),
+               sgr = static_cast<short>(((packed >> 8) & 0xffu) * a),
+               sr = static_cast<short>(((packed >> 16) & 0xffu) * a);
+    // Two pixels' channels as they lie in memory: blue, green, red, alpha.
+    const __m128i source = _mm_setr_epi16(sb, sgr, sr, 0, sb, sgr, sr, 0);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto blend = [&](__m128i d16) {
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, weight), source);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, half), _mm_srli_epi16(v, 8)), 8);
+    };
+    auto four = [&](std::uint32_t* at) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i lo = blend(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    };
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        four(row + x);
+        four(row + x + 4);
+    }
+    if (x + 4 <= x1) {
+        four(row + x);
+        x += 4;
+    }
+    blendRowScalar(row, x, x1, srb, sg, ia);
+}
+#endif
+
+}  // namespace
+
 bool Painter::blendSpansDirectly(Color color) {
     if (surface_ == nullptr || (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 &&
                                 surface_->format->format != SDL_PIXELFORMAT_XRGB8888))
@@ -450,15 +599,13 @@ bool Painter::blendSpansDirectly(Color color) {
         for (int y = y0; y < y1; ++y) {
             auto* row =
                 reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-            for (int x = x0; x < x1; ++x) {
-                // Red and blue, then green, each times its share, divided by 255 rounded.
-                const std::uint32_t d = row[x];
-                std::uint32_t rb = (d & 0x00ff00ffu) * ia + srb;
-                std::uint32_t g = (d & 0x0000ff00u) * ia + sg;
-                rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-                g = ((g + 0x00008000u + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
-                row[x] = 0xff000000u | rb | g;
+#if defined(__SSE2__)
+            if (path_ == Path::Fast) {
+                blendRowSse2(row, x0, x1, packed, a, srb, sg, ia);
+                continue;
             }
+#endif
+            blendRowScalar(row, x0, x1, srb, sg, ia);
         }
     }
     return true;
@@ -476,8 +623,8 @@ void Painter::flushSpans(Color color) {
 
 void Painter::fillPolygon(const std::vector<Vec2>& points, Color color) {
     if (color.a == 0 || points.size() < 3) return;
-    std::vector<Vec2> o;
-    o.reserve(points.size());
+    std::vector<Vec2>& o = outputScratch_;
+    o.clear();
     for (Vec2 p : points) o.push_back(box_.toOutput(p));
     addSpans(o);
     flushSpans(color);

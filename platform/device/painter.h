@@ -24,6 +24,12 @@ class Painter {
     /// see-through fills are then blended straight into its pixels, several times faster
     /// than the software renderer's own blending and to the same result.
     void setSoftwareSurface(SDL_Surface* surface) { surface_ = surface; }
+    /// The way polygons are filled: the fast way (rows found from the edges that lie across
+    /// them, see-through fills blended four pixels at a time with SSE2 where the processor
+    /// has it) or the reference way it is held to (every edge tried on every row, one pixel
+    /// blended at a time). Both give the same pixels.
+    enum class Path { Fast, Reference };
+    void setPath(Path path) { path_ = path; }
     const Letterbox& letterbox() const { return box_; }
     void setLetterbox(const Letterbox& box) { box_ = box; }
 
@@ -62,6 +68,8 @@ class Painter {
 
     /// Corners of a rounded rect, clockwise, `segments` per corner arc.
     static std::vector<Vec2> roundedRectOutline(const Rect& rect, float radius, int segments);
+    /// Points of a circle or ellipse of half-axes `rx`, `ry` about the origin, `n` of them.
+    static std::vector<Vec2> ellipseOutline(float rx, float ry, int n);
     /// Splits a simple polygon into triangles (ear clipping); three corners per triangle.
     static std::vector<Vec2> triangulate(const std::vector<Vec2>& polygon);
     /// The part of a convex polygon inside `rect` (Sutherland-Hodgman); empty when none.
@@ -71,15 +79,18 @@ class Painter {
     int arcSegments(float radiusCanvas) const;
     /// Queues the rows of a polygon given in output pixels (even-odd rule) into `spans`.
     void addSpans(const std::vector<Vec2>& output);
+    void addSpansReference(const std::vector<Vec2>& output);
     void flushSpans(Color color);
     /// Blends the queued spans into the software surface; false when there is none to use.
-    bool blendSpansDirectly(Color color);
+    /// Out of line, so that an instruction count can tell it apart (tools/bench).
+    [[gnu::noinline]] bool blendSpansDirectly(Color color);
     /// Sends triangles in output pixels; triangles reaching far outside the output are cut
     /// to it first (the software renderer's fixed-point rasteriser overflows on them).
     void submit(const std::vector<Vec2>& corners, const std::vector<Color>* colors, Color color);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;
+    Path path_ = Path::Fast;
     Letterbox box_;
     std::vector<float> scratchXY_;
     struct Span {
@@ -87,6 +98,15 @@ class Painter {
     };
     std::vector<Span> spans_;
     std::vector<float> crossings_;
+    std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
+    /// A polygon edge that is not level, with its ends' heights in order (output pixels).
+    struct Edge {
+        Vec2 a, b;
+        float low, high;
+    };
+    std::vector<Edge> edges_;
+    std::vector<Edge> active_;
+    std::vector<std::size_t> touched_;  ///< the rects a row made or widened
     /// The clip in output pixels (x0, y0, x1, y1); the whole output when none is set.
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 1 << 20, clipY1_ = 1 << 20;
     /// Corner colours as SDL takes them: r, g, b, a bytes.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/adsdk/network.h"
+#include "platform/device/icons.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/route.h"
@@ -112,16 +113,6 @@ float boundingRadius(const Shape& shape, Vec2 scale) {
     return (r + shape.outlineWidth + shape.shadow * 1.9f) * s;
 }
 
-std::vector<Vec2> star(Vec2 c, float outer, float inner, int points) {
-    std::vector<Vec2> out;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
-        const float r = i % 2 == 0 ? outer : inner;
-        out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return out;
-}
-
 }  // namespace
 
 Rect fullScreenAdCloseButton() {
@@ -130,9 +121,7 @@ Rect fullScreenAdCloseButton() {
 
 Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
 
-Renderer::~Renderer() {
-    if (minimap_.texture != nullptr) SDL_DestroyTexture(minimap_.texture);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_Renderer* sdl = painter_.sdl();
@@ -191,17 +180,6 @@ std::uint32_t cellHash(int i, int j, std::uint32_t salt) {
 }
 float unit(std::uint32_t h, int shift) {
     return static_cast<float>((h >> shift) & 0xffu) / 255.0f;
-}
-
-/// Points of a circle or ellipse of half-axes `rx`, `ry`, `n` of them.
-std::vector<Vec2> ellipsePoints(float rx, float ry, int n) {
-    std::vector<Vec2> out;
-    out.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        out.push_back({rx * std::cos(a), ry * std::sin(a)});
-    }
-    return out;
 }
 
 /// A polygon with each corner replaced by an arc of `radius` (less where an edge is short).
@@ -300,7 +278,7 @@ std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixe
         const float rx = shape.kind == "circle" ? shape.radius : shape.size.x * 0.5f;
         const float ry = shape.kind == "circle" ? shape.radius : shape.size.y * 0.5f;
         const int n = std::clamp(static_cast<int>(std::max(rx, ry) * s * pixelsPerMetre * 0.6f), 10, 48);
-        return ellipsePoints(rx, ry, n);
+        return Painter::ellipseOutline(rx, ry, n);
     }
     std::vector<Vec2> local = shape.points;
     if (shape.kind == "rect") {
@@ -521,7 +499,7 @@ void Renderer::drawUi(const Engine& engine) {
         if (o.getComponent<Minimap>() != nullptr) drawMinimap(engine, o, rect);
         if (const auto* image = o.getComponent<Image>(); image != nullptr && !image->icon.empty())
             // A turned icon keeps its size and is squeezed as it is drawn.
-            drawIcon(image->icon,
+            drawIcon(painter_, image->icon,
                      {rect.centre().x - plain.w * 0.5f, rect.centre().y - plain.h * 0.5f, plain.w, plain.h},
                      look(image->iconColor), o.rotation(), turnedAcross(o));
         drawDrivingControl(engine, o, rect);
@@ -575,7 +553,7 @@ void Renderer::drawDrivingControl(const Engine& engine, const GameObject& object
         const std::string icon = button->action == "left"    ? "arrow-left"
                                  : button->action == "right" ? "arrow-right"
                                                              : "pedal";
-        drawIcon(icon, r, {255, 255, 255, 240});
+        drawIcon(painter_, icon, r, {255, 255, 255, 240});
         if (foot) {
             const float size = std::clamp(r.h * 0.14f, 11.0f, 20.0f);
             text_.draw(painter_, brake ? "BRAKE" : "GAS", {r.x, r.y + r.h - size * 1.6f, r.w, size * 1.4f},
@@ -587,143 +565,19 @@ void Renderer::drawDrivingControl(const Engine& engine, const GameObject& object
     (void)engine;
 }
 
-namespace {
-
-/// True for what the minimap's picture leaves out: the trucks and their loads, and the tagged
-/// zones and coins that come and go as the mission runs (fail zones, the lie of the land, stay).
-bool changesDuringPlay(const GameObject& object) {
-    for (const GameObject* o = &object; o != nullptr; o = o->parent())
-        if (o->tag() == "Player") return true;
-    const std::string& tag = object.tag();
-    return !tag.empty() && tag != "Untagged" && tag != "fail";
-}
-
-// The largest side of the minimap's picture, pixels; the level is scaled down to fit it.
-constexpr int kMinimapPictureMax = 2048;
-// The most pixels per metre the picture keeps (the map shows far fewer).
-constexpr float kMinimapPictureDetail = 2.0f;
-
-}  // namespace
-
-void Renderer::updateMinimapPicture(const Engine& engine, const Minimap& map) {
-    SDL_Renderer* sdl = painter_.sdl();
-    std::vector<const GameObject*> shapes;
-    const GameObject* level = nullptr;
-    const Route* route = nullptr;
-    engine.forEachActiveObject([&](GameObject& o) {
-        if (route == nullptr)
-            if (const auto* r = o.getComponent<Route>(); r != nullptr && r->points.size() >= 2) {
-                route = r;
-                level = &o;
-            }
-        if (o.getComponent<Shape>() != nullptr && o.getComponent<RectTransform>() == nullptr &&
-            !changesDuringPlay(o))
-            shapes.push_back(&o);
-    });
-    if (minimap_.texture != nullptr && minimap_.sceneGeneration == engine.sceneGeneration() &&
-        minimap_.level == level)
-        return;
-    // What the picture covers: the road with a margin of half a map around it; without a road,
-    // the shapes there are (backgrounds the size of the world left out).
-    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    auto take = [&](Vec2 p, float r) {
-        lo = {std::min(lo.x, p.x - r), std::min(lo.y, p.y - r)};
-        hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r)};
-    };
-    if (route != nullptr) {
-        for (Vec2 p : route->points) take(p, 0.0f);
-    } else {
-        for (const GameObject* o : shapes)
-            for (const auto& c : o->components())
-                if (const auto* shape = dynamic_cast<const Shape*>(c.get())) {
-                    const float r = boundingRadius(*shape, o->scale());
-                    if (r < 500.0f) take(o->position(), r);
-                }
-        take(map.centre, 0.0f);
-    }
-    const float margin = map.metresAcross * 0.6f;
-    lo = lo - Vec2{margin, margin};
-    hi = hi + Vec2{margin, margin};
-    const float across = std::max(hi.x - lo.x, hi.y - lo.y);
-    const float ppm = std::min(kMinimapPictureDetail, static_cast<float>(kMinimapPictureMax) / across);
-    const int w = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) * ppm)));
-    const int h = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) * ppm)));
-
-    if (minimap_.texture != nullptr && (minimap_.width != w || minimap_.height != h)) {
-        SDL_DestroyTexture(minimap_.texture);
-        minimap_.texture = nullptr;
-    }
-    if (minimap_.texture == nullptr)
-        minimap_.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    minimap_.sceneGeneration = engine.sceneGeneration();
-    minimap_.level = level;
-    minimap_.topLeft = {lo.x, hi.y};
-    minimap_.pixelsPerMetre = ppm;
-    minimap_.width = w;
-    minimap_.height = h;
-    if (minimap_.texture == nullptr) return;
-
-    // Draw in the picture's own pixels: no letterbox, no clip, the world's z order.
-    const Letterbox saved = painter_.letterbox();
-    SDL_Texture* before = SDL_GetRenderTarget(sdl);
-    SDL_SetRenderTarget(sdl, minimap_.texture);
-    painter_.setLetterbox(Letterbox{});
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, kGround.r, kGround.g, kGround.b, 255);
-    SDL_RenderClear(sdl);
-    WorldView view;
-    view.target = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
-    view.halfHeight = static_cast<float>(h) * 0.5f / ppm;
-    view.centre = {lo.x + static_cast<float>(w) * 0.5f / ppm, hi.y - static_cast<float>(h) * 0.5f / ppm};
-    std::stable_sort(shapes.begin(), shapes.end(),
-                     [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
-    for (const GameObject* o : shapes) drawShape(*o, view, false);
-    SDL_SetRenderTarget(sdl, before);
-    painter_.setLetterbox(saved);
-    SDL_SetTextureBlendMode(minimap_.texture, SDL_BLENDMODE_BLEND);
-}
-
 void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect) {
     const auto* map = object.getComponent<Minimap>();
-    updateMinimapPicture(engine, *map);
-    const GameObject* truck = engine.findActiveTagged(map->followTag);
+    minimap_.update(
+        painter_, engine, *map, kGround,
+        [this](const GameObject& o, const WorldView& v) { drawShape(o, v, false); }, boundingRadius);
+    const GameObject* truck = map->followTag.empty() ? nullptr : engine.findActiveTagged(map->followTag);
     WorldView view;
     view.target = rect;
     view.halfHeight = map->metresAcross * 0.5f * rect.h / std::max(1.0f, rect.w);
     view.centre = map->followTruck && truck != nullptr ? truck->position() : map->centre;
-
-    // The part of the picture under the map, clipped to the picture, and where it lands.
-    SDL_Renderer* sdl = painter_.sdl();
-    if (minimap_.texture != nullptr) {
-        const float ppm = minimap_.pixelsPerMetre;
-        const float k = view.pixelsPerMetre();  // canvas pixels per metre in the map
-        const Vec2 worldTopLeft{view.centre.x - rect.w * 0.5f / k, view.centre.y + rect.h * 0.5f / k};
-        float sx0 = (worldTopLeft.x - minimap_.topLeft.x) * ppm;
-        float sy0 = (minimap_.topLeft.y - worldTopLeft.y) * ppm;
-        float sx1 = sx0 + rect.w / k * ppm;
-        float sy1 = sy0 + rect.h / k * ppm;
-        const float cx0 = std::max(0.0f, sx0), cy0 = std::max(0.0f, sy0);
-        const float cx1 = std::min(static_cast<float>(minimap_.width), sx1);
-        const float cy1 = std::min(static_cast<float>(minimap_.height), sy1);
-        if (cx1 > cx0 && cy1 > cy0) {
-            const float toCanvas = k / ppm;
-            const Vec2 a = painter_.letterbox().toOutput(
-                {rect.x + (cx0 - sx0) * toCanvas, rect.y + (cy0 - sy0) * toCanvas});
-            const Vec2 b = painter_.letterbox().toOutput(
-                {rect.x + (cx1 - sx0) * toCanvas, rect.y + (cy1 - sy0) * toCanvas});
-            const SDL_Rect src{static_cast<int>(cx0), static_cast<int>(cy0),
-                               std::max(1, static_cast<int>(cx1 - cx0)),
-                               std::max(1, static_cast<int>(cy1 - cy0))};
-            const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-            // The map lets the road under it show through a little.
-            const auto* image = object.getComponent<Image>();
-            SDL_SetTextureAlphaMod(minimap_.texture,
-                                   image != nullptr ? std::max<std::uint8_t>(image->color.a, 120) : 255);
-            painter_.clip(rect);
-            SDL_RenderCopyF(sdl, minimap_.texture, &src, &dst);
-            painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
-        }
-    }
+    // The map lets the road under it show through a little.
+    const auto* image = object.getComponent<Image>();
+    minimap_.copyInto(painter_, view, image != nullptr ? std::max<std::uint8_t>(image->color.a, 120) : 255);
     // The next stop, held at the map's edge when it lies beyond it.
     if (map->mark()) {
         Vec2 at = view.toCanvas(*map->mark());
@@ -749,120 +603,8 @@ void Renderer::drawMinimap(const Engine& engine, const GameObject& object, const
         painter_.fillPolygon(inner, {230, 40, 40, 255});
     }
     // The frame over the picture's square edge.
-    if (const auto* image = object.getComponent<Image>(); image != nullptr && image->outlineWidth > 0.0f)
+    if (image != nullptr && image->outlineWidth > 0.0f)
         painter_.strokeRoundedRect(rect, image->radius, image->outlineWidth, image->outline);
-}
-
-void Renderer::drawIcon(const std::string& icon, const Rect& rect, Color color, float turn, float across) {
-    // Icons are drawn in a square of 80% of the rect's shorter side, centred. An icon on a
-    // turning stand is squeezed across by `across` (mirrored when it is negative).
-    const float s = std::min(rect.w, rect.h) * 0.8f;
-    const Vec2 c = rect.centre();
-    const float u = s / 10.0f;  // one tenth of the square
-    auto at = [&](float x, float y) { return Vec2{c.x + x * u * across, c.y + y * u}; };
-    auto box = [&](float x, float y, float w, float h) {
-        const float x0 = c.x + x * u * across, x1 = c.x + (x + w) * u * across;
-        return Rect{std::min(x0, x1), c.y + y * u, std::abs(x1 - x0), h * u};
-    };
-    auto disc = [&](Vec2 centre, float radius, Color col) {
-        if (across == 1.0f) return painter_.fillCircle(centre, radius, col);
-        std::vector<Vec2> pts = ellipsePoints(radius * std::abs(across), radius, 24);
-        for (Vec2& p : pts) p += centre;
-        painter_.fillPolygon(pts, col);
-    };
-    auto rounded = [&](const Rect& r, float radius, Color col) {
-        painter_.fillRoundedRect(r, std::min({radius, r.w * 0.5f, r.h * 0.5f}), col);
-    };
-    const Color shade = darker(color, 0.45f);
-
-    if (icon == "pointer") {
-        // An arrow head pointing `turn` degrees counter-clockwise from the screen's right.
-        auto turned = [&](float x, float y) {
-            const Vec2 r = Vec2{x, y}.rotated(turn);
-            return Vec2{c.x + r.x * u, c.y - r.y * u};
-        };
-        painter_.fillPolygon({turned(5.6f, 0), turned(-4.2f, 5.0f), turned(-1.8f, 0), turned(-4.2f, -5.0f)},
-                             {0, 0, 0, 110});
-        painter_.fillPolygon({turned(4.6f, 0), turned(-3.4f, 4.0f), turned(-1.2f, 0), turned(-3.4f, -4.0f)},
-                             color);
-    } else if (icon == "tick") {
-        painter_.fillCircle(c, 4.9f * u, color);
-        painter_.strokePolyline({at(-2.4f, 0.2f), at(-0.6f, 2.0f), at(2.6f, -1.8f)}, 1.2f * u,
-                                {255, 255, 255, 255});
-    } else if (icon == "lock") {
-        painter_.strokeCircle(at(0, -1.5f), 2.6f * u, 1.0f * u, color);
-        painter_.fillRoundedRect(box(-3.6f, -1.5f, 7.2f, 6.0f), 0.8f * u, color);
-        painter_.fillCircle(at(0, 1.0f), 0.8f * u, shade);
-        painter_.fillRect(box(-0.35f, 1.2f, 0.7f, 1.8f), shade);
-    } else if (icon == "coin") {
-        painter_.fillCircle(c, 4.8f * u, color);
-        painter_.strokeCircle(c, 3.8f * u, 0.6f * u, shade);
-        painter_.fillPolygon(star(c, 2.4f * u, 1.0f * u, 5), shade);
-    } else if (icon == "truck") {
-        rounded(box(-5.0f, -3.0f, 6.0f, 4.6f), 0.4f * u, color);
-        painter_.fillPolygon(
-            {at(1.4f, -1.6f), at(3.4f, -1.6f), at(5.0f, 0.0f), at(5.0f, 1.6f), at(1.4f, 1.6f)}, color);
-        painter_.fillPolygon({at(2.0f, -1.0f), at(3.1f, -1.0f), at(4.1f, 0.0f), at(2.0f, 0.0f)}, shade);
-        disc(at(-3.0f, 2.2f), 1.3f * u, color);
-        disc(at(3.0f, 2.2f), 1.3f * u, color);
-        disc(at(-3.0f, 2.2f), 0.5f * u, shade);
-        disc(at(3.0f, 2.2f), 0.5f * u, shade);
-    } else if (icon == "driver") {
-        disc(at(0, -2.4f), 2.2f * u, color);
-        rounded(box(-4.0f, 0.6f, 8.0f, 4.4f), 2.0f * u, color);
-    } else if (icon == "police") {
-        painter_.fillPolygon(
-            {at(0, -4.8f), at(4.0f, -3.2f), at(3.4f, 1.6f), at(0, 4.8f), at(-3.4f, 1.6f), at(-4.0f, -3.2f)},
-            color);
-        painter_.fillPolygon(star(at(0, -0.2f), 2.4f, 1.0f, 5), shade);
-    } else if (icon == "arrow-left" || icon == "arrow-right") {
-        const float d = icon == "arrow-left" ? -1.0f : 1.0f;
-        painter_.fillPolygon({at(4.5f * d, 0), at(0.5f * d, -4.2f), at(0.5f * d, 4.2f)}, color);
-        const Rect shaft = d < 0 ? box(0.4f, -1.6f, 4.0f, 3.2f) : box(-4.4f, -1.6f, 4.0f, 3.2f);
-        painter_.fillRect(shaft, color);
-    } else if (icon == "pause") {
-        painter_.fillRoundedRect(box(-3.4f, -4.2f, 2.4f, 8.4f), 0.5f * u, color);
-        painter_.fillRoundedRect(box(1.0f, -4.2f, 2.4f, 8.4f), 0.5f * u, color);
-    } else if (icon == "horn") {
-        painter_.fillPolygon({at(-4.6f, -1.2f), at(-1.6f, -1.2f), at(3.8f, -4.2f), at(3.8f, 4.2f),
-                              at(-1.6f, 1.2f), at(-4.6f, 1.2f)},
-                             color);
-    } else if (icon == "wheel") {
-        painter_.strokeCircle(c, 4.8f * u, 1.2f * u, color);
-        painter_.fillCircle(c, 1.3f * u, color);
-        for (float a : {90.0f, 210.0f, 330.0f}) {
-            const Vec2 d = Vec2{1.0f, 0.0f}.rotated(a);
-            painter_.strokePolyline({c, c + Vec2{d.x, -d.y} * (4.0f * u)}, 0.9f * u, color);
-        }
-    } else if (icon == "pedal") {
-        painter_.fillRoundedRect(box(-3.0f, -4.8f, 6.0f, 9.6f), 1.0f * u, color);
-        for (int i = 0; i < 4; ++i)
-            painter_.fillRect(box(-2.0f, -3.4f + 2.0f * static_cast<float>(i), 4.0f, 0.7f), shade);
-    } else if (icon == "tilt") {
-        std::vector<Vec2> phone;
-        for (Vec2 p : {Vec2{-2.2f, -4.0f}, Vec2{2.2f, -4.0f}, Vec2{2.2f, 4.0f}, Vec2{-2.2f, 4.0f}})
-            phone.push_back(at(p.rotated(-20.0f).x, p.rotated(-20.0f).y));
-        painter_.fillPolygon(phone, color);
-        painter_.strokePolyline({at(-4.8f, -2.0f), at(-5.0f, 0.0f), at(-4.6f, 2.0f)}, 0.6f * u, color);
-        painter_.strokePolyline({at(4.8f, -2.0f), at(5.0f, 0.0f), at(4.6f, 2.0f)}, 0.6f * u, color);
-    } else if (icon == "sound-on" || icon == "sound-off") {
-        painter_.fillPolygon({at(-4.6f, -1.6f), at(-2.2f, -1.6f), at(0.8f, -4.4f), at(0.8f, 4.4f),
-                              at(-2.2f, 1.6f), at(-4.6f, 1.6f)},
-                             color);
-        if (icon == "sound-on") {
-            painter_.strokePolyline({at(2.2f, -1.8f), at(2.9f, 0.0f), at(2.2f, 1.8f)}, 0.7f * u, color);
-            painter_.strokePolyline({at(3.6f, -3.4f), at(4.8f, 0.0f), at(3.6f, 3.4f)}, 0.7f * u, color);
-        } else {
-            painter_.strokePolyline({at(2.0f, -2.0f), at(4.8f, 2.0f)}, 0.8f * u, color);
-            painter_.strokePolyline({at(2.0f, 2.0f), at(4.8f, -2.0f)}, 0.8f * u, color);
-        }
-    } else if (icon == "star") {
-        painter_.fillPolygon(star(c, 4.9f * u, 2.0f * u, 5), color);
-    } else if (icon == "map") {
-        painter_.fillPolygon({at(-4.8f, -3.6f), at(-1.6f, -4.4f), at(-1.6f, 3.6f), at(-4.8f, 4.4f)}, color);
-        painter_.fillPolygon({at(-1.2f, -4.4f), at(1.2f, -3.6f), at(1.2f, 4.4f), at(-1.2f, 3.6f)}, shade);
-        painter_.fillPolygon({at(1.6f, -3.6f), at(4.8f, -4.4f), at(4.8f, 3.6f), at(1.6f, 4.4f)}, color);
-    }
 }
 
 // ------------------------------------------------------------------ ads

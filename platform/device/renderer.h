@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/minimap_picture.h"
 #include "platform/device/painter.h"
 #include "platform/device/text_cache.h"
 #include "platform/device/weather.h"
@@ -68,27 +69,8 @@ class Renderer {
     void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
                      const WorldView& view);
     void drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels);
-    /// `turn` (degrees, counter-clockwise) turns the icons that point somewhere ("pointer");
-    /// `across` squeezes an icon on a turning stand across (negative: seen from behind).
-    void drawIcon(const std::string& icon, const Rect& rect, Color color, float turn = 0.0f,
-                  float across = 1.0f);
     void drawDrivingControl(const Engine& engine, const GameObject& object, const Rect& rect);
     void drawMinimap(const Engine& engine, const GameObject& object, const Rect& rect);
-    /// Draws the level's lasting shapes once into the minimap's picture; again only when the
-    /// scene or the shown level changes.
-    void updateMinimapPicture(const Engine& engine, const Minimap& map);
-
-    /// The level seen from above, made once and copied into every minimap frame.
-    struct MinimapPicture {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t sceneGeneration = 0;
-        const void* level = nullptr;  ///< the shown route's object when it was drawn
-        Vec2 topLeft;                 ///< world metres at the picture's top-left corner
-        float pixelsPerMetre = 1.0f;
-        int width = 0;
-        int height = 0;
-    };
-
     Painter painter_;
     TextCache text_;
     MinimapPicture minimap_;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file_cache.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
@@ -80,7 +81,8 @@ GameObject* Scene::find(std::string_view path) const {
 // ---------------------------------------------------------------- Engine
 
 Engine::Engine()
-    : persistent_(std::make_unique<GameObject>(*this, "")),
+    : sceneFiles_(std::make_unique<SceneFileCache>()),
+      persistent_(std::make_unique<GameObject>(*this, "")),
       trace_(std::make_unique<Trace>()),
       phases_(*this) {}
 

@@ -35,6 +35,7 @@ namespace hr {
 class Store;
 class Trace;
 class Scene;
+class SceneFileCache;
 class Registry;
 struct SceneFault;
 
@@ -114,6 +115,8 @@ class Engine {
     /// Scene names in build order; the first is the one the app opens with.
     const std::vector<std::string>& buildList() const { return buildList_; }
     int buildIndexOf(std::string_view name) const;
+    /// The scene and prefab files this engine's loads have parsed, kept for its next loads.
+    SceneFileCache& sceneFiles() { return *sceneFiles_; }
 
     // ---- scenes
     /// Loads the scene named `name`: at once when called from outside the scene, else as soon
@@ -318,6 +321,7 @@ class Engine {
 
     std::filesystem::path scenesDir_;
     std::vector<std::string> buildList_;
+    std::unique_ptr<SceneFileCache> sceneFiles_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<GameObject> persistent_;
     std::unique_ptr<Trace> trace_;

@@ -1,7 +1,10 @@
 #include "platform/engine/game_object.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
@@ -206,9 +209,29 @@ void GameObject::setLocalEuler(Vec3 e) {
 }
 
 void GameObject::rotateLocal(Vec3 degrees) {
+    // Spinners turn by the same step every frame: the step's rotation is made once for each
+    // of the last few steps seen (the same bits in, the same rotation out).
+    struct Step {
+        std::array<std::uint32_t, 3> bits{};
+        Quat turn;
+    };
+    thread_local std::array<Step, 4> steps{};
+    thread_local std::size_t filled = 0, next = 0;
+    const std::array<std::uint32_t, 3> bits = {std::bit_cast<std::uint32_t>(degrees.x),
+                                               std::bit_cast<std::uint32_t>(degrees.y),
+                                               std::bit_cast<std::uint32_t>(degrees.z)};
+    const Step* step = nullptr;
+    for (std::size_t i = 0; i < filled && step == nullptr; ++i)
+        if (steps[i].bits == bits) step = &steps[i];
+    if (step == nullptr) {
+        steps[next] = {bits, Quat::fromEuler(degrees)};
+        step = &steps[next];
+        next = (next + 1) % steps.size();
+        filled = std::min(filled + 1, steps.size());
+    }
     // The rotation is kept and the Euler angles read from it, so that nothing is lost at
     // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn).
-    localTurn_ = (localTurn() * Quat::fromEuler(degrees)).normalized();
+    localTurn_ = (localTurn() * step->turn).normalized();
     turnStale_ = false;
     localEuler_ = localTurn_.toEuler();
     ++poseEpoch_;

@@ -11,6 +11,15 @@
 
 namespace hr {
 
+/// What is wrong with a scene file, and where.
+struct SceneFault {
+    std::string file;
+    int line = 0;  ///< 0 for a fault of the whole file
+    std::string message;
+    /// "file:line: message", or "file: message" for the whole file.
+    std::string text() const;
+};
+
 struct SceneValue {
     enum class Kind : unsigned char { Null, Scalar, Sequence, Map };
     /// Where a value's text, lists and maps take their memory, and the values put in them too.

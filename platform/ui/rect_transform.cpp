@@ -30,6 +30,21 @@ std::string RectTransform::validate() const {
     return {};
 }
 
+const RectTransform::Spot& RectTransform::spot() const {
+    if (anchor != spotOf_) {
+        Spot s;
+        s.stretch = anchor == "stretch";
+        // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
+        if (anchor.find("left") != std::string::npos) s.ax = 0.0f;
+        if (anchor.find("right") != std::string::npos) s.ax = 1.0f;
+        if (anchor.starts_with("top")) s.ay = 0.0f;
+        if (anchor.starts_with("bottom")) s.ay = 1.0f;
+        spot_ = s;
+        spotOf_ = anchor;
+    }
+    return spot_;
+}
+
 Rect RectTransform::canvasRect() const {
     Rect parent{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
     for (GameObject* p = gameObject().parent(); p != nullptr; p = p->parent())
@@ -38,17 +53,12 @@ Rect RectTransform::canvasRect() const {
             break;
         }
     const Vec2 slide = gameObject().localPosition();
-    if (anchor == "stretch")
+    const Spot& s = spot();
+    if (s.stretch)
         return {parent.x + x + slide.x, parent.y + y + slide.y, parent.w - 2 * x, parent.h - 2 * y};
-    // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
-    float ax = 0.5f, ay = 0.5f;
-    if (anchor.find("left") != std::string::npos) ax = 0.0f;
-    if (anchor.find("right") != std::string::npos) ax = 1.0f;
-    if (anchor.starts_with("top")) ay = 0.0f;
-    if (anchor.starts_with("bottom")) ay = 1.0f;
-    const float px = parent.x + parent.w * ax + x + slide.x;
-    const float py = parent.y + parent.h * ay + y + slide.y;
-    return {px - w * ax, py - h * ay, w, h};
+    const float px = parent.x + parent.w * s.ax + x + slide.x;
+    const float py = parent.y + parent.h * s.ay + y + slide.y;
+    return {px - w * s.ax, py - h * s.ay, w, h};
 }
 
 HR_REGISTER_COMPONENT(RectTransform) {

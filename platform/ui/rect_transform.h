@@ -35,6 +35,18 @@ class RectTransform : public Component {
     Rect canvasRect() const;
     static bool validAnchor(const std::string& anchor);
     std::string validate() const override;
+
+  private:
+    /// The anchor's text read once: where in the parent it sits (0..1 across and down), or
+    /// "stretch". Read again only when the text has changed.
+    struct Spot {
+        float ax = 0.5f;
+        float ay = 0.5f;
+        bool stretch = false;
+    };
+    const Spot& spot() const;
+    mutable std::string spotOf_ = "center";
+    mutable Spot spot_;
 };
 
 }  // namespace hr

@@ -2,6 +2,7 @@
 // never builds half a scene. Prefabs are reused with overrides.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <random>
 
 #include "platform/engine/registry.h"
+#include "platform/engine/scene_file_cache.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/ui/text.h"
 #include "tests/support/engine_fixture.h"
@@ -23,8 +25,10 @@ namespace fs = std::filesystem;
 class LoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulroad-loader-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A folder of this test's own: suites running at once must not share it.
+        std::string pattern = (fs::temp_directory_path() / "haulroad-loader-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir = pattern;
         fs::create_directories(dir / "prefabs");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -43,6 +47,18 @@ struct BadScene {
     int line;
     const char* message;
 };
+
+// 72 KB of aliases that copy one 60,000-byte text four times a level: far fewer values than
+// the value limit, but gigabytes of text.
+std::string longStringAliasBomb() {
+    std::string text = "objects: []\ns0: &s0 \"" + std::string(60'000, 'x') + "\"\n";
+    for (int n = 1; n <= 11; ++n) {
+        const std::string previous = "*s" + std::to_string(n - 1);
+        text += "s" + std::to_string(n) + ": &s" + std::to_string(n) + " [" + previous + ", " + previous +
+                ", " + previous + ", " + previous + "]\n";
+    }
+    return text;
+}
 
 class BadSceneTest : public LoaderTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -113,7 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
             "values nest deeper than 64 levels"},
         BadScene{"name_with_a_line_break", "objects:\n  - name: \"A\\nB\"\n", 2,
                  "the object name \"A\\nB\" may not contain '/', '.' or control characters"},
-        BadScene{"bad_byte", "objects:\n  - name: A\n    tag: \"\xff\"\n", 3, "YAML syntax"}),
+        BadScene{"bad_byte", "objects:\n  - name: A\n    tag: \"\xff\"\n", 3, "YAML syntax"},
+        // Whatever follows the scene's document is read too: a broken tail, or a second
+        // document that would otherwise never be looked at.
+        BadScene{"broken_tail", "objects:\n  - name: A\n...\n]]] {{{\n", 4, "YAML syntax"},
+        BadScene{"second_document",
+                 "objects: []\n---\nobjects:\n  - name: A\n    components:\n      - type: Nope\n", 2,
+                 "a scene file holds one YAML document; another starts here"},
+        BadScene{"second_document_after_an_end", "objects: []\n...\n--- {objects: []}\n", 3,
+                 "a scene file holds one YAML document; another starts here"},
+        BadScene{"text_after_an_end", "objects: []\n...\nobjects: []\n", 3, "YAML syntax"},
+        BadScene{"alias_bomb_of_one_long_string", longStringAliasBomb(), 7,
+                 "the file's values grow past 67108864 bytes of text (aliases expanding too far?)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A few hundred bytes of nested aliases would expand to billions of values.
@@ -247,6 +274,76 @@ TEST_F(LoaderTest, MissingFileIsNamed) {
     EXPECT_EQ(SceneLoader::build(engine, "Gone", 0, dir / "Gone.yaml", faults), nullptr);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].text(), (dir / "Gone.yaml").string() + ": no such file");
+}
+
+// A file past the size a scene file may have is refused before any of it is read (the files
+// are sparse: they take no disk). One just at the limit is read, and refused for what it holds.
+TEST_F(LoaderTest, AFileLargerThanASceneFileMayBeIsRefusedBeforeItIsRead) {
+    struct Case {
+        const char* what;
+        const char* file;  ///< the file grown to `size`
+        std::uintmax_t size;
+        std::string message;  ///< in the first fault
+    };
+    const std::string tooLarge = ": the file is 67108865 bytes, more than the 67108864 a scene file may hold";
+    const Case cases[] = {
+        {"the scene file, one byte too large", "Test.yaml", kMaxSceneFileBytes + 1,
+         (dir / "Test.yaml").string() + tooLarge},
+        {"a prefab, one byte too large", "prefabs/big.yaml", kMaxSceneFileBytes + 1,
+         (dir / "Test.yaml").string() +
+             ":2: cannot use the prefab \"big\": " + (dir / "prefabs" / "big.yaml").string() + tooLarge},
+        {"the scene file, 6 GB", "Test.yaml", std::uintmax_t{6} << 30,
+         (dir / "Test.yaml").string() + ": the file is 6442450944 bytes, more than the 67108864"},
+        {"the scene file at the limit: read, and its zeros refused", "Test.yaml", kMaxSceneFileBytes,
+         (dir / "Test.yaml").string() + ":3: YAML syntax"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("Test.yaml", "objects:\n  - {name: A, prefab: big}\n");
+        write("prefabs/big.yaml", "object:\n  name: Big\n");
+        fs::resize_file(dir / c.file, c.size);
+        std::vector<SceneFault> faults;
+        EXPECT_EQ(SceneLoader::build(engine, "Test", 0, dir / "Test.yaml", faults), nullptr);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_TRUE(faults[0].text().starts_with(c.message)) << faults[0].text();
+    }
+}
+
+// A key that YAML reads as nothing (null, ~) is named as written, whichever reader reads the
+// file: a comment with a letter the quick reader does not take changes nothing.
+TEST_F(LoaderTest, AKeyThatReadsAsNothingIsNamedAsWritten) {
+    for (const std::string key : {"null", "Null", "NULL", "~"})
+        for (const std::string comment : {"", "# caf\xc3\xa9\n"}) {
+            SCOPED_TRACE(key + (comment.empty() ? "" : ", after a comment in UTF-8"));
+            std::vector<SceneFault> faults;
+            EXPECT_EQ(build(comment + "objects: []\n" + key + ": 1\n", faults), nullptr);
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_EQ(faults[0].message,
+                      "a scene file has no key " + quoteSceneText(key) + " (known: scene, objects)");
+        }
+}
+
+// Each engine keeps the files its loads parsed, for its next loads, and only those: another
+// engine reads the file as it is. A kept file is used while its size and modification time
+// stay the same, so an edit that keeps both is seen only by an engine that has not read it.
+TEST_F(LoaderTest, EachEngineKeepsTheFilesItsLoadsParsed) {
+    std::vector<SceneFault> faults;
+    ASSERT_NE(build("objects:\n  - name: A\n", faults), nullptr);
+    ASSERT_NE(SceneLoader::build(engine, "Test", 0, dir / "Test.yaml", faults), nullptr);  // kept now
+    const fs::file_time_type modified = fs::last_write_time(dir / "Test.yaml");
+    write("Test.yaml", "objects:\n  - name: B\n");
+    fs::last_write_time(dir / "Test.yaml", modified);
+
+    auto named = [&](Engine& e, const char* object) {
+        auto scene = SceneLoader::build(e, "Test", 0, dir / "Test.yaml", faults);
+        return scene != nullptr && scene->find(object) != nullptr;
+    };
+    Engine other;
+    EXPECT_TRUE(named(other, "B")) << "another engine's kept file was used";
+    EXPECT_TRUE(named(engine, "A")) << "the engine's kept file was not used";
+    engine.sceneFiles().clear();
+    EXPECT_TRUE(named(engine, "B"));
+    EXPECT_TRUE(faults.empty()) << faults.front().text();
 }
 
 TEST_F(LoaderTest, EveryFaultOfAFileIsListed) {

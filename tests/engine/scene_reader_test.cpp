@@ -101,32 +101,39 @@ TEST(SceneReaderTest, TextsAtTheEdgeReadAlikeOrGoToTheFullReader) {
         {"a: http://x.y/z\nb: a:b\nc: a, b [c] {d}\nd: a#b\n", true},
         {"a:\n  b:\n    c: 1\n  d: 2\ne: 3\n", true},
         {"  a: 1\n  b: 2\n", true},
-        {"a: \"x\\ny\"\n", false},           // an escape
-        {"a: 'it''s'\n", false},             // a doubled quote
-        {"a: b: c\n", false},                // a fault
-        {"a: b\n  c\n", false},              // a scalar over two lines
-        {"a:\n  - 1\n  b: 2\n", false},      // a fault
-        {"a:\n    b: 1\n  c: 2\n", false},   // a fault
-        {"a: [1, 2,]\n", false},             // a trailing comma
-        {"a: [1,\n  2]\n", false},           // a flow over two lines
-        {"a: {b: }\n", false},               // an empty value
-        {"a:\nb: 1\n", false},               // an empty value
-        {"a: - 1\n", false},                 // a fault
-        {"a: &x 1\nb: *x\n", false},         // an anchor and an alias
-        {"a: !t 1\n", false},                // a tag
-        {"a: |\n  x\n", false},              // a block scalar
-        {"a: 1\r\nb: 2\r\n", false},         // line breaks with CRs
-        {"a:\t1\n", false},                  // a tab
-        {"a: \"\xc3\xa9\"\n", false},        // non-ASCII text
-        {"---\na: 1\n", false},              // a document marker
-        {"a: 1\n---\nb: 2\n", false},        // a second document
-        {"- 1\n- 2\n", false},               // a list at the top
-        {"", false},                         // nothing
-        {"a: [x:y]\n", false},               // a colon in a flow scalar
-        {"\"a\": 1\n", false},               // a quoted key
-        {"a b: 1\n", false},                 // a key with a space
-        {"a: \"x\"#c\n", false},             // a comment without a space
-        {"a: 1\n  # note\n b: 2\n", false},  // a fault
+        {"a: \"x\\ny\"\n", false},              // an escape
+        {"a: 'it''s'\n", false},                // a doubled quote
+        {"a: b: c\n", false},                   // a fault
+        {"a: b\n  c\n", false},                 // a scalar over two lines
+        {"a:\n  - 1\n  b: 2\n", false},         // a fault
+        {"a:\n    b: 1\n  c: 2\n", false},      // a fault
+        {"a: [1, 2,]\n", false},                // a trailing comma
+        {"a: [1,\n  2]\n", false},              // a flow over two lines
+        {"a: {b: }\n", false},                  // an empty value
+        {"a:\nb: 1\n", false},                  // an empty value
+        {"a: - 1\n", false},                    // a fault
+        {"a: &x 1\nb: *x\n", false},            // an anchor and an alias
+        {"a: !t 1\n", false},                   // a tag
+        {"a: |\n  x\n", false},                 // a block scalar
+        {"a: 1\r\nb: 2\r\n", false},            // line breaks with CRs
+        {"a:\t1\n", false},                     // a tab
+        {"a: \"\xc3\xa9\"\n", false},           // non-ASCII text
+        {"---\na: 1\n", false},                 // a document marker
+        {"a: 1\n---\nb: 2\n", false},           // a second document
+        {"- 1\n- 2\n", false},                  // a list at the top
+        {"", false},                            // nothing
+        {"a: [x:y]\n", false},                  // a colon in a flow scalar
+        {"\"a\": 1\n", false},                  // a quoted key
+        {"a b: 1\n", false},                    // a key with a space
+        {"a: \"x\"#c\n", false},                // a comment without a space
+        {"a: 1\n  # note\n b: 2\n", false},     // a fault
+        {"null: 1\nNull: 2\nNULL: 3\n", true},  // keys that read as nothing
+        {"a: {null: 1}\n", true},               // the same in a flow
+        {"~: 1\n", false},                      // the same, not a simple key
+        {"a: x\x7f\n", false},                  // a delete byte
+        {"a: bc\177defg\n", false},             // the same, inside a word
+        {"# \x7f\na: 1\n", false},              // the same, in a comment
+        {"a: 1\n]]] {{{\n", false},             // a broken tail
     };
     for (const Case& c : cases) {
         bool quick = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/engine/log.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_watch.h"
 #include "platform/engine/store.h"
 #include "tests/support/engine_fixture.h"
@@ -43,9 +44,10 @@ const std::string kMarking =
 class SceneWatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulroad-watch-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        // A folder of this test's own: suites running at once must not share it.
+        std::string pattern = (fs::temp_directory_path() / "haulroad-watch-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir = pattern;
         fs::create_directories(dir / "prefabs");
         save("build.yaml", "scenes: [Menu, Level]\n");
         save("Menu.yaml", "scene: Menu\nobjects:\n  - name: Title\n");
@@ -125,6 +127,7 @@ struct BrokenEdit {
     std::string text;  ///< empty: the file is removed
     const char* where;
     const char* what;
+    std::uintmax_t grownTo = 0;  ///< when not 0, the saved file is then made this long (sparse)
 };
 
 class BrokenEditTest : public SceneWatchTest, public ::testing::WithParamInterface<BrokenEdit> {};
@@ -143,6 +146,7 @@ TEST_P(BrokenEditTest, ShowsWhereAndKeepsTheLastGoodSceneUntilMended) {
         fs::remove(dir / edit.file);
     else
         save(edit.file, edit.text);
+    if (edit.grownTo > 0) fs::resize_file(dir / edit.file, edit.grownTo);
 
     EXPECT_TRUE(watch.check());
     EXPECT_EQ(engine.activeScene(), good);
@@ -180,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenEdit{"reference_to_nothing", "prefabs/road.yaml", "object:\n  name: Road\n",
                    "Level.yaml:5:", "no object at \"Road/Marking\""},
         BrokenEdit{"prefab_removed", "prefabs/marking.yaml", "",
-                   "prefabs/road.yaml:5: cannot use the prefab \"marking\"", "no such file"}),
+                   "prefabs/road.yaml:5: cannot use the prefab \"marking\"", "no such file"},
+        BrokenEdit{"scene_file_grown_past_the_limit", "Level.yaml", kLevel, "Level.yaml: the file is",
+                   "bytes, more than the 67108864 a scene file may hold", kMaxSceneFileBytes + 1},
+        BrokenEdit{"prefab_with_a_second_document", "prefabs/marking.yaml",
+                   kMarking + "---\nobject: {name: Other}\n",
+                   "prefabs/road.yaml:5: cannot use the prefab \"marking\"",
+                   "prefabs/marking.yaml:4: a scene file holds one YAML document"}),
     [](const ::testing::TestParamInfo<BrokenEdit>& row) { return std::string(row.param.name); });
 
 TEST_F(SceneWatchTest, APrefabTheBrokenLoadLookedForIsWatchedUntilItExists) {

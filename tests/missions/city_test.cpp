@@ -109,10 +109,11 @@ TEST_F(CityTest, DeliveryZonesMeanNothingHere) {
     EXPECT_FALSE(hasKey("TotalCash"));
 }
 
-TEST_F(CityTest, LevelButtonOpensTheCityLevelsAndTouchesNothingElse) {
+TEST_F(CityTest, LevelButtonTakesThePanelBannerDownAndOpensTheCityLevels) {
     call("Controller", "CityMode", "pause");
     call("Controller", "CityMode", "level");
-    EXPECT_EQ(effects, Effects{"scene CityLevels"});
+    // The pause panel's rectangle banner would stand over the next mission's steering buttons.
+    EXPECT_EQ(effects, (Effects{"ad HideRectangleBanner", "scene CityLevels"}));
     EXPECT_EQ(engine.timeScale(), 0.0);
     EXPECT_EQ(kCityMode.level(), 1);
 }

@@ -102,10 +102,11 @@ class SnowTest : public MissionFixture {
     }
 };
 
-TEST_F(SnowTest, LevelButtonOpensTheSnowLevelsAndTouchesNothingElse) {
+TEST_F(SnowTest, LevelButtonTakesThePanelBannerDownAndOpensTheSnowLevels) {
     call("Controller", "SnowMode", "pause");
     call("Controller", "SnowMode", "level");
-    EXPECT_EQ(effects, std::vector<std::string>{"scene SnowLevel"});
+    // The pause panel's rectangle banner would stand over the next mission's steering buttons.
+    EXPECT_EQ(effects, (std::vector<std::string>{"ad HideRectangleBanner", "scene SnowLevel"}));
     EXPECT_EQ(engine.timeScale(), 0.0);
     EXPECT_EQ(kSnowMode.level(), 1);
 }

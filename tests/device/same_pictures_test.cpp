@@ -1,0 +1,121 @@
+// The faster ways of drawing keep the pictures: every shipped scene (each day mission four
+// seconds after its start) drawn the painter's fast way (rows from the edges across them,
+// see-through fills blended four pixels at a time) and its reference way (every edge on every
+// row, one pixel at a time). The fast way is exact, so the frames must agree to the last
+// bit: a tolerance of even one step would hide a fault (two see-through layers of one colour
+// blended in the wrong order differ by one step at most).
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/engine/store.h"
+#include "shell/level_selection.h"
+#include "tests/device/device_fixture.h"
+
+namespace hr::test {
+namespace {
+
+struct Difference {
+    int pixels = 0;  ///< pixels differing by more than the tolerance in some channel
+    int largest = 0;
+    int x = -1, y = -1;  ///< the first of them
+};
+
+Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width,
+                   int tolerance) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xffu) -
+                                           static_cast<int>((b[i] >> shift) & 0xffu)));
+        d.largest = std::max(d.largest, most);
+        if (most <= tolerance) continue;
+        if (d.pixels++ == 0) d.x = static_cast<int>(i) % width, d.y = static_cast<int>(i) / width;
+    }
+    return d;
+}
+
+/// A game and its screen. The renderer keeps what it drew before (layers redrawn only when
+/// they change), so the two ways are compared on two games that play and draw the same
+/// frames, not on one frame drawn twice.
+struct Side {
+    explicit Side(device::Painter::Path path) {
+        app::installModules(engine);
+        std::string error;
+        ok = engine.setScenesDir(app::defaultScenesDir(), error) && screen.ok();
+        std::unique_ptr<Store> store = Store::open(":memory:", error);
+        ok = ok && store != nullptr;
+        engine.setStore(std::move(store));
+        screen.renderer().painter().setPath(path);
+    }
+    Engine engine;
+    device::Offscreen screen;
+    bool ok = false;
+};
+
+class SamePicturesTest : public ::testing::Test {
+  protected:
+    void TearDown() override { DayLevel::levelno = 0; }
+
+    /// `scene` loaded in both games, `settle` frames run, then three drawn; fails naming
+    /// `what` where the last pictures differ.
+    void expectSamePictures(const std::string& scene, int settle, const std::string& what) {
+        for (Side* side : {&reference, &faster}) {
+            ASSERT_TRUE(side->engine.loadScene(scene)) << what;
+            for (int i = 0; i < settle; ++i) side->engine.runFrame(Engine::kFixedStep);
+            for (int i = 0; i < 3; ++i) {
+                side->engine.runFrame(Engine::kFixedStep);
+                side->screen.draw(side->engine, nullptr);
+            }
+        }
+        const std::vector<std::uint32_t> before = reference.screen.pixels(), after = faster.screen.pixels();
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_FALSE(before.empty());
+        const Difference d = compare(before, after, reference.screen.width(), 0);
+        EXPECT_EQ(d.pixels, 0) << what << ": " << d.pixels << " pixels differ, by up to " << d.largest
+                               << ", the first at (" << d.x << ", " << d.y << ")";
+    }
+
+    Side reference{device::Painter::Path::Reference};
+    Side faster{device::Painter::Path::Fast};
+};
+
+::testing::Environment* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlDummyEnvironment);
+
+TEST_F(SamePicturesTest, ComparisonSeesAChangedPixel) {
+    std::vector<std::uint32_t> a(64, 0xff102030u), b = a;
+    EXPECT_EQ(compare(a, b, 8, 1).pixels, 0);
+    b[19] = 0xff102031u;  // a step of rounding in blue
+    EXPECT_EQ(compare(a, b, 8, 1).pixels, 0);
+    b[19] = 0xff122030u;  // two steps in red
+    const Difference d = compare(a, b, 8, 1);
+    EXPECT_EQ(d.pixels, 1);
+    EXPECT_EQ(d.largest, 2);
+    EXPECT_EQ(d.x, 3);
+    EXPECT_EQ(d.y, 2);
+}
+
+TEST_F(SamePicturesTest, EveryShippedSceneDrawsTheSameBothWays) {
+    ASSERT_TRUE(reference.ok && faster.ok);
+    const std::vector<std::string> scenes = reference.engine.buildList();
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes)
+        if (scene != "DayMode") expectSamePictures(scene, 30, scene);  // its levels below
+}
+
+TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWays) {
+    ASSERT_TRUE(reference.ok && faster.ok);
+    for (int level = 0; level < 5; ++level) {
+        DayLevel::levelno = level;
+        // The world, the truck, the shadows and the minimap on screen.
+        expectSamePictures("DayMode", 240, "DayMode level " + std::to_string(level));
+    }
+}
+
+}  // namespace
+}  // namespace hr::test
