@@ -12,6 +12,7 @@
 #include "garage/garage.h"
 #include "hud/run_panel.h"
 #include "missions/run_record.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
@@ -60,6 +61,9 @@ class RunResultsTest : public ::testing::Test {
         return o != nullptr ? *o : engine.activeScene()->root();
     }
     std::string text(const std::string& path) { return object(path).getComponent<Text>()->text(); }
+    AudioSource& sound(const std::string& name) {
+        return *object("UI/CompletePanel/Run/" + name).getComponent<AudioSource>();
+    }
     RunPanel& panel() { return *object("UI/CompletePanel").getComponent<RunPanel>(); }
 
     /// The day mission from its start: the opening, the start button, `drivenFrames` of
@@ -99,14 +103,20 @@ TEST_F(RunResultsTest, TheBestsGoWithTheCompletedLevelAndTheStarsLandInTurn) {
     };
     until(0.58);
     EXPECT_EQ(panel().landed(), 0);
+    EXPECT_FALSE(sound("StarSound").isPlaying());
     until(0.62);
     EXPECT_EQ(panel().landed(), 1);
+    // Each star rings through the scene's sources (the listener's volume, the sound setting,
+    // holds for them), a little higher than the one before.
+    EXPECT_TRUE(sound("StarSound").isPlaying());
+    EXPECT_FLOAT_EQ(sound("StarSound").pitch, 1.0f);
     until(0.93);
     EXPECT_EQ(panel().landed(), 1);
     until(0.97);
     EXPECT_EQ(panel().landed(), 2);
     until(1.33);
     EXPECT_EQ(panel().landed(), 3);
+    EXPECT_FLOAT_EQ(sound("StarSound").pitch, 1.24f);
     frames(120);
     EXPECT_EQ(panel().landed(), 3);
     // A first finish sets the bests: nothing was beaten, so no "New best".
@@ -131,8 +141,10 @@ TEST_F(RunResultsTest, ASlowerRunKeepsTheBestAndAFasterOneBeatsIt) {
     // "New best" waits for the last star, then shows.
     frames(75);
     EXPECT_FALSE(object("UI/CompletePanel/Run/NewBest").activeSelf());
+    EXPECT_FALSE(sound("BestSound").isPlaying());
     frames(30);
     EXPECT_TRUE(object("UI/CompletePanel/Run/NewBest").activeSelf());
+    EXPECT_TRUE(sound("BestSound").isPlaying());
 }
 
 }  // namespace
