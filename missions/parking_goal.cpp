@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "missions/parking_mode.h"
+#include "missions/run_record.h"
 #include "missions/truck.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/shape.h"
@@ -130,9 +131,9 @@ std::string ParkingGoal::formatTime(double seconds) {
 
 void ParkingGoal::update() {
     if (parked_) return;
-    if (Manager == nullptr) return warnMissing("Manager");
+    if (Manager == nullptr) return warnMissingField(&Manager);
     GameObject* truck = Manager->truck();
-    GameObject* bayObject = entry(bays, kParkingMode.level(), "bays");
+    GameObject* bayObject = entry(bays, kParkingMode.level());
     if (truck == nullptr || bayObject == nullptr) return;
     auto* bay = bayObject->getComponent<ParkingBay>();
     if (bay == nullptr) return warnMissing("the ParkingBay of " + bayObject->path());
@@ -170,8 +171,10 @@ void ParkingGoal::park(GameObject& truck) {
         time->setText(timePrefix + formatTime(driven_));
     else
         warnMissing("time");
-    show(parkedpanel, "parkedpanel");
+    show(parkedpanel);
     engine().setTimeScale(0.0);
+    // The lot's bests are the one thing parking saves (missions/run_record.h).
+    saveRun(engine(), {}, 0, driven_);
     Ads::Instance(engine()).HideSmallBanner();
     Ads::Instance(engine()).ShowRectangleBanner();
     Ads::Instance(engine()).ShowInterstitial();
