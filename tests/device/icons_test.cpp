@@ -107,11 +107,16 @@ TEST_F(IconsTest, EveryPartOfAnIconGrowsWithItsSquare) {
         device::drawIcon(*painter, name, {35, 35, 50, 50}, {250, 200, 40, 255});
         const std::map<std::uint32_t, int> small = colours();
         for (const auto& [colour, count] : large) {
-            if (count < 40) continue;  // a rim of blended pixels where two parts meet
+            if (count < 8) continue;  // a rim of a few pixels where two parts meet
             const auto it = small.find(colour);
-            const int half = it == small.end() ? 0 : it->second;
-            EXPECT_GE(half * 8, count) << name << " colour " << std::hex << colour;
-            EXPECT_LE(half * 2, count) << name << " colour " << std::hex << colour;
+            EXPECT_GE((it == small.end() ? 0 : it->second) * 8, count)
+                << name << " colour " << std::hex << colour;
+        }
+        for (const auto& [colour, count] : small) {
+            if (count < 4) continue;
+            const auto it = large.find(colour);
+            EXPECT_GE(it == large.end() ? 0 : it->second, count * 2)
+                << name << " colour " << std::hex << colour;
         }
     }
 }
