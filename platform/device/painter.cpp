@@ -331,12 +331,17 @@ void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Col
             for (int i = 0; i <= segments; ++i) spread.push_back(p);
         inner = std::move(spread);
     }
-    std::vector<Vec2> tris;
-    for (std::size_t i = 0; i < outer.size(); ++i) {
-        const std::size_t j = (i + 1) % outer.size();
-        addQuad(tris, outer[i], outer[j], inner[j], inner[i]);
-    }
-    fillTriangles(tris, color);
+    // One polygon in pixel rows, like every fill: the outer outline, across to the inner one
+    // and round it the other way, and back across; the two crossings cancel (even-odd), so
+    // the inner part is left out. Cheaper by far in the software renderer than the outline's
+    // triangles, each of which it blends through a surface of its own.
+    std::vector<Vec2>& ring = ringScratch_;
+    ring.assign(outer.begin(), outer.end());
+    ring.push_back(outer.front());
+    ring.push_back(inner.front());
+    for (std::size_t i = inner.size() - 1; i > 0; --i) ring.push_back(inner[i]);
+    ring.push_back(inner.front());
+    fillPolygon(ring, color);
 }
 
 void Painter::fillCircle(Vec2 centre, float radius, Color color) {
