@@ -170,6 +170,42 @@ TEST_F(PainterTest, SeeThroughOutlinesCoverTheirBandOnce) {
     }
 }
 
+TEST_F(PainterTest, SeeThroughRingsCoverTheirBandOnce) {
+    // A circle's outline the same way: once over the band, nothing in the middle; a width
+    // as large as the radius leaves a disc.
+    struct Case {
+        Vec2 centre;
+        float radius;
+        float width;
+    };
+    const Case cases[] = {{{200.3f, 200.6f}, 60.0f, 12.0f},
+                          {{400.0f, 200.0f}, 40.0f, 3.0f},
+                          {{600.5f, 200.5f}, 20.0f, 20.0f},
+                          {{800.7f, 200.2f}, 90.0f, 1.5f}};
+    const Color seeThrough{250, 200, 40, 150};
+    for (const Case& c : cases) {
+        clear();
+        painter().fillRect({10, 400, 10, 10}, seeThrough);  // the colour blended once
+        painter().strokeCircle(c.centre, c.radius, c.width, seeThrough);
+        present();
+        const Color once = screen.pixel(15, 405);
+        int wrong = 0;
+        const int reach = static_cast<int>(c.radius) + 3;
+        for (int y = static_cast<int>(c.centre.y) - reach; y < static_cast<int>(c.centre.y) + reach; ++y)
+            for (int x = static_cast<int>(c.centre.x) - reach; x < static_cast<int>(c.centre.x) + reach;
+                 ++x) {
+                const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float d = (p - c.centre).length();
+                const float outer = d - c.radius, inner = d - std::max(0.0f, c.radius - c.width);
+                if (std::abs(outer) < 0.75f || (c.width < c.radius && std::abs(inner) < 0.75f)) continue;
+                const Color expected = outer < 0.0f && (inner > 0.0f || c.width >= c.radius) ? once : kBlack;
+                if (!nearColour(screen.pixel(x, y), expected, 0)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "ring at " << c.centre.x << "," << c.centre.y << " radius " << c.radius
+                            << " width " << c.width;
+    }
+}
+
 TEST_F(PainterTest, ShapesReachingFarPastTheOutputStillCoverIt) {
     // A level's ground is kilometres across: tens of thousands of pixels beyond the output.
     const std::vector<Vec2> ground = {{-40000, -30000}, {45000, -30000}, {45000, 30000}, {-40000, 30000}};
