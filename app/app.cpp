@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 
 #include "app/ad_network_module.h"
 #include "app/autoplay.h"
+#include "app/autoplay_human.h"
 #include "app/check_scenes.h"
 #include "app/kit_modules.h"
 #include "app/recording.h"
@@ -23,16 +25,42 @@
 #include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_watch.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
 #include "platform/ui/ui_module.h"
+#include "shell/modes.h"
 
 namespace hr::app {
 
+std::string defaultScenes() {
+    const std::string buildList = device::findData("scenes/build.yaml");
+    return buildList.empty() ? std::string() : std::filesystem::path(buildList).parent_path().string();
+}
+
+namespace {
+
+// "--screenshot DIR": a folder, or a new one whose parent folder exists (the run makes it).
+std::string checkScreenshotDir(const std::string& text) {
+    if (text.empty()) return "expected a folder, got an empty text";
+    std::error_code ec;
+    const std::filesystem::path dir(text);
+    if (std::filesystem::exists(dir, ec))
+        return std::filesystem::is_directory(dir, ec) ? std::string() : "\"" + text + "\" is not a folder";
+    const std::filesystem::path parent = dir.parent_path().empty() ? "." : dir.parent_path();
+    if (!std::filesystem::is_directory(parent, ec))
+        return "expected a folder, or a new one in a folder that exists, got \"" + text + "\"";
+    return {};
+}
+
+}  // namespace
+
 void addDisplayOptions(CLI::App& cli, DisplayOptions& options) {
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of opening a window");
-    cli.add_option("--window", options.windowSize, "Window size WxH in window coordinates (default 1280x720)")
+    cli.add_option("--window", options.windowSize, "Window size in window coordinates (default 1280x720)")
+        ->type_name("WxH")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
             if (!parseWindowSize(text, w, h)) return "expected WxH, e.g. 1600x900, got \"" + text + "\"";
@@ -42,7 +70,10 @@ void addDisplayOptions(CLI::App& cli, DisplayOptions& options) {
             return std::string();
         });
     cli.add_option("--screenshot", options.screenshotDir,
-                   "Write a PNG to DIR at every scene start and after every script press and call");
+                   "Write a PNG to DIR at every scene start and after every script press and call "
+                   "(DIR is made when its parent folder exists)")
+        ->type_name("DIR")
+        ->check(checkScreenshotDir);
 }
 
 namespace {
@@ -101,8 +132,53 @@ std::string checkNotEmpty(const std::string& text, const char* what) {
     return text.empty() ? std::string("expected ") + what + ", got an empty text" : std::string();
 }
 
-bool openStore(Engine& engine, const Options& options) {
+// A whole number from `least` to `most`, said as "expected <what>" when it is not.
+std::function<std::string(const std::string&)> checkWhole(long long least, long long most, std::string what) {
+    return [least, most, what](const std::string& text) {
+        long long n = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || n < least || n > most)
+            return "expected " + what + ", got \"" + text + "\"";
+        return std::string();
+    };
+}
+
+// The number of levels of an autoplay mode: the length of its mission's level table, read from
+// the mission scene without starting it. 0 when the scene does not load.
+int modeLevelCount(const std::filesystem::path& scenesDir, const std::string& modeName) {
+    const ModeRow* row = nullptr;
+    for (const ModeRow* m : modeRows())
+        if (modeName == m->name) row = m;
+    if (row == nullptr) return 0;
+    Engine probe;
+    std::string error;
+    if (!probe.setScenesDir(scenesDir, error)) return 0;
+    std::vector<SceneFault> faults;
+    const std::unique_ptr<Scene> scene =
+        SceneLoader::build(probe, row->missionScene, probe.buildIndexOf(row->missionScene),
+                           probe.scenesDir() / (std::string(row->missionScene) + ".yaml"), faults);
+    if (scene == nullptr) return 0;
+    std::size_t levels = 0;
+    std::vector<GameObject*> stack{&scene->root()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components()) {
+            if (c->typeName() != row->missionClass) continue;
+            if (const FieldInfo* f = Registry::global().classOf(*c)->field("levels");
+                f != nullptr && f->objectTable)
+                levels = std::max(levels, f->objectTable(*c).size());
+        }
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    return static_cast<int>(levels);
+}
+
+// `ownSave`: the run is the player's own play, which keeps its progress in the player's save;
+// scripts, the bot and replays keep theirs in memory unless --save names a file.
+bool openStore(Engine& engine, const Options& options, bool ownSave) {
     std::string path = options.save;
+    if (path.empty() && !ownSave) path = ":memory:";
     if (path.empty()) {
         const std::string folder = device::prefFolder();
         if (!folder.empty()) path = folder + "progress.db";
@@ -226,39 +302,80 @@ int run(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("haulroad ") + HAULROAD_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window (SDL's dummy video and audio)");
     cli.add_option("--script", options.script, "Run a .hrs script (implies --headless)")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--trace", options.trace, "Write every observable effect as JSON lines to FILE");
-    cli.add_option("--log", options.log, "Also write the debug log to FILE");
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""));
+    cli.add_option("--trace", options.trace, "Write every observable effect as JSON lines to FILE")
+        ->type_name("FILE");
+    cli.add_option("--log", options.log, "Also write the debug log to FILE")->type_name("FILE");
     std::optional<std::string> save;
-    cli.add_option("--save", save, "The saved progress file (\":memory:\" keeps nothing)")
+    const std::string saveHint = device::prefFolderHint();
+    cli.add_option(
+           "--save", save,
+           "The saved progress FILE (\":memory:\" keeps nothing). Plain play uses the player's save (" +
+               (saveHint.empty() ? std::string("in the system's folder for saved games")
+                                 : "default: " + saveHint + "progress.db") +
+               "); --script, --autoplay and --replay keep their progress in memory unless --save "
+               "names a file")
+        ->type_name("FILE")
         ->check([](const std::string& text) { return checkNotEmpty(text, "a file path or :memory:"); });
     cli.add_option("--scene", options.scene, "Open this scene instead of the first of the build list")
+        ->type_name("NAME")
         ->check([](const std::string& text) { return checkNotEmpty(text, "a scene name"); });
-    cli.add_option("--scenes", options.scenesDir, "The folder of scene files (holding build.yaml)");
+    const std::string foundScenes = defaultScenes();
+    cli.add_option("--scenes", options.scenesDir,
+                   "The folder of scene files, holding build.yaml (default: " +
+                       (foundScenes.empty() ? std::string("scenes/ next to the game or in its data folder")
+                                            : foundScenes) +
+                       ")")
+        ->type_name("DIR");
     cli.add_flag("--check-scenes", options.checkScenes, "Check every scene of the build list and exit");
     cli.add_flag("--watch", options.watch,
                  "Reload the scene when one of its files changes; a file that does not load shows its fault");
     DisplayOptions display;
     addDisplayOptions(cli, display);
     cli.add_option("--frames", options.frames,
-                   "Headless: stop after N frames (0: only start the first scene)")
+                   "Headless: stop after N frames (0: only start the first scene; default: run until the "
+                   "game quits)")
+        ->type_name("N")
         ->check(checkFrames);
     AutoplayOptions autoplay;
     bool autoplayOn = false;
-    cli.add_flag("--autoplay", autoplayOn, "Let a bot play through the real controls (a demo and a test)");
+    CLI::Option* autoplayFlag = cli.add_flag("--autoplay", autoplayOn,
+                                             "Let a bot play through the real controls (a demo and a test)");
     const std::vector<std::string> modes = Autoplay::modeNames();
-    cli.add_option("--autoplay-mode", autoplay.mode, "Autoplay: the mode to play")
+    cli.add_option("--autoplay-mode", autoplay.mode, "Autoplay: the mode to play (default: day)")
+        ->type_name("MODE")
+        ->needs(autoplayFlag)
         ->check(CLI::IsMember(modes));
-    cli.add_option("--autoplay-levels", autoplay.levels, "Autoplay: how many levels to play (default: all)")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay-levels", autoplay.levels,
+                   "Autoplay: how many levels to play, from the first (default: all of the mode)")
+        ->type_name("N")
+        ->needs(autoplayFlag)
+        ->check(checkWhole(1, 1'000'000, "a whole number of levels, 1 or more"));
     cli.add_option("--autoplay-scheme", autoplay.scheme,
-                   "Autoplay: control scheme 0 buttons, 1 tilt, 2 wheel")
-        ->check(CLI::Range(0, 2));
+                   "Autoplay: control scheme N, 0 buttons, 1 tilt, 2 wheel (default: 0)")
+        ->type_name("N")
+        ->needs(autoplayFlag)
+        ->check(checkWhole(0, 2, "0 (buttons), 1 (tilt) or 2 (wheel)"));
+    CLI::Option* humanFlag = cli.add_flag(
+        "--autoplay-human", autoplay.human,
+        "Autoplay: play like a person, from what the screen shows, and print each level's first tries");
+    humanFlag->needs(autoplayFlag);
+    cli.add_option("--autoplay-seed", autoplay.seedText,
+                   "Autoplay: the person's seeded starts: N, a list (1,2,3) or a range (1-10)")
+        ->type_name("N")
+        ->check([](const std::string& text) {
+            std::string error;
+            return parseSeeds(text, error).empty() ? error : std::string();
+        })
+        ->needs(humanFlag);
     cli.add_option("--record", options.record, "Write the session to FILE, to play it again with --replay")
+        ->type_name("FILE")
         ->check([](const std::string& text) { return checkNotEmpty(text, "a file path"); });
     cli.add_option("--replay", options.replay,
                    "Play a session recorded with --record (with --headless: no window)")
-        ->check(CLI::ExistingFile);
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --help-all, --version
@@ -277,8 +394,28 @@ namespace {
 
 int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
              const AutoplayOptions& autoplay) {
-    if (options.scenesDir.empty()) options.scenesDir = defaultScenesDir();
+    if (options.scenesDir.empty()) options.scenesDir = defaultScenes();
+    if (options.scenesDir.empty()) {
+        std::string looked;
+        for (const std::string& folder : device::dataFolders())
+            looked += (looked.empty() ? "" : ", ") + folder;
+        std::cerr << "haulroad: cannot find the game's scenes (scenes/build.yaml in none of " << looked
+                  << "); give --scenes DIR\n";
+        return 2;
+    }
     if (!options.script.empty()) options.headless = true;
+    if (options.frames && !options.headless) {
+        std::cerr << "haulroad: --frames needs --headless (a window runs until it is closed)\n";
+        return 2;
+    }
+    {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(options.scenesDir) / "build.yaml", ec)) {
+            std::cerr << "haulroad: --scenes " << options.scenesDir
+                      << ": expected a folder holding build.yaml\n";
+            return 2;
+        }
+    }
 
     if (!options.log.empty() && !log::openFile(options.log)) {
         std::cerr << "haulroad: cannot write the log file " << options.log << "\n";
@@ -304,6 +441,15 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         options.scene = recording.firstScene;
     }
 
+    // Before the game's engine, which is then the one running.
+    if (autoplayOn && autoplay.levels > 0) {
+        const int levels = modeLevelCount(options.scenesDir, autoplay.mode);
+        if (levels > 0 && autoplay.levels > levels) {
+            std::cerr << "haulroad: --autoplay-levels: the " << autoplay.mode << " mode has " << levels
+                      << (levels == 1 ? " level" : " levels") << ", got " << autoplay.levels << "\n";
+            return 2;
+        }
+    }
     Engine engine;
     installModules(engine);
     engine.module<StopOnSignal>();
@@ -324,7 +470,9 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
             std::cerr << "haulroad: --scene " << options.scene << ": no such scene in the build list\n";
         return 2;
     }
-    if (!(options.replay.empty() ? openStore(engine, options) : openReplayStore(engine, options, recording)))
+    const bool ownSave = options.script.empty() && !autoplayOn;
+    if (!(options.replay.empty() ? openStore(engine, options, ownSave)
+                                 : openReplayStore(engine, options, recording)))
         return 2;
     // Before the first load, so that it sees that load's files.
     SceneWatch* watch = options.watch ? &engine.module<SceneWatch>() : nullptr;
@@ -369,7 +517,7 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script);
         addShotCommands(runner.commands());
-        runner.setEscapeAction([&engine] { device::pauseActiveMission(engine); });
+        runner.setEscapeAction([&engine] { device::escapeOrBack(engine); });
         return runner.run(std::cout);
     }
     if (autoplayOn && options.headless) {
@@ -377,8 +525,10 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
         return runAutoplay(engine, autoplay, std::cout);
     }
     if (autoplayOn) {
-        // In the window the bot plays at normal speed, one look at the screen per frame.
+        // In the window the bot plays at normal speed, one look at the screen per frame; it
+        // plays on when the window is not in front.
         Autoplay bot(engine, autoplay, std::cout);
+        device.setPauseWhenAway(false);
         const int code = device.runWindow(firstScene, [&bot, &pollWatch] {
             pollWatch();
             bot.beforeFrame();

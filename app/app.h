@@ -38,8 +38,13 @@ int run(int argc, char** argv);
 /// The largest window the app opens, in each direction.
 constexpr int kMaxWindowSide = 16384;
 
-/// The scenes folder to use when none is given: next to the sources of this build.
+/// The checkout's scenes folder, next to the sources of this build (benchmarks and tests).
 std::string defaultScenesDir();
+
+/// The scenes folder the game plays when --scenes is not given: the first of the device's data
+/// folders holding scenes/build.yaml (next to the binary, the installed data folder, or this
+/// build's checkout); empty when none does.
+std::string defaultScenes();
 
 /// Adds the platform modules every engine of the app runs with (UI input, physics...).
 void installModules(Engine& engine);

@@ -7,11 +7,13 @@
 #include "app/ad_network_module.h"
 #include "app/autoplay_controls.h"
 #include "app/autoplay_drivers.h"
+#include "app/autoplay_human.h"
 #include "app/autoplay_menus.h"
 #include "app/autoplay_screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/trace.h"
+#include "platform/ui/text.h"
 
 namespace hr::app {
 
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int kSettleFrames = 20;       // after a scene starts, as a person would look first
 constexpr double kStuckSeconds = 60.0;  // of play without progress
+// A person gives a start up (pauses and retries) when the truck has not moved for this long
+// while it could, or when the start has gone on this long.
+constexpr double kHumanStillSeconds = 20.0;
+constexpr double kHumanLongestSeconds = 300.0;
 
 }  // namespace
 
@@ -47,11 +53,29 @@ struct Autoplay::State {
     /// The mode's number of levels, as last seen in its mission (the level screen does not say).
     int missionLevels = 0;
 
+    // Playing like a person: the seeded starts of the level being played and how they went.
+    // While `humanPlaying` is false the route bot finishes the level for the next to open.
+    std::unique_ptr<HumanDriver> human;
+    std::vector<std::uint64_t> seeds;
+    std::size_t seedIndex = 0;
+    bool humanPlaying = false;
+    FirstTries tries;
+    double humanStill = 0.0;
+    double humanAttempt = 0.0;
+    bool humanGivingUp = false;
+
     State(Engine& e, AutoplayOptions o, std::ostream& s)
         : engine(e), options(o), mode(findMode(o.modes, o.mode.c_str())), out(s) {
         if (mode == nullptr) return;
         menus.emplace(*mode, screen);
         driver = Driver::forMode(*mode, screen, controls);
+        if (!o.human) return;
+        std::string error;
+        seeds = o.seedText.empty() ? std::vector<std::uint64_t>{1} : parseSeeds(o.seedText, error);
+        if (seeds.empty()) seeds = {1};
+        human = HumanDriver::forMode(*mode, screen, controls, o.scheme);
+        humanPlaying = true;
+        human->restart(seeds[0]);
     }
 
     void milestone(const std::string& text) {
@@ -92,7 +116,83 @@ struct Autoplay::State {
     }
 
     void drive() {
+        if (human && humanPlaying) {
+            humanAttempt += Engine::kFixedStep;
+            if (human->drive()) {
+                sinceProgress = 0.0;
+                humanStill = 0.0;
+            } else {
+                humanStill += Engine::kFixedStep;
+            }
+            return;
+        }
         if (driver->drive()) sinceProgress = 0.0;
+    }
+
+    // ---- playing like a person
+
+    enum class After { Again, ByRouteBot, Next };
+
+    /// The fail panel's sentence: why the attempt ended, as the player reads it.
+    std::string failSentence() {
+        Component* mission = screen.active(mode->missionClass);
+        const FieldInfo* f =
+            mission != nullptr ? Registry::global().classOf(*mission)->field("failpanel") : nullptr;
+        GameObject* panel = f != nullptr && f->objectRef ? f->objectRef(*mission) : nullptr;
+        GameObject* body = panel != nullptr ? panel->find("Body") : nullptr;
+        const auto* text = body != nullptr ? body->getComponent<Text>() : nullptr;
+        return text != nullptr ? text->text() : std::string();
+    }
+
+    /// A seeded start ended: counts it and starts the next seed, or ends the level's line.
+    After humanEnded(bool finishedIt, const std::string& why) {
+        const std::string seed = std::to_string(seeds[seedIndex]);
+        if (finishedIt) {
+            tries.finished();
+            milestone("level " + std::to_string(levelPlaying) + " seed " + seed +
+                      " finished at the first try");
+        } else {
+            const Vec2 at =
+                human->lastSeen().value_or(screen.truck() != nullptr ? screen.truck()->position() : Vec2{});
+            tries.failed(why, at);
+            milestone("level " + std::to_string(levelPlaying) + " seed " + seed + " failed: " + why);
+        }
+        humanStill = humanAttempt = 0.0;
+        humanGivingUp = false;
+        driver->restart();
+        if (++seedIndex < seeds.size()) {
+            human->restart(seeds[seedIndex]);
+            return After::Again;
+        }
+        out << "autoplay-human: " << tries.line(mode->name, levelPlaying + 1, options.scheme) << std::endl;
+        tries = FirstTries{};
+        seedIndex = 0;
+        human->restart(seeds[0]);
+        if (finishedIt) return After::Next;
+        humanPlaying = false;
+        return After::ByRouteBot;
+    }
+
+    /// The person gives up a start that goes nowhere: pauses, and retries from the pause panel.
+    bool humanGivesUp() {
+        if (!humanGivingUp && humanStill < kHumanStillSeconds && humanAttempt < kHumanLongestSeconds)
+            return false;
+        humanGivingUp = true;
+        controls.release();
+        if (screen.button("resume") != nullptr && screen.button("retry") != nullptr) {
+            humanEnded(false, humanAttempt >= kHumanLongestSeconds ? "too long" : "stuck");
+            screen.tap("retry");
+            return true;
+        }
+        return screen.tap("pause") || !controls.controlsOnScreen();
+    }
+
+    /// A level is done with: the next one is played from the first seed again.
+    void humanNextLevel() {
+        if (human && !humanPlaying) {
+            humanPlaying = true;
+            human->restart(seeds[0]);
+        }
     }
 
     // ---- the screens
@@ -114,6 +214,11 @@ struct Autoplay::State {
         const std::optional<Driver::OwnPanel> panel = driver->ownPanel();
         if (!panel || screen.button(panel->op) == nullptr) return false;
         controls.release();
+        if (human && humanPlaying && humanEnded(true, "") == After::Again) {
+            if (!screen.tap("retry")) screen.tap(panel->op);
+            return true;
+        }
+        humanNextLevel();
         ++completed;
         milestone("level " + std::to_string(levelPlaying) + " " + panel->word);
         if (completed >= target()) {
@@ -128,10 +233,18 @@ struct Autoplay::State {
     void onMission() {
         missionLevels = std::max(missionLevels, levelCount());
         if (onOwnPanel()) return;
+        if (human && humanPlaying && !failedPanelUp() && humanGivesUp()) return;
         if (screen.button("next") != nullptr ||
             (screen.button("retry") != nullptr && screen.button("resume") == nullptr && failedPanelUp())) {
             controls.release();
-            if (screen.button("next") != nullptr && !failedPanelUp()) {
+            const bool done = screen.button("next") != nullptr && !failedPanelUp();
+            if (human && humanPlaying &&
+                humanEnded(done, done ? "" : failWord(failSentence())) != After::Next) {
+                screen.tap("retry");
+                return;
+            }
+            if (done) {
+                humanNextLevel();
                 ++completed;
                 milestone("level " + std::to_string(levelPlaying) + " completed");
                 if (completed >= target()) return finish(0, completedText());

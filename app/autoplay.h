@@ -8,7 +8,9 @@
 // The bot is in rooms: the menus (autoplay_menus.h), the driving of the mode's plan
 // (autoplay_drivers.h), the control actuator of the chosen scheme (autoplay_controls.h) and
 // what it sees on screen (autoplay_screen.h); this session ties them together, watches the
-// mission's panels and closes full-screen ads.
+// mission's panels and closes full-screen ads. With `human` a person drives instead
+// (autoplay_human.h): each level once from each seeded start, a line per level of how the
+// first tries went; the menus, the panels and the hands on the controls are the same.
 //
 // It prints one line per milestone and finishes when it has completed the levels it set out
 // to play; with no progress for 60 s of play it gives up, naming the scene, the level and
@@ -32,6 +34,10 @@ struct AutoplayOptions {
     std::string mode = "day";  ///< the name of one of `modes`
     int levels = 0;            ///< how many levels to play; 0: every level of the mode
     int scheme = 0;            ///< the control scheme to drive with: 0 buttons, 1 tilt, 2 wheel
+    /// Play like a person (autoplay_human.h), once from each seeded start of `seedText`: a
+    /// seed, a list (1,2,3) or a range (1-10); empty: the start of seed 1.
+    bool human = false;
+    std::string seedText;
     /// The modes the bot knows: the game's, or others a test brings.
     std::span<const ModeRow* const> modes = modeRows();
 };

@@ -67,7 +67,7 @@ std::string describeMissing(const std::vector<std::pair<std::size_t, std::size_t
         if (i > 0) out += ", ";
         const auto [first, last] = ranges[i];
         out += std::to_string(first);
-        if (last > first) out += "-" + std::to_string(last);
+        if (last > first) out += '-' + std::to_string(last);
     }
     if (ranges.size() > kShownRanges)
         out += " and " + std::to_string(ranges.size() - kShownRanges) + " more ranges";

@@ -228,7 +228,9 @@ std::string checkZoneArgs(const ScriptLine& l) {
     return {};
 }
 
-const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "escape", "w", "a", "s", "d"};
+const std::vector<std::string> kKeys = {"up", "down", "left", "right", "space", "escape",  "w",
+                                        "a",  "s",    "d",    "back",  "tab",   "backtab", "return"};
+const char* const kKeyUsage = "key up|down|left|right|space|escape|w|a|s|d|back|tab|backtab|return SECONDS";
 
 }  // namespace
 
@@ -298,7 +300,7 @@ void addKitCommands(ScriptCommands& c) {
 
     c.addCommand("key", {.minArgs = 2,
                          .maxArgs = 2,
-                         .usage = "key up|down|left|right|space|escape|w|a|s|d SECONDS",
+                         .usage = kKeyUsage,
                          .check =
                              [](const ScriptLine& l) {
                                  if (std::find(kKeys.begin(), kKeys.end(), l.arg(0)) == kKeys.end())
@@ -309,7 +311,7 @@ void addKitCommands(ScriptCommands& c) {
                              [](ScriptRunner& r, const ScriptLine& l) {
                                  Input& input = r.engine().input();
                                  input.queue({InputEvent::Type::KeyDown, {}, 0, l.arg(0)});
-                                 // Escape pauses the mission, as the window's key does.
+                                 // Escape pauses the mission, or is back, as the window's key is.
                                  if (l.arg(0) == "escape") r.escape();
                                  r.frames(ScriptRunner::framesFor(ScriptRunner::number(l.arg(1))));
                                  // Let go before the next frame's steps.

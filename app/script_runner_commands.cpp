@@ -118,7 +118,7 @@ void addCoreCommands(ScriptCommands& c) {
                               UiModule::buttonsBoundTo(r.engine(), l.arg(0), l.arg(1), argument);
                           if (buttons.empty())
                               return r.fail(l, "no interactable button for " + l.arg(0) + "." + l.arg(1) +
-                                                   (argument ? " " + std::to_string(*argument) : "") +
+                                                   (argument ? ' ' + std::to_string(*argument) : "") +
                                                    " on screen");
                           Button* button = buttons.back();
                           const Vec2 centre =

@@ -16,6 +16,8 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_watch.h"
+#include "platform/engine/store.h"
+#include "shell/screen_choice.h"
 
 namespace hr::app {
 
@@ -101,7 +103,8 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
     if (headless) return;
     device::WindowSettings settings;
     parseWindowSize(options.windowSize, settings.width, settings.height);
-    settings.fullscreen = options.fullscreen;
+    // --fullscreen, or full screen chosen in the settings before.
+    settings.fullscreen = options.fullscreen || engine.store().getInt(std::string(kFullScreenKey)) == 1;
     std::string error;
     window_ = device::Window::open(settings, error);
     if (window_ == nullptr) {
@@ -110,9 +113,15 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
         return;
     }
     engine.setUrlOpener(device::openUrl);
+    engine.noteFullScreen(window_->fullscreen());
+    engine.setFullScreenSwitch([window = window_.get()](bool on) {
+        window->setFullscreen(on);
+        return window->fullscreen();
+    });
 }
 
 Device::~Device() {
+    engine_.setFullScreenSwitch({});
     if (auto* sceneShots = engine_.findModule<SceneShots>()) sceneShots->shots = nullptr;
     if (shots_ != nullptr) shots_->close();
     window_.reset();
@@ -121,44 +130,86 @@ Device::~Device() {
 }
 
 int Device::runWindow(const std::string& firstScene, const std::function<bool()>& beforeFrame) {
-    if (window_ == nullptr) return 1;
-    if (!engine_.loadScene(firstScene)) return 1;
-    device::InputRouter router(engine_, &adNetwork(engine_));
-    if (recorder_ != nullptr) router.setPauseObserver([this] { recorder_->pause(); });
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    std::pair<std::uint64_t, std::uint64_t> shotSeen{0, 0};
-    double frameSeconds = kFrameSeconds;
-    while (!engine_.quitRequested()) {
-        window_->pollEvents(engine_, router);
-        if (engine_.quitRequested()) {
-            // The window was closed between frames.
-            if (recorder_ != nullptr) recorder_->stopped(Recording::Stop::Window);
-            break;
-        }
-        if (recorder_ != nullptr) {
-            const device::WindowGeometry& g = router.geometry();
-            recorder_->window(g.windowWidth, g.windowHeight, g.outputWidth, g.outputHeight);
-        }
-        if (beforeFrame && !beforeFrame()) break;
-        engine_.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
-        if (engine_.quitRequested()) break;
-        device::keepScreenAwake(engine_.sleepTimeout() == SleepTimeout::Never);
-        window_->present(engine_, &adNetwork(engine_));
-        if (shots_ != nullptr && shotMoment(engine_) != shotSeen) {
-            shotSeen = shotMoment(engine_);
-            shots_->numbered();
-        }
-        if (!window_->vsync()) {
-            const std::chrono::duration<double> spent = Clock::now() - last;
-            if (spent.count() < kFrameSeconds)
-                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent.count()));
-        }
-        const Clock::time_point now = Clock::now();
-        frameSeconds = std::chrono::duration<double>(now - last).count();
-        last = now;
+    std::unique_ptr<WindowLoop> loop = startWindow(firstScene, beforeFrame);
+    if (loop == nullptr) return 1;
+    while (loop->step()) {
+        const double wait = loop->secondsToNextStep();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     return 0;
+}
+
+std::unique_ptr<WindowLoop> Device::startWindow(const std::string& firstScene,
+                                                std::function<bool()> beforeFrame) {
+    if (window_ == nullptr) return nullptr;
+    if (!engine_.loadScene(firstScene)) return nullptr;
+    return std::unique_ptr<WindowLoop>(new WindowLoop(*this, std::move(beforeFrame)));
+}
+
+WindowLoop::WindowLoop(Device& device, std::function<bool()> beforeFrame)
+    : device_(device),
+      beforeFrame_(std::move(beforeFrame)),
+      router_(std::make_unique<device::InputRouter>(device.engine_, &adNetwork(device.engine_))),
+      stepBegan_(Clock::now()) {
+    router_->setPauseWhenAway(device_.pauseWhenAway_);
+    if (Recorder* recorder = device_.recorder_) router_->setPauseObserver([recorder] { recorder->pause(); });
+}
+
+WindowLoop::~WindowLoop() = default;
+
+bool WindowLoop::away() const {
+    return device_.window_->away();
+}
+
+bool WindowLoop::step() {
+    if (over_) return false;
+    Engine& engine = device_.engine_;
+    device::Window& window = *device_.window_;
+    Recorder* recorder = device_.recorder_;
+    stepBegan_ = Clock::now();
+    window.pollEvents(engine, *router_);
+    if (engine.quitRequested()) {
+        // The window was closed between frames.
+        if (recorder != nullptr) recorder->stopped(Recording::Stop::Window);
+        over_ = true;
+        return false;
+    }
+    // Nothing runs while the app is away, and the time away is not played when it comes back.
+    if (window.timesAway() != timesAway_) {
+        timesAway_ = window.timesAway();
+        lastFrame_.reset();
+    }
+    if (window.away()) return true;
+    if (recorder != nullptr) {
+        const device::WindowGeometry& g = router_->geometry();
+        recorder->window(g.windowWidth, g.windowHeight, g.outputWidth, g.outputHeight);
+    }
+    if (beforeFrame_ && !beforeFrame_()) {
+        over_ = true;
+        return false;
+    }
+    const double frameSeconds =
+        lastFrame_ ? std::chrono::duration<double>(stepBegan_ - *lastFrame_).count() : kFrameSeconds;
+    lastFrame_ = stepBegan_;
+    engine.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
+    if (engine.quitRequested()) {
+        over_ = true;
+        return false;
+    }
+    device::keepScreenAwake(engine.sleepTimeout() == SleepTimeout::Never);
+    window.present(engine, &adNetwork(engine));
+    if (device_.shots_ != nullptr && shotMoment(engine) != shotSeen_) {
+        shotSeen_ = shotMoment(engine);
+        device_.shots_->numbered();
+    }
+    return true;
+}
+
+double WindowLoop::secondsToNextStep() const {
+    if (away()) return kFrameSeconds;
+    if (device_.window_->vsync()) return 0.0;
+    const double spent = std::chrono::duration<double>(Clock::now() - stepBegan_).count();
+    return std::max(0.0, kFrameSeconds - spent);
 }
 
 int Device::runReplay(const std::string& firstScene, Player& player) {

@@ -41,7 +41,7 @@ void CashCounter::showBalance(int cash) {
 void CashCounter::startPopup(int gained) {
     if (popup == nullptr) return;
     GameObject& o = popup->gameObject();
-    popup->setText("+" + std::to_string(gained));
+    popup->setText('+' + std::to_string(gained));
     // The rise starts where the coin was taken: the truck, as the camera shows it.
     const std::optional<Vec2> truck = truckOnCanvas(engine());
     popupFrom_ = truck.value_or(Vec2{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f});

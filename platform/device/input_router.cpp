@@ -27,15 +27,47 @@ std::string keyName(SDL_Keycode code) {
         case SDLK_SPACE:
             return "space";
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key
             return "escape";
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return "return";
+        case SDLK_TAB:
+            return "tab";
         default:
             break;
     }
     if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>('a' + (code - SDLK_a)));
     return {};
 }
+
+// A controller's buttons as the keys they stand for: the d-pad as the arrows, A as Enter, B
+// (and Back, and Start, which pauses) as Escape.
+std::string controllerKeyName(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "right";
+        case SDL_CONTROLLER_BUTTON_A:
+            return "return";
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
+            return "escape";
+        default:
+            return {};
+    }
+}
+
+// A stick or trigger holds its key past this share of its travel and lets it go below the
+// lower one, so that a stick resting near the threshold does not flicker.
+constexpr float kAxisPress = 0.5f;
+constexpr float kAxisRelease = 0.3f;
 
 }  // namespace
 
@@ -60,6 +92,21 @@ bool pauseActiveMission(Engine& engine) {
     if (target == nullptr) return false;
     engine.dispatch([&] { op->invoke(*target, 0); });
     return true;
+}
+
+void sendBack(Engine& engine) {
+    InputEvent back;
+    back.type = InputEvent::Type::KeyDown;
+    back.key = "back";
+    engine.input().queue(back);
+    back.type = InputEvent::Type::KeyUp;
+    engine.input().queue(back);
+}
+
+bool escapeOrBack(Engine& engine) {
+    if (pauseActiveMission(engine)) return true;
+    sendBack(engine);
+    return false;
 }
 
 Vec2 InputRouter::toCanvas(Vec2 window) const {
@@ -107,11 +154,62 @@ void InputRouter::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            key(e.type == SDL_KEYDOWN, e.key.keysym.sym, e.key.repeat != 0);
+            key(e.type == SDL_KEYDOWN,
+                e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) != 0
+                    ? "backtab"
+                    : keyName(e.key.keysym.sym),
+                e.key.repeat != 0);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            key(e.type == SDL_CONTROLLERBUTTONDOWN, controllerKeyName(e.cbutton.button), false);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            axis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                away();
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            away();
             return;
         default:
             return;
     }
+}
+
+void InputRouter::axis(std::uint8_t which, float value) {
+    // The left stick steers; the right trigger accelerates, the left one brakes.
+    auto hold = [this](const char* name, bool& held, float amount) {
+        if (!held && amount >= kAxisPress) {
+            held = true;
+            key(true, name, false);
+        } else if (held && amount < kAxisRelease) {
+            held = false;
+            key(false, name, false);
+        }
+    };
+    switch (which) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            hold("left", stickLeft_, -value);
+            hold("right", stickRight_, value);
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            hold("up", triggerRight_, value);
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            hold("down", triggerLeft_, value);
+            return;
+        default:
+            return;
+    }
+}
+
+void InputRouter::away() {
+    if (!pauseWhenAway_) return;
+    if (pauseActiveMission(engine_) && pauseObserver_) pauseObserver_();
 }
 
 bool InputRouter::adTakes(Phase phase, int pointerId, Vec2 canvas) {
@@ -159,8 +257,7 @@ void InputRouter::pointer(Phase phase, int pointerId, Vec2 window) {
     engine_.input().queue(event);
 }
 
-void InputRouter::key(bool down, int keycode, bool repeat) {
-    const std::string name = keyName(keycode);
+void InputRouter::key(bool down, const std::string& name, bool repeat) {
     if (name.empty()) return;
     // A repeat of a key the game already holds is dropped. A repeat of one it does not hold
     // is a key held down while its press was lost (dropped under a full-screen ad, or a key
@@ -177,8 +274,10 @@ void InputRouter::key(bool down, int keycode, bool repeat) {
     event.key = name;
     engine_.input().queue(event);
     if (down && !repeat && name == "escape") {
-        pauseActiveMission(engine_);
+        const bool paused = pauseActiveMission(engine_);
         if (pauseObserver_) pauseObserver_();
+        // Where Escape pauses nothing it is "back": the screen's back button takes it.
+        if (!paused) sendBack(engine_);
     }
 }
 

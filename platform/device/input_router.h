@@ -9,7 +9,13 @@
 // - Keys arrive as names: "up", "down", "left", "right", "space", "escape", "return" and
 //   the letters "a".."z" (WASD among them). Key repeats are dropped, except the repeat of a
 //   key whose press the game never saw (see key()).
-// - Escape also calls the pause of the running mission, when the scene has one.
+// - Escape (also a phone's back key and a controller's B, Back and Start) calls the pause of
+//   the running mission, when the scene has one; where it pauses nothing it also sends the
+//   key "back", which the screen's back button takes (platform/ui/ui_module.h).
+// - A game controller: the d-pad as the arrow keys, A as Enter, the left stick steers (left
+//   and right), the right trigger accelerates (up) and the left one brakes (down).
+// - The window losing focus or being minimised, or the app going to the background, pauses
+//   the running mission as its pause button would (unless turned off for the bot).
 // - While a full-screen ad is up, no tap reaches the game: the ad's close button takes them
 //   and the rest are swallowed. A pointer the game saw go down is let go off-canvas, so that
 //   its button is released without a click.
@@ -59,12 +65,17 @@ class InputRouter {
     void setPauseObserver(std::function<void()> observer) { pauseObserver_ = std::move(observer); }
     /// While set, every input event is dropped: a replay plays the recorded ones instead.
     void setInputIgnored(bool ignored) { inputIgnored_ = ignored; }
+    /// Whether focus loss and the background pause the mission (on by default; the autoplay
+    /// bot, which plays on its own, turns it off).
+    void setPauseWhenAway(bool pause) { pauseWhenAway_ = pause; }
 
   private:
     enum class Phase { Down, Move, Up };
     void pointer(Phase phase, int pointer, Vec2 window);
     bool adTakes(Phase phase, int pointer, Vec2 canvas);
-    void key(bool down, int keycode, bool repeat);
+    void key(bool down, const std::string& name, bool repeat);
+    void axis(std::uint8_t which, float value);
+    void away();
 
     Engine& engine_;
     adsdk::Network* ads_;
@@ -76,10 +87,23 @@ class InputRouter {
     bool mouseHeld_ = false;
     bool closeArmed_ = false;
     bool inputIgnored_ = false;
+    bool pauseWhenAway_ = true;
+    bool stickLeft_ = false;  // the controller's analogue keys held
+    bool stickRight_ = false;
+    bool triggerLeft_ = false;
+    bool triggerRight_ = false;
 };
 
 /// Calls "pause" on the first active behaviour whose class has that operation (the mission
 /// controller). Returns false when the scene has none.
 bool pauseActiveMission(Engine& engine);
+
+/// Queues the key "back" (down and up), which the screen's back button takes.
+void sendBack(Engine& engine);
+
+/// What Escape does (the window's key, a phone's back key, a controller's B, a script's `key
+/// escape`): pauses the running mission, or, where that pauses nothing, sends back. True when
+/// it paused.
+bool escapeOrBack(Engine& engine);
 
 }  // namespace hr::device

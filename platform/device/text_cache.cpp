@@ -5,17 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "platform/device/files.h"
 #include "platform/device/painter.h"
+#include "platform/device/system.h"
 #include "platform/engine/log.h"
 
 namespace hr::device {
 
 namespace {
 
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The fonts the game ships, found among its data folders (system.h).
+constexpr const char* kRegular = "fonts/DejaVuSans.ttf";
+constexpr const char* kBold = "fonts/DejaVuSans-Bold.ttf";
 // A line unused for this many frames (about four seconds at 60 per second) is freed.
 constexpr std::uint64_t kKeepFrames = 240;
 
@@ -73,9 +75,15 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
         log::error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         return;
     }
-    ready_ = std::filesystem::exists(kRegular) && std::filesystem::exists(kBold);
-    if (!ready_)
-        log::error(std::string("the DejaVu Sans fonts are missing (") + kRegular + "); texts are not drawn");
+    regularFile_ = findData(kRegular);
+    boldFile_ = findData(kBold);
+    ready_ = !regularFile_.empty() && !boldFile_.empty();
+    if (!ready_) {
+        std::string looked;
+        for (const std::string& folder : dataFolders()) looked += (looked.empty() ? "" : ", ") + folder;
+        log::error(std::string("the game's fonts are missing (") + kRegular + " and " + kBold +
+                   " in none of " + looked + "); texts are not drawn");
+    }
 }
 
 TextCache::~TextCache() {
@@ -87,7 +95,7 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     auto it = fonts_.find({pixelSize, bold});
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+    TTF_Font* f = TTF_OpenFontRW(openData(bold ? boldFile_ : regularFile_), 1, pixelSize);
     if (f == nullptr) {
         log::error(std::string("cannot open the font: ") + TTF_GetError());
         ready_ = false;

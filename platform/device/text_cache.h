@@ -1,8 +1,8 @@
 #pragma once
-// Text drawing with SDL2_ttf and DejaVu Sans. Glyphs are rendered at the size they take in
-// output pixels (canvas size times the letterbox scale), so text is sharp in every window;
-// each line is rendered once in white, kept as a texture and tinted when drawn. Lines that
-// have not been drawn for a few seconds are dropped.
+// Text drawing with SDL2_ttf and DejaVu Sans (shipped in fonts/). Glyphs are rendered at the size they take
+// in output pixels (canvas size times the letterbox scale), so text is sharp in every window; each line is
+// rendered once in white, kept as a texture and tinted when drawn. Lines that have not been drawn for a few
+// seconds are dropped.
 
 #include <cstdint>
 #include <map>
@@ -62,6 +62,8 @@ class TextCache {
     Entry* line(const std::string& text, int pixelSize, bool bold);
 
     SDL_Renderer* renderer_;
+    std::string regularFile_;
+    std::string boldFile_;
     bool ready_ = false;
     bool ttfStarted_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;

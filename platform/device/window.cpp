@@ -1,11 +1,15 @@
 #include "platform/device/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/adsdk/network.h"
+#include "platform/device/focus_ring.h"
 #include "platform/device/renderer.h"
+#include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -44,6 +48,8 @@ SdlSession::SdlSession(bool headless) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::warning(std::string("no sound: ") + SDL_GetError());
     if (!headless && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
         log::info(std::string("no sensors: ") + SDL_GetError());
+    if (!headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info(std::string("no game controllers: ") + SDL_GetError());
     ok_ = true;
 }
 
@@ -62,6 +68,15 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // The game's icon, for the window list and the task bar.
+    if (const std::string icon = findData("data/com.haulroad.game.svg"); !icon.empty()) {
+        if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+            SDL_SetWindowIcon(w->window_, picture);
+            SDL_FreeSurface(picture);
+        } else {
+            log::info("no window icon: " + std::string(IMG_GetError()));
+        }
+    }
     w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w->sdl_ == nullptr) {
         log::info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -81,6 +96,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
 }
 
 Window::~Window() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
     if (accelerometer_ != nullptr) SDL_SensorClose(accelerometer_);
     renderer_.reset();
     if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
@@ -114,8 +130,44 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
             engine.quit();
             continue;
         }
+        if (e.type == SDL_APP_TERMINATING) {
+            // The system ends the app (a phone short of memory): every write is on disk already.
+            engine.quit();
+            continue;
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) {
+            if (!away_) ++timesAway_;
+            away_ = true;
+        }
+        if (e.type == SDL_APP_WILLENTERFOREGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) away_ = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             router.setGeometry(geometry());
+            continue;
+        }
+        // F11 and Alt+Enter are the window's own: the game does not see them (nor a recording),
+        // but the engine is told what the window is now, so the settings' marks follow.
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN &&
+                                                                       (e.key.keysym.mod & KMOD_ALT) != 0))) {
+            if (e.key.repeat == 0) {
+                setFullscreen(!fullscreen());
+                engine.noteFullScreen(fullscreen());
+            }
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers_.push_back(c);
+                log::info(std::string("game controller: ") +
+                          (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
+            }
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            if (gone != nullptr) {
+                std::erase(controllers_, gone);
+                SDL_GameControllerClose(gone);
+            }
             continue;
         }
         router.handle(e);
@@ -130,8 +182,22 @@ void Window::pollEvents(Engine& engine, InputRouter& router) {
     }
 }
 
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
+}
+
 void Window::present(const Engine& engine, const adsdk::Network* ads) {
     renderer_->drawFrame(engine, ads);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl_, &width, &height);
+    // A full-screen ad takes every tap and key: no focus shows over it.
+    if (ads == nullptr || !ads->fullScreen()) drawFocusRing(sdl_, engine, width, height);
     SDL_RenderPresent(sdl_);
 }
 

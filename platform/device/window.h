@@ -3,13 +3,17 @@
 // drivers and no window is opened; without it the window is resizable, vsynced, and draws
 // the 1280x720 canvas letterboxed into whatever size it has.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/input_router.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+typedef struct _SDL_GameController SDL_GameController;
 typedef struct _SDL_Sensor SDL_Sensor;
 
 namespace hr::device {
@@ -52,11 +56,26 @@ class Window {
 
     /// Sizes of the window now, for the input mapping.
     WindowGeometry geometry() const;
-    /// Handles every pending event: input goes to `router`, closing the window asks the
-    /// engine to quit.
+    /// Handles every pending event: input goes to `router`, closing the window (or the system
+    /// ending the app) asks the engine to quit, F11 and Alt+Enter switch between the window and
+    /// full screen, game controllers are opened as they are plugged in, and the app's lifecycle
+    /// events set away(). The lifecycle events also go on to `router`, like every other event.
     void pollEvents(Engine& engine, InputRouter& router);
+    /// True from the app's going to the background (SDL_APP_WILLENTERBACKGROUND, or its
+    /// DIDENTER twin) until it comes back to the foreground (WILLENTER/DIDENTERFOREGROUND):
+    /// a phone's app is then not on screen and must not draw.
+    bool away() const { return away_; }
+    /// How many times the app went to the background: a phone may hand over the going and the
+    /// coming back in one poll, after the app was stopped in between.
+    std::uint64_t timesAway() const { return timesAway_; }
+    /// The game controllers plugged in and opened.
+    std::size_t controllers() const { return controllers_.size(); }
     /// Draws a frame of `engine` (and the ad overlays of `ads`) and shows it.
     void present(const Engine& engine, const adsdk::Network* ads);
+    /// Whether the window fills the screen (desktop-sized, borderless).
+    bool fullscreen() const;
+    /// Switches between full screen and a window; a refusal is logged and leaves it as it was.
+    void setFullscreen(bool on);
     /// True when presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
 
@@ -68,8 +87,11 @@ class Window {
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     SDL_Sensor* accelerometer_ = nullptr;
+    std::vector<SDL_GameController*> controllers_;
     bool sensorChecked_ = false;
     bool vsync_ = false;
+    bool away_ = false;
+    std::uint64_t timesAway_ = 0;
 };
 
 }  // namespace hr::device

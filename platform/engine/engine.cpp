@@ -444,6 +444,12 @@ void Engine::setSleepTimeout(SleepTimeout timeout) {
     trace_->record("sleeptimeout", {{"value", timeout == SleepTimeout::Never ? "never" : "system"}});
 }
 
+void Engine::setFullScreen(bool on) {
+    fullScreen_ = fullScreenSwitch_ ? fullScreenSwitch_(on) : on;
+    // What was asked, not what the window reached: a replay without a window writes the same.
+    trace_->record("fullscreen", {{"value", on}});
+}
+
 void Engine::quit() {
     quitRequested_ = true;
     trace_->record("quit");

@@ -229,6 +229,14 @@ class Engine {
     bool openUrl(const std::string& url);
     /// The device's way of opening an address (SDL_OpenURL in the app); by default a log line.
     void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    /// Full screen or a window: asks the device (when it has a window) and records the state
+    /// the device reports back. Headless, only the state changes.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    /// The device's way of switching: returns the state it reached.
+    void setFullScreenSwitch(std::function<bool(bool)> change) { fullScreenSwitch_ = std::move(change); }
+    /// The device says what the window is now (at opening, after a switch of its own).
+    void noteFullScreen(bool on) { fullScreen_ = on; }
     /// The app's package identifier, a build setting.
     std::string packageId() const;
 
@@ -342,6 +350,8 @@ class Engine {
     std::vector<GameObject*> pendingDestroy_;
     std::optional<std::string> pendingLoad_;
     std::function<bool(const std::string&)> urlOpener_;
+    std::function<bool(bool)> fullScreenSwitch_;
+    bool fullScreen_ = false;
     std::vector<std::string> warned_;
     std::uint64_t generation_ = 0;
     std::uint64_t frame_ = 0;

@@ -1,8 +1,8 @@
 #include "platform/engine/scene_file_cache.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/engine/files.h"
 #include "platform/engine/scene_limits.h"
 #include "platform/engine/scene_loader.h"
 
@@ -10,43 +10,13 @@ namespace hr {
 
 namespace {
 
-std::string tooLarge(std::uintmax_t size) {
-    return "the file is " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(kMaxSceneFileBytes) + " a scene file may hold";
-}
-
-// The whole file in one read of its size (and what more it holds by then, up to the limit).
-// False with `problem` when it cannot be read or is too large.
+// The whole file through the game's file layer (the disk, or a phone's packaged assets), up
+// to the limit. False with `problem` when it cannot be read or is too large.
 bool readWhole(const std::filesystem::path& file, std::string& text, std::string& problem) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) {
-        problem = "cannot read the file";
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(size) > kMaxSceneFileBytes) {
-        problem = tooLarge(static_cast<std::uintmax_t>(size));
-        return false;
-    }
-    in.seekg(0);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    // A file that changed size while it was read: take what it holds.
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    char more[4096];
-    while (in.read(more, sizeof more) || in.gcount() > 0) {
-        text.append(more, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxSceneFileBytes) {
-            problem = "the file grows past the " + std::to_string(kMaxSceneFileBytes) +
-                      " bytes a scene file may hold while it is read";
-            return false;
-        }
-    }
-    if (!in.eof() || in.bad()) {
-        problem = "cannot read the file";
-        return false;
-    }
-    return true;
+    ReadProblem why;
+    if (readDataFile(file.string(), text, kMaxSceneFileBytes, why)) return true;
+    problem = describe(why, kMaxSceneFileBytes, "a scene file");
+    return false;
 }
 
 }  // namespace

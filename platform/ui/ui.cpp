@@ -113,8 +113,93 @@ Button* UiModule::buttonAt(Vec2 point) const {
     return button != nullptr && button->interactable() ? button : nullptr;
 }
 
+Button* UiModule::backButton() const {
+    Button* top = nullptr;
+    for (Button* b : buttons_) {
+        const GameObject& o = b->gameObject();
+        if (o.tag() != kBackTag || !b->interactable() || !onScreen(o) || o.getComponent<Button>() != b)
+            continue;
+        // A panel drawn over it without a back button of its own keeps it out of reach.
+        if (buttonAt(o.getComponent<RectTransform>()->canvasRect().centre()) != b) continue;
+        if (top == nullptr || engine_.comesBefore(top->gameObject(), o)) top = b;
+    }
+    return top;
+}
+
+bool UiModule::missionRunning() const {
+    if (engine_.timeScale() == 0.0) return false;
+    bool found = false;
+    engine_.forEachActiveObject([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            const ClassInfo* info = Registry::global().classOf(*c);
+            found = found || (info != nullptr && info->op("pause") != nullptr);
+        }
+    });
+    return found;
+}
+
+std::vector<Button*> UiModule::focusOrder() const {
+    struct Entry {
+        Button* button;
+        int row;
+        float x;
+    };
+    std::vector<Entry> entries;
+    for (Button* b : buttons_) {
+        const GameObject& o = b->gameObject();
+        if (!b->interactable() || !onScreen(o) || o.getComponent<Button>() != b) continue;
+        const Vec2 centre = o.getComponent<RectTransform>()->canvasRect().centre();
+        // Only what a tap could reach: a panel over a button keeps the focus off it.
+        if (buttonAt(centre) != b) continue;
+        constexpr float kRowPixels = 40.0f;  // centres this close in height read as one row
+        entries.push_back({b, static_cast<int>(centre.y / kRowPixels), centre.x});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.row != b.row ? a.row < b.row : a.x < b.x;
+    });
+    std::vector<Button*> order;
+    for (const Entry& e : entries) order.push_back(e.button);
+    return order;
+}
+
+void UiModule::moveFocus(int step) {
+    const std::vector<Button*> order = focusOrder();
+    if (order.empty()) {
+        focused_ = nullptr;
+        return;
+    }
+    const auto at = std::find(order.begin(), order.end(), focused_);
+    if (at == order.end()) {
+        focused_ = step > 0 ? order.front() : order.back();
+        return;
+    }
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    focused_ = order[static_cast<std::size_t>((((at - order.begin()) + step) % n + n) % n)];
+}
+
+Button* UiModule::focused() const {
+    if (focused_ == nullptr) return nullptr;
+    const std::vector<Button*> order = focusOrder();
+    return std::find(order.begin(), order.end(), focused_) != order.end() ? focused_ : nullptr;
+}
+
 void UiModule::onInput(const InputEvent& event) {
+    if (event.type == InputEvent::Type::KeyDown) {
+        const std::string& key = event.key;
+        if (key == "back") {
+            if (Button* back = backButton()) engine_.dispatch([back] { back->click(); });
+        } else if (key == "tab" || key == "backtab") {
+            moveFocus(key == "tab" ? 1 : -1);
+        } else if ((key == "up" || key == "down" || key == "left" || key == "right") && !missionRunning()) {
+            // While a mission runs the arrows drive the truck.
+            moveFocus(key == "down" || key == "right" ? 1 : -1);
+        } else if (key == "return") {
+            if (Button* target = focused()) engine_.dispatch([target] { target->click(); });
+        }
+        return;
+    }
     if (event.pointer != 0) return;
+    if (event.type == InputEvent::Type::PointerDown) focused_ = nullptr;  // the pointer takes over
     if (event.type == InputEvent::Type::PointerDown) {
         if (pressed_ != nullptr) pressed_->setPressed(false);
         pressed_ = buttonAt(event.position);

@@ -35,7 +35,7 @@ inline bool nearColour(Color a, Color b, int tolerance = 6) {
 }
 
 inline std::string describe(Color c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    return '(' + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
 class DeviceFixture : public ::testing::Test {

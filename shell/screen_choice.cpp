@@ -1,0 +1,32 @@
+#include "shell/screen_choice.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+
+namespace hr {
+
+void ScreenChoice::choose() {
+    engine().store().setInt(std::string(kFullScreenKey), fullScreen);
+    engine().setFullScreen(fullScreen == 1);
+    update();
+}
+
+void ScreenChoice::update() {
+    if (mark == nullptr) return warnMissing("mark");
+    const bool selected = engine().fullScreen() == (fullScreen == 1);
+    if (mark->activeSelf() != selected) mark->setActive(selected);
+}
+
+std::string ScreenChoice::validate() const {
+    return fullScreen < 0 || fullScreen > 1 ? "a ScreenChoice needs a fullScreen of 0 or 1" : std::string();
+}
+
+HR_REGISTER_COMPONENT(ScreenChoice) {
+    registry.add<ScreenChoice>("ScreenChoice")
+        .field("fullScreen", &ScreenChoice::fullScreen)
+        .field("mark", &ScreenChoice::mark)
+        .op("choose", &ScreenChoice::choose);
+}
+
+}  // namespace hr
