@@ -197,6 +197,42 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
                        (info.weatherField != nullptr ? info.weatherField : "weather object"));
         });
 
+    // No field points at a zone a router of its scene removes (or at anything inside one): the
+    // field would read empty from the first contact on.
+    for (const Built& b : scenes) {
+        std::map<std::string, std::string, std::less<>> removed;  // tag -> the router removing it
+        forEachComponent(*b.scene, [&](const Component& c) {
+            if (const auto* router = dynamic_cast<const TriggerRouter*>(&c))
+                for (const RouterRow& row : router->info().rows)
+                    if (row.remove != RouterRow::Remove::Never)
+                        removed.emplace(row.tag, router->info().router);
+        });
+        if (removed.empty()) continue;
+        auto removedZone = [&](const GameObject* o) -> const GameObject* {
+            for (; o != nullptr; o = o->parent())
+                if (removed.count(o->tag()) != 0) return o;
+            return nullptr;
+        };
+        forEachComponent(*b.scene, [&](const Component& c) {
+            const ClassInfo* info = Registry::global().classOf(c);
+            if (info == nullptr || removedZone(&c.gameObject()) != nullptr) return;
+            for (const FieldInfo& f : info->fields) {
+                if (!f.objectAt) continue;
+                std::vector<GameObject*> targets =
+                    f.objectTable ? f.objectTable(c) : std::vector<GameObject*>{f.objectAt(c, 0)};
+                for (std::size_t i = 0; i < targets.size(); ++i) {
+                    const GameObject* zone = removedZone(targets[i]);
+                    if (zone == nullptr) continue;
+                    report(c.origin() + ": " + info->name + "." + f.name +
+                           (f.objectTable ? " entry " + std::to_string(i) : "") + " on " +
+                           c.gameObject().path() + " points at " + targets[i]->path() + ", inside the zone " +
+                           zone->path() + " that the " + removed.find(zone->tag())->second +
+                           " router removes (tag " + quoteSceneText(zone->tag()) + ")");
+                }
+            }
+        });
+    }
+
     // The garages: a price and a figures panel for every entry.
     for (const char* garage : {"Garage", "GarageCharacter"}) {
         for (const Built& b : scenes)

@@ -27,7 +27,7 @@ void GarageShop::start() {
     index() = 0;
     engine().setSleepTimeout(SleepTimeout::Never);
     engine().setTimeScale(1);
-    setText(TotalPrice, std::to_string(engine().store().getInt("TotalCash")), "TotalPrice");
+    setText(TotalPrice, std::to_string(engine().store().getInt(kTotalCash)));
     // No "Vehicle" + i keys are written: nothing reads them, ownership is "Bus" + i alone, and
     // no saved file relies on them.
     SetVehicle();
@@ -35,7 +35,7 @@ void GarageShop::start() {
 }
 
 bool GarageShop::owned(int i) const {
-    return engine().store().getInt(familyKey("Bus", i)) == 1;
+    return engine().store().getInt(familyKey(kBusFamily, i)) == 1;
 }
 
 const int* GarageShop::priceOf(int i) {
@@ -46,32 +46,32 @@ const int* GarageShop::priceOf(int i) {
     return &VehiclePrice[static_cast<std::size_t>(i)];
 }
 
-void GarageShop::setText(Text* text, const std::string& value, std::string_view what) {
-    if (text == nullptr) {
-        warnMissing(what);
+void GarageShop::setText(const Ref<Text>& field, const std::string& value) {
+    if (field == nullptr) {
+        warnMissingField(&field);
         return;
     }
-    text->setText(value);
+    field->setText(value);
 }
 
 void GarageShop::SetVehicle() {
     const int i = index();
     if (owned(i)) {
-        setText(Price, "0", "Price");
-        hide(BuyButton, "BuyButton");
-        hide(lockimage, "lockimage");
-        show(SelectButton, "SelectButton");
+        setText(Price, "0");
+        hide(BuyButton);
+        hide(lockimage);
+        show(SelectButton);
     } else {
-        if (const int* price = priceOf(i)) setText(Price, std::to_string(*price), "Price");
-        show(BuyButton, "BuyButton");
-        show(lockimage, "lockimage");
-        hide(SelectButton, "SelectButton");
+        if (const int* price = priceOf(i)) setText(Price, std::to_string(*price));
+        show(BuyButton);
+        show(lockimage);
+        hide(SelectButton);
     }
-    setText(TotalPrice, std::to_string(engine().store().getInt("TotalCash")), "TotalPrice");
+    setText(TotalPrice, std::to_string(engine().store().getInt(kTotalCash)));
     DisableAllVehicle();
     DisableAllSpecifications();
-    show(entry(Vehicle, i, "Vehicle"), "the entry on show");
-    show(entry(specifications, i, "specifications"), "the figures panel on show");
+    show(entry(Vehicle, i), "the entry on show");
+    show(entry(specifications, i), "the figures panel on show");
 }
 
 void GarageShop::Buy() {
@@ -81,15 +81,15 @@ void GarageShop::Buy() {
             Store& store = engine().store();
             // A balance that cannot be read buys nothing (the read is logged), so a passing
             // I/O error cannot write a made-up balance over the stored one.
-            const std::optional<int> cash = store.readInt("TotalCash");
+            const std::optional<int> cash = store.readInt(kTotalCash);
             if (cash && *cash < *price) {
-                show(entry(Panel, 0, "Panel"), "the cash-low panel");
+                show(entry(Panel, 0), "the cash-low panel");
             } else if (cash) {
                 // Prices are never negative (validate), so the balance stays at 0 or above. The
                 // cash and the ownership are saved as one act: a kill keeps both or neither.
-                const std::string bus = familyKey("Bus", i);
-                if (store.setInts({{"TotalCash", *cash - *price}, {bus, 1}}))
-                    show(entry(Panel, 1, "Panel"), "the purchase panel");
+                const std::string bus = familyKey(kBusFamily, i);
+                if (store.setInts({{kTotalCash, *cash - *price}, {bus, 1}}))
+                    show(entry(Panel, 1), "the purchase panel");
             }
         }
     }
@@ -111,8 +111,8 @@ void GarageShop::Previous() {
 }
 
 void GarageShop::ok() {
-    hide(CashLowPanel, "CashLowPanel");
-    hide(BuyPanel, "BuyPanel");
+    hide(CashLowPanel);
+    hide(BuyPanel);
 }
 
 void GarageShop::play() {
@@ -120,7 +120,7 @@ void GarageShop::play() {
 }
 
 Phase GarageShop::loading() {
-    show(loadingpanel, "loadingpanel");
+    show(loadingpanel);
     co_await wait(traits_.playWaitSeconds);
     engine().loadScene(traits_.playScene);
 }
@@ -135,7 +135,7 @@ void GarageShop::DisableAllVehicle() {
 
 void GarageShop::DisableAllSpecifications() {
     for (int i = 0; i < static_cast<int>(Vehicle.size()); ++i)
-        hide(entry(specifications, i, "specifications"), "a figures panel");
+        hide(entry(specifications, i), "a figures panel");
 }
 
 std::string GarageShop::validate() const {
@@ -150,20 +150,20 @@ namespace {
 
 template <class T>
 void registerGarage(Registry& registry, const char* name) {
-    using Objects = std::vector<GameObject*>;
+    using Objects = ObjectTable;
     registry.add<T>(name)
         .template field<Objects>("Panel", &T::Panel)
         .template field<Objects>("Vehicle", &T::Vehicle)
         .template field<Objects>("specifications", &T::specifications)
         .template field<std::vector<int>>("VehiclePrice", &T::VehiclePrice)
-        .template field<GameObject*>("BuyButton", &T::BuyButton)
-        .template field<GameObject*>("SelectButton", &T::SelectButton)
-        .template field<GameObject*>("CashLowPanel", &T::CashLowPanel)
-        .template field<GameObject*>("BuyPanel", &T::BuyPanel)
-        .template field<GameObject*>("loadingpanel", &T::loadingpanel)
-        .template field<GameObject*>("lockimage", &T::lockimage)
-        .template field<Text*>("TotalPrice", &T::TotalPrice)
-        .template field<Text*>("Price", &T::Price)
+        .template field<ObjectRef>("BuyButton", &T::BuyButton)
+        .template field<ObjectRef>("SelectButton", &T::SelectButton)
+        .template field<ObjectRef>("CashLowPanel", &T::CashLowPanel)
+        .template field<ObjectRef>("BuyPanel", &T::BuyPanel)
+        .template field<ObjectRef>("loadingpanel", &T::loadingpanel)
+        .template field<ObjectRef>("lockimage", &T::lockimage)
+        .template field<Ref<Text>>("TotalPrice", &T::TotalPrice)
+        .template field<Ref<Text>>("Price", &T::Price)
         .op("SetVehicle", &T::SetVehicle)
         .op("Buy", &T::Buy)
         .op("next", &T::next)

@@ -41,29 +41,29 @@ struct GarageTraits {
 class GarageShop : public Behaviour {
   public:
     /// Message panels: entry 0 the cash-low panel, entry 1 the purchase panel.
-    std::vector<GameObject*> Panel;
+    ObjectTable Panel;
     /// The entries on offer (the drivers in the driver garage), one model object each.
-    std::vector<GameObject*> Vehicle;
+    ObjectTable Vehicle;
     /// The figures panel of each entry.
-    std::vector<GameObject*> specifications;
+    ObjectTable specifications;
     /// The price of each entry, in cash (never negative).
     std::vector<int> VehiclePrice;
     /// Shown while the entry on show is not owned.
-    GameObject* BuyButton = nullptr;
+    ObjectRef BuyButton;
     /// Shown while the entry on show is owned.
-    GameObject* SelectButton = nullptr;
+    ObjectRef SelectButton;
     /// Hidden by ok.
-    GameObject* CashLowPanel = nullptr;
+    ObjectRef CashLowPanel;
     /// Hidden by ok.
-    GameObject* BuyPanel = nullptr;
+    ObjectRef BuyPanel;
     /// Shown by play.
-    GameObject* loadingpanel = nullptr;
+    ObjectRef loadingpanel;
     /// Shown while the entry on show is not owned.
-    GameObject* lockimage = nullptr;
+    ObjectRef lockimage;
     /// The cash balance, "TotalCash".
-    Text* TotalPrice = nullptr;
+    Ref<Text> TotalPrice;
     /// The price of the entry on show, or "0" when it is owned.
-    Text* Price = nullptr;
+    Ref<Text> Price;
 
     /// Every visit starts at entry 0: index 0, the screen kept awake, time scale 1, the
     /// balance, a refresh, then the purchase rule for entry 0.
@@ -102,7 +102,7 @@ class GarageShop : public Behaviour {
     bool owned(int i) const;
     /// The price of entry `i`, or nullptr (with one warning) when the scene gives none.
     const int* priceOf(int i);
-    void setText(Text* text, const std::string& value, std::string_view what);
+    void setText(const Ref<Text>& field, const std::string& value);
 
     const GarageTraits& traits_;
 };

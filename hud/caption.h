@@ -14,7 +14,7 @@ namespace hr {
 class Caption : public Behaviour {
   public:
     float seconds = 3.0f;
-    std::vector<GameObject*> endsWith;
+    ObjectTable endsWith;
 
     void start() override;
     void update() override;

@@ -8,13 +8,14 @@
 #include "platform/engine/store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "shell/progress.h"
 
 namespace hr {
 
 void CashCounter::start() {
     const Store& store = engine().store();
     readAt_ = store.revision();
-    shown_ = store.getInt("TotalCash");
+    shown_ = store.getInt(kTotalCash);
     showBalance(shown_);
     if (popup != nullptr && popup->gameObject().activeSelf()) popup->gameObject().setActive(false);
 }
@@ -22,7 +23,7 @@ void CashCounter::start() {
 void CashCounter::update() {
     // The balance is read again only after a write to the store (or on a new store).
     const Store& store = engine().store();
-    const int cash = store.revision() == readAt_ ? shown_ : store.getInt("TotalCash");
+    const int cash = store.revision() == readAt_ ? shown_ : store.getInt(kTotalCash);
     readAt_ = store.revision();
     if (cash != shown_) {
         if (cash > shown_) startPopup(cash - shown_);
@@ -33,7 +34,7 @@ void CashCounter::update() {
 }
 
 void CashCounter::showBalance(int cash) {
-    if (amount == nullptr) return warnMissing("amount");
+    if (amount == nullptr) return warnMissingField(&amount);
     const std::string text = std::to_string(cash);
     if (amount->text() != text) amount->setText(text);
 }

@@ -16,8 +16,8 @@ class Text;
 
 class CashCounter : public Behaviour {
   public:
-    Text* amount = nullptr;
-    Text* popup = nullptr;
+    Ref<Text> amount;
+    Ref<Text> popup;
     float popupSeconds = 1.2f;
     float rise = 90.0f;
 

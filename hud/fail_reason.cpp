@@ -7,7 +7,7 @@ namespace hr {
 
 void FailReason::onTriggerEnter(GameObject& other) {
     if (other.tag() != "Player") return;
-    if (text == nullptr) return warnMissing("text");
+    if (text == nullptr) return warnMissingField(&text);
     text->setText(reason);
 }
 

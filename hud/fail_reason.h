@@ -15,7 +15,7 @@ class Text;
 
 class FailReason : public Behaviour {
   public:
-    Text* text = nullptr;
+    Ref<Text> text;
     std::string reason;
 
     void onTriggerEnter(GameObject& other) override;

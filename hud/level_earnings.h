@@ -16,7 +16,7 @@ class Text;
 
 class LevelEarnings : public Behaviour {
   public:
-    Text* text = nullptr;
+    Ref<Text> text;
     std::string prefix = "Cash earned: +";
 
     void start() override;

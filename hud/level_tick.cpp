@@ -6,7 +6,7 @@
 namespace hr {
 
 void LevelTick::start() {
-    if (tick == nullptr) return warnMissing("tick");
+    if (tick == nullptr) return warnMissingField(&tick);
     // Only 1 counts as finished, as for the unlocking.
     const bool finished = engine().store().getInt(key) == 1;
     if (tick->activeSelf() != finished) tick->setActive(finished);

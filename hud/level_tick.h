@@ -15,7 +15,7 @@ namespace hr {
 class LevelTick : public Behaviour {
   public:
     std::string key;
-    GameObject* tick = nullptr;
+    ObjectRef tick;
 
     void start() override;
     std::string validate() const override;

@@ -62,7 +62,7 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
 }  // namespace
 
 void MinimapCorner::update() {
-    if (spare == nullptr) return warnMissing("spare");
+    if (spare == nullptr) return warnMissingField(&spare);
     auto* own = gameObject().getComponent<RectTransform>();
     auto* other = spare->getComponent<RectTransform>();
     if (own == nullptr || other == nullptr) return warnMissing("a rect on the minimap and its spare spot");

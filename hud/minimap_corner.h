@@ -14,7 +14,7 @@ namespace hr {
 
 class MinimapCorner : public Behaviour {
   public:
-    GameObject* spare = nullptr;
+    ObjectRef spare;
     float holdSeconds = 1.5f;
 
     /// True while the map stands at the spare spot.

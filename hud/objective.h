@@ -27,10 +27,10 @@ class Objective : public Behaviour {
   public:
     std::vector<std::string> tags;
     std::vector<std::string> texts;
-    Text* line = nullptr;
-    GameObject* arrow = nullptr;
-    Minimap* minimap = nullptr;
-    std::vector<GameObject*> hideWhile;
+    Ref<Text> line;
+    ObjectRef arrow;
+    Ref<Minimap> minimap;
+    ObjectTable hideWhile;
 
     /// The next stop as the scene stands now, or nullptr when no stop is shown.
     GameObject* nextStop() const;

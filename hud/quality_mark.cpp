@@ -10,7 +10,7 @@ void QualityMark::choose() {
 }
 
 void QualityMark::update() {
-    if (mark == nullptr) return warnMissing("mark");
+    if (mark == nullptr) return warnMissingField(&mark);
     const bool selected = chosen_ == quality;
     if (mark->activeSelf() != selected) mark->setActive(selected);
 }

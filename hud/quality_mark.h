@@ -13,7 +13,7 @@ namespace hr {
 class QualityMark : public Behaviour {
   public:
     int quality = 2;
-    GameObject* mark = nullptr;
+    ObjectRef mark;
 
     /// The quality chosen last in this process (2, high, before any choice).
     static int chosen() { return chosen_; }

@@ -6,7 +6,7 @@
 namespace hr {
 
 void SchemeMark::update() {
-    if (mark == nullptr) return warnMissing("mark");
+    if (mark == nullptr) return warnMissingField(&mark);
     const bool selected = ControlSelector::scheme() == scheme;
     if (mark->activeSelf() != selected) mark->setActive(selected);
 }

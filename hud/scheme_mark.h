@@ -12,7 +12,7 @@ namespace hr {
 class SchemeMark : public Behaviour {
   public:
     int scheme = 0;
-    GameObject* mark = nullptr;
+    ObjectRef mark;
 
     void start() override { update(); }
     void update() override;

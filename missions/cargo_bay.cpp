@@ -6,7 +6,7 @@
 namespace hr {
 
 GameObject* CargoBay::truck() {
-    return entry(players, Garage::_index, "players");
+    return entry(players, Garage::_index);
 }
 
 void CargoBay::setDrag(float drag) {
@@ -21,55 +21,40 @@ void CargoBay::onTriggerExit(GameObject& other) {
 
 // The tables of one cargo kind, in the order the choice shows and hides them.
 struct CargoBay::CargoTables {
-    const std::vector<GameObject*>& holder;  // per vehicle
-    const char* holderName;
-    const std::vector<GameObject*>* helpers[3];
-    const char* helperNames[3];
-    const std::vector<GameObject*>& waiting;
-    const char* waitingName;
-    const std::vector<GameObject*>* loaded[3];
-    const char* loadedNames[3];
-    const std::vector<GameObject*>& coins;
-    const char* coinsName;
+    const ObjectTable& holder;  // per vehicle
+    const ObjectTable* helpers[3];
+    const ObjectTable& waiting;
+    const ObjectTable* loaded[3];
+    const ObjectTable& coins;
 };
 
 void CargoBay::animals() {
     load({parentAnimal,
-          "parentAnimal",
           {&Animalchild1, &Animalchild2, &Animalchild3},
-          {"Animalchild1", "Animalchild2", "Animalchild3"},
           Animals1,
-          "Animals1",
           {&AnimalsPlayer1, &AnimalsPlayer2, &AnimalsPlayer3},
-          {"AnimalsPlayer1", "AnimalsPlayer2", "AnimalsPlayer3"},
-          animalscoins,
-          "animalscoins"});
+          animalscoins});
 }
 
 void CargoBay::props() {
     load({parentProp,
-          "parentProp",
           {&Propchild1, &Propchild2, &Propchild3},
-          {"Propchild1", "Propchild2", "Propchild3"},
           Props1,
-          "Props1",
           {&PropsPlayer1, &PropsPlayer2, &PropsPlayer3},
-          {"PropsPlayer1", "PropsPlayer2", "PropsPlayer3"},
-          propscoins,
-          "propscoins"});
+          propscoins});
 }
 
 // Everything happens within the one button operation, so the order inside is not visible.
 void CargoBay::load(const CargoTables& t) {
-    show(entry(t.holder, Garage::_index, t.holderName), t.holderName);
-    for (int i = 0; i < 3; ++i) show(atLevel(*t.helpers[i], t.helperNames[i]), t.helperNames[i]);
-    hide(atLevel(t.waiting, t.waitingName), t.waitingName);
-    for (int i = 0; i < 3; ++i) show(atLevel(*t.loaded[i], t.loadedNames[i]), t.loadedNames[i]);
+    show(entry(t.holder, Garage::_index));
+    for (const ObjectTable* helper : t.helpers) show(atLevel(*helper));
+    hide(atLevel(t.waiting));
+    for (const ObjectTable* cargo : t.loaded) show(atLevel(*cargo));
     hide(cargoPanel(), "loadpanel");
     if (GameObject* checkpoint = checkpointObject()) checkpoint->setActive(true);
-    show(UI, "UI");
+    show(UI);
     setDrag(0);
-    show(atLevel(t.coins, t.coinsName), t.coinsName);
+    show(atLevel(t.coins));
 }
 
 }  // namespace hr

@@ -16,26 +16,26 @@ namespace hr {
 
 class CargoBay : public Behaviour {
   public:
-    GameObject* UI = nullptr;
-    std::vector<GameObject*> parentProp;    ///< per vehicle: each truck's goods holder
-    std::vector<GameObject*> parentAnimal;  ///< per vehicle: each truck's animal holder
-    std::vector<GameObject*> Animals1;
-    std::vector<GameObject*> AnimalsPlayer1;
-    std::vector<GameObject*> AnimalsPlayer2;
-    std::vector<GameObject*> AnimalsPlayer3;
-    std::vector<GameObject*> players;  ///< per vehicle: the trucks
-    std::vector<GameObject*> animalscoins;
-    std::vector<GameObject*> Props1;
-    std::vector<GameObject*> PropsPlayer1;
-    std::vector<GameObject*> PropsPlayer2;
-    std::vector<GameObject*> PropsPlayer3;
-    std::vector<GameObject*> propscoins;
-    std::vector<GameObject*> Animalchild1;
-    std::vector<GameObject*> Animalchild2;
-    std::vector<GameObject*> Animalchild3;
-    std::vector<GameObject*> Propchild1;
-    std::vector<GameObject*> Propchild2;
-    std::vector<GameObject*> Propchild3;
+    ObjectRef UI;
+    ObjectTable parentProp;    ///< per vehicle: each truck's goods holder
+    ObjectTable parentAnimal;  ///< per vehicle: each truck's animal holder
+    ObjectTable Animals1;
+    ObjectTable AnimalsPlayer1;
+    ObjectTable AnimalsPlayer2;
+    ObjectTable AnimalsPlayer3;
+    ObjectTable players;  ///< per vehicle: the trucks
+    ObjectTable animalscoins;
+    ObjectTable Props1;
+    ObjectTable PropsPlayer1;
+    ObjectTable PropsPlayer2;
+    ObjectTable PropsPlayer3;
+    ObjectTable propscoins;
+    ObjectTable Animalchild1;
+    ObjectTable Animalchild2;
+    ObjectTable Animalchild3;
+    ObjectTable Propchild1;
+    ObjectTable Propchild2;
+    ObjectTable Propchild3;
 
     /// The truck leaving the bay is held and offered the cargo choice.
     void onTriggerExit(GameObject& other) override;
@@ -50,9 +50,7 @@ class CargoBay : public Behaviour {
     /// The level object shown by either choice; nullptr where the mode has none.
     virtual GameObject* checkpointObject() = 0;
 
-    GameObject* atLevel(const std::vector<GameObject*>& table, const char* name) {
-        return entry(table, mode_.level(), name);
-    }
+    NamedObject atLevel(const ObjectTable& table) { return entry(table, mode_.level()); }
     GameObject* truck();
     void setDrag(float drag);
 

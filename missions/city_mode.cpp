@@ -1,74 +1,56 @@
 #include "missions/city_mode.h"
 
-#include <algorithm>
-#include <climits>
-#include <optional>
-#include <string>
-
 #include "garage/garage.h"
-#include "platform/engine/store.h"
 #include "shell/progress.h"
 
 namespace hr {
 
 void CityMode::start() {
-    keepAwake();
-    show(atLevel(minimap, "minimap"), "minimap");
-    show(atLevel(levels, "levels"), "levels");
-    placeTruck();
+    openLevel(minimap);
     showSmallBanner();
 }
 
 Phase CityMode::Load() {
     setDrag(20);
-    show(blackimage, "blackimage");
+    show(blackimage);
     co_await wait(1.0);
-    hide(blackimage, "blackimage");
-    show(entry(parentProp, Garage::_index, "parentProp"), "parentProp");
-    hide(atLevel(Props1, "Props1"), "Props1");
-    show(atLevel(PropsPlayer1, "PropsPlayer1"), "PropsPlayer1");
-    show(atLevel(PropsPlayer2, "PropsPlayer2"), "PropsPlayer2");
-    show(atLevel(PropsPlayer3, "PropsPlayer3"), "PropsPlayer3");
+    hide(blackimage);
+    show(entry(parentProp, Garage::_index));
+    hide(atLevel(Props1));
+    show(atLevel(PropsPlayer1));
+    show(atLevel(PropsPlayer2));
+    show(atLevel(PropsPlayer3));
     setDrag(0);
-    show(atLevel(Checkpoint, "Checkpoint"), "Checkpoint");
-    show(UI, "UI");
+    show(atLevel(Checkpoint));
+    show(UI);
 }
 
 Phase CityMode::checkpoint() {
     setDrag(20);
-    hide(UI, "UI");
-    enableAnimator(atLevel(Guard, "Guard"), "Guard");
+    hide(UI);
+    enableAnimator(atLevel(Guard));
     setTruckCutCamera(true);
-    show(atLevel(cargopanel, "cargopanel"), "cargopanel");
-    setCamera(maincam, "maincam", false);
+    show(atLevel(cargopanel));
+    setCamera(maincam, false);
     co_await wait(10.0);
-    hide(atLevel(cargopanel, "cargopanel"), "cargopanel");
+    hide(atLevel(cargopanel));
     setTruckCutCamera(false);
-    setCamera(maincam, "maincam", true);
-    show(UI, "UI");
+    setCamera(maincam, true);
+    show(UI);
     setDrag(0);
-    show(atLevel(StartGateCube, "StartGateCube"), "StartGateCube");
+    show(atLevel(StartGateCube));
 }
 
 Phase CityMode::complete() {
     setEngineVolume(0);
-    hide(UI, "UI");
+    hide(UI);
     setDrag(10);
     co_await wait(1.0);
     co_await wait(0.0);
-    show(completepanel, "completepanel");
+    show(completepanel);
     engine().setTimeScale(0.0);
-    // The pay and the completed level are one act, saved as one transaction: a kill keeps both
-    // or neither. The pay stops at the counter's limit like every raise. A balance that cannot
-    // be read is not written over: the level is still marked, the pay is lost (and logged).
-    Store& store = engine().store();
-    const std::string levelKey = familyKey(kCityMode.progressPrefix, levelIndex());
-    if (const std::optional<int> balance = store.readInt("TotalCash")) {
-        const long long cash = static_cast<long long>(*balance) + 300;
-        store.setInts({{"TotalCash", static_cast<int>(std::min<long long>(cash, INT_MAX))}, {levelKey, 1}});
-    } else {
-        store.setInt(levelKey, 1);
-    }
+    // The pay and the completed level are one act, saved as one transaction.
+    payAndMark(engine().store(), kTotalCash, 300, familyKey(kCityMode.progressPrefix, levelIndex()));
     showStopAds();
 }
 

@@ -12,19 +12,19 @@ namespace hr {
 
 class CityMode final : public MissionShell {
   public:
-    GameObject* completepanel = nullptr;
-    GameObject* maincam = nullptr;
-    GameObject* blackimage = nullptr;
-    std::vector<GameObject*> Guard;
-    std::vector<GameObject*> cargopanel;
-    std::vector<GameObject*> StartGateCube;
-    std::vector<GameObject*> minimap;
-    std::vector<GameObject*> Checkpoint;
-    std::vector<GameObject*> parentProp;  ///< per vehicle: each truck's goods holder
-    std::vector<GameObject*> Props1;
-    std::vector<GameObject*> PropsPlayer1;
-    std::vector<GameObject*> PropsPlayer2;
-    std::vector<GameObject*> PropsPlayer3;
+    ObjectRef completepanel;
+    ObjectRef maincam;
+    ObjectRef blackimage;
+    ObjectTable Guard;
+    ObjectTable cargopanel;
+    ObjectTable StartGateCube;
+    ObjectTable minimap;
+    ObjectTable Checkpoint;
+    ObjectTable parentProp;  ///< per vehicle: each truck's goods holder
+    ObjectTable Props1;
+    ObjectTable PropsPlayer1;
+    ObjectTable PropsPlayer2;
+    ObjectTable PropsPlayer3;
 
     CityMode() : MissionShell(kCityMode) {}
 

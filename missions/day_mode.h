@@ -9,16 +9,16 @@ namespace hr {
 
 class DayMode final : public DeliveryRoad {
   public:
-    GameObject* maincam = nullptr;
-    std::vector<GameObject*> gateopen;
-    std::vector<GameObject*> doorcube;
+    ObjectRef maincam;
+    ObjectTable gateopen;
+    ObjectTable doorcube;
 
     DayMode() : DeliveryRoad(kDayMode) {}
 
   protected:
     GameObject* mainCamera() override { return maincam; }
-    GameObject* checkpointEnd() override { return atLevel(gateopen, "gateopen"); }
-    GameObject* arrivalEnd() override { return atLevel(doorcube, "doorcube"); }
+    GameObject* checkpointEnd() override { return atLevel(gateopen); }
+    GameObject* arrivalEnd() override { return atLevel(doorcube); }
 };
 
 }  // namespace hr

@@ -3,97 +3,94 @@
 namespace hr {
 
 void DeliveryRoad::start() {
-    keepAwake();
-    show(atLevel(minimap, "minimap"), "minimap");
-    show(atLevel(levels, "levels"), "levels");
-    placeTruck();
+    openLevel(minimap);
     beginOpening();
     showSmallBanner();
 }
 
 void DeliveryRoad::Startbutton() {
-    show(UI, "UI");
-    hide(startbutton, "startbutton");
+    show(UI);
+    hide(startbutton);
 }
 
 Phase DeliveryRoad::checkpoint() {
     setDrag(10);
-    hide(UI, "UI");
-    enableAnimator(atLevel(StartRoom, "StartRoom"), "StartRoom");
+    hide(UI);
+    enableAnimator(atLevel(StartRoom));
     setTruckCutCamera(true);
     setCamera(mainCamera(), "maincam", false);
-    show(cargopanel, "cargopanel");
+    show(cargopanel);
     co_await wait(10.0);
     setTruckCutCamera(false);
-    hide(cargopanel, "cargopanel");
+    hide(cargopanel);
     setCamera(mainCamera(), "maincam", true);
-    show(UI, "UI");
+    show(UI);
     setDrag(0);
     show(checkpointEnd(), "the gate shown after the checkpoint");
 }
 
 Phase DeliveryRoad::Load() {
-    hide(UI, "UI");
+    hide(UI);
     setDrag(10);
     co_await wait(0.0);
-    show(loadpanel, "loadpanel");
+    show(loadpanel);
 }
 
 Phase DeliveryRoad::Choki() {
-    hide(UI, "UI");
+    hide(UI);
     setDrag(20);
-    enableAnimator(police1parent, "police1parent");
-    enableAnimator(police1, "police1");
+    enableAnimator(police1parent);
+    enableAnimator(police1);
     co_await wait(7.0);
-    hide(police1, "police1");
-    show(police2, "police2");
+    hide(police1);
+    show(police2);
     co_await wait(5.0);
-    hide(police2, "police2");
+    hide(police2);
     setDrag(0);
-    show(UI, "UI");
-    show(police3, "police3");
+    show(UI);
+    show(police3);
     co_await wait(7.0);
-    hide(police3, "police3");
-    show(police4, "police4");
+    hide(police3);
+    show(police4);
 }
 
 Phase DeliveryRoad::DriverReached() {
-    hide(UI, "UI");
+    hide(UI);
     setDrag(10);
-    show(blackimage, "blackimage");
+    show(blackimage);
     co_await wait(1.0);
-    hide(blackimage, "blackimage");
+    hide(blackimage);
     setCamera(mainCamera(), "maincam", false);
-    show(atLevel(lastcam, "lastcam"), "lastcam");
-    enableAnimator(atLevel(lastroom, "lastroom"), "lastroom");
-    show(atLevel(drivercoming, "drivercoming"), "drivercoming");
+    show(atLevel(lastcam));
+    enableAnimator(atLevel(lastroom));
+    show(atLevel(drivercoming));
     co_await wait(3.0);
-    hide(atLevel(drivercoming, "drivercoming"), "drivercoming");
-    show(reporting, "reporting");
-    show(atLevel(driverstanding, "driverstanding"), "driverstanding");
+    hide(atLevel(drivercoming));
+    show(reporting);
+    show(atLevel(driverstanding));
     co_await wait(3.0);
-    hide(atLevel(driverstanding, "driverstanding"), "driverstanding");
-    hide(reporting, "reporting");
-    show(atLevel(driverback, "driverback"), "driverback");
+    hide(atLevel(driverstanding));
+    hide(reporting);
+    show(atLevel(driverback));
     co_await wait(3.0);
-    show(blackimage, "blackimage");
+    show(blackimage);
     co_await wait(1.0);
-    hide(blackimage, "blackimage");
-    hide(atLevel(driverback, "driverback"), "driverback");
-    hide(atLevel(lastcam, "lastcam"), "lastcam");
+    hide(blackimage);
+    hide(atLevel(driverback));
+    hide(atLevel(lastcam));
     setCamera(mainCamera(), "maincam", true);
-    show(UI, "UI");
+    show(UI);
     setDrag(0);
     show(arrivalEnd(), "the object shown after the arrival");
 }
 
 Phase DeliveryRoad::complete() {
     setEngineVolume(0);
-    hide(UI, "UI");
+    hide(UI);
     setDrag(10);
     co_await wait(1.0);
     co_await wait(0.0);
-    show(completepanel, "completepanel");
+    show(completepanel);
     engine().setTimeScale(0.0);
     markLevelCompleted();
     showStopAds();

@@ -13,24 +13,24 @@ namespace hr {
 
 class DeliveryRoad : public OpeningMission {
   public:
-    GameObject* completepanel = nullptr;
-    GameObject* loadpanel = nullptr;
-    GameObject* startbutton = nullptr;
-    GameObject* police1 = nullptr;
-    GameObject* police2 = nullptr;
-    GameObject* police3 = nullptr;
-    GameObject* police4 = nullptr;
-    GameObject* police1parent = nullptr;
-    GameObject* blackimage = nullptr;
-    GameObject* reporting = nullptr;
-    GameObject* cargopanel = nullptr;
-    std::vector<GameObject*> lastcam;
-    std::vector<GameObject*> lastroom;
-    std::vector<GameObject*> StartRoom;
-    std::vector<GameObject*> minimap;
-    std::vector<GameObject*> drivercoming;
-    std::vector<GameObject*> driverstanding;
-    std::vector<GameObject*> driverback;
+    ObjectRef completepanel;
+    ObjectRef loadpanel;
+    ObjectRef startbutton;
+    ObjectRef police1;
+    ObjectRef police2;
+    ObjectRef police3;
+    ObjectRef police4;
+    ObjectRef police1parent;
+    ObjectRef blackimage;
+    ObjectRef reporting;
+    ObjectRef cargopanel;
+    ObjectTable lastcam;
+    ObjectTable lastroom;
+    ObjectTable StartRoom;
+    ObjectTable minimap;
+    ObjectTable drivercoming;
+    ObjectTable driverstanding;
+    ObjectTable driverback;
 
     /// Scene start: the level, the truck at its start pose, the opening, the driver, the banner.
     void start() override;

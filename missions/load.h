@@ -7,14 +7,14 @@ namespace hr {
 
 class Load final : public CargoBay {
   public:
-    std::vector<GameObject*> loadpanel;
-    std::vector<GameObject*> checkpoint2;
+    ObjectTable loadpanel;
+    ObjectTable checkpoint2;
 
     Load() : CargoBay(kDayMode) {}
 
   protected:
-    GameObject* cargoPanel() override { return atLevel(loadpanel, "loadpanel"); }
-    GameObject* checkpointObject() override { return atLevel(checkpoint2, "checkpoint2"); }
+    GameObject* cargoPanel() override { return atLevel(loadpanel); }
+    GameObject* checkpointObject() override { return atLevel(checkpoint2); }
 };
 
 }  // namespace hr

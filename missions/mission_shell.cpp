@@ -12,11 +12,7 @@
 namespace hr {
 
 GameObject* MissionShell::truck() {
-    return entry(players, Garage::_index, "players");
-}
-
-GameObject* MissionShell::atLevel(const std::vector<GameObject*>& table, const char* name) {
-    return entry(table, levelIndex(), name);
+    return entry(players, Garage::_index);
 }
 
 void MissionShell::keepAwake() {
@@ -27,11 +23,18 @@ void MissionShell::keepAwake() {
 void MissionShell::placeTruck() {
     GameObject* t = truck();
     if (t == nullptr) return;
-    if (GameObject* pose = atLevel(positions, "positions")) {
+    if (GameObject* pose = atLevel(positions)) {
         t->setPosition(pose->position());
         t->setRotation(pose->rotation());
     }
     t->setActive(true);
+}
+
+void MissionShell::openLevel(const ObjectTable& minimap) {
+    keepAwake();
+    show(atLevel(minimap));
+    show(atLevel(levels));
+    placeTruck();
 }
 
 void MissionShell::showSmallBanner() {
@@ -52,20 +55,20 @@ void MissionShell::setEngineVolume(float volume) {
         warnMissing("the truck's VehicleController");
 }
 
-void MissionShell::enableAnimator(GameObject* object, const char* what) {
+void MissionShell::enableAnimator(GameObject* object, std::string_view what) {
     if (object == nullptr) return warnMissing(what);
     if (auto* animator = object->getComponent<Animator>())
         animator->setEnabled(true);
     else
-        warnMissing(std::string("the Animator of ") + what);
+        warnMissing("the Animator of " + std::string(what));
 }
 
-void MissionShell::setCamera(GameObject* carrier, const char* what, bool enabled) {
+void MissionShell::setCamera(GameObject* carrier, std::string_view what, bool enabled) {
     if (carrier == nullptr) return warnMissing(what);
     if (auto* camera = carrier->getComponent<Camera>())
         camera->setEnabled(enabled);
     else
-        warnMissing(std::string("the Camera of ") + what);
+        warnMissing("the Camera of " + std::string(what));
 }
 
 void MissionShell::setTruckCutCamera(bool shown) {
@@ -92,25 +95,25 @@ void MissionShell::markLevelCompleted() {
 Phase MissionShell::fail() {
     setDrag(20);
     setEngineVolume(0);
-    hide(UI, "UI");
+    hide(UI);
     co_await wait(2.0);
-    show(failpanel, "failpanel");
+    show(failpanel);
     engine().setTimeScale(0.0);
     showStopAds();
 }
 
 void MissionShell::pause() {
     setEngineVolume(0);
-    show(pausepanel, "pausepanel");
-    hide(UI, "UI");
+    show(pausepanel);
+    hide(UI);
     engine().setTimeScale(0.0);
     showStopAds();
 }
 
 void MissionShell::resume() {
     setEngineVolume(1);
-    hide(pausepanel, "pausepanel");
-    show(UI, "UI");
+    hide(pausepanel);
+    show(UI);
     engine().setTimeScale(1.0);
     Ads::Instance(engine()).ShowSmallBanner();
     Ads::Instance(engine()).HideRectangleBanner();
@@ -147,22 +150,22 @@ void MissionShell::menu() {
 }
 
 void MissionShell::Horn() {
-    if (horn == nullptr) return warnMissing("horn");
+    if (horn == nullptr) return warnMissingField(&horn);
     horn->play();
 }
 
 void MissionShell::steering() {
-    if (controls == nullptr) return warnMissing("controls");
+    if (controls == nullptr) return warnMissingField(&controls);
     controls->setScheme(2);
 }
 
 void MissionShell::Tilt() {
-    if (controls == nullptr) return warnMissing("controls");
+    if (controls == nullptr) return warnMissingField(&controls);
     controls->setScheme(1);
 }
 
 void MissionShell::buttons() {
-    if (controls == nullptr) return warnMissing("controls");
+    if (controls == nullptr) return warnMissingField(&controls);
     controls->setScheme(0);
 }
 

@@ -9,8 +9,8 @@
 //       DeliveryRoad             DayMode, SnowMode, RainyMod
 //
 // Each layer declares only the fields that every class built on it has, under the names the
-// scenes use; a mission class declares the rest. Which fields a class has, and in what order
-// the scene editor lists them, is written in that class's registration, from runs of fields
+// scenes use; a mission class declares the rest. Which fields a class has, and in what order,
+// is written in that class's registration, from runs of fields
 // that the layers offer (registerLevelTables, registerControlsAndHorn, ...); the layers
 // register their operations (registerShellOperations and the like).
 //
@@ -31,18 +31,18 @@ namespace hr {
 
 class MissionShell : public Behaviour {
   public:
-    GameObject* failpanel = nullptr;
-    GameObject* pausepanel = nullptr;
+    ObjectRef failpanel;
+    ObjectRef pausepanel;
     /// The in-game interface (on-screen driving controls and buttons).
-    GameObject* UI = nullptr;
+    ObjectRef UI;
     /// Per level: the level's root object; its length is the mode's number of levels.
-    std::vector<GameObject*> levels;
+    ObjectTable levels;
     /// Per level: the truck's start pose.
-    std::vector<GameObject*> positions;
+    ObjectTable positions;
     /// Per vehicle: the trucks.
-    std::vector<GameObject*> players;
-    ControlSelector* controls = nullptr;
-    AudioSource* horn = nullptr;
+    ObjectTable players;
+    Ref<ControlSelector> controls;
+    Ref<AudioSource> horn;
 
     /// Timed phase: hold the truck, and 2 s later the fail panel.
     Phase fail();
@@ -63,23 +63,31 @@ class MissionShell : public Behaviour {
 
     /// The mode's selected level n.
     int levelIndex() const { return mode_.level(); }
-    /// Entry n of a per-level table, or nullptr with one warning.
-    GameObject* atLevel(const std::vector<GameObject*>& table, const char* name);
+    /// Entry n of a per-level table, or empty with one warning.
+    NamedObject atLevel(const ObjectTable& table) { return entry(table, levelIndex()); }
 
     // ---- scene start
     /// The screen kept awake and the time scale at 1.
     void keepAwake();
     /// The truck moved to the level's start pose, then shown.
     void placeTruck();
+    /// keepAwake, then the level's `minimap`[n] and its root `levels`[n] shown and the truck
+    /// placed: the start of every mission that shows its level.
+    void openLevel(const ObjectTable& minimap);
     /// The small banner replaces the adaptive one.
     void showSmallBanner();
 
     // ---- the truck and the scene objects
     void setDrag(float drag);
     void setEngineVolume(float volume);
-    void enableAnimator(GameObject* object, const char* what);
+    void enableAnimator(GameObject* object, std::string_view what);
+    void enableAnimator(NamedObject object) { enableAnimator(object.object, object.name); }
+    void enableAnimator(const ObjectRef& field) { enableAnimator(field.get(), fieldName(&field)); }
     /// Enables or disables the camera carried by `carrier` (the main camera).
-    void setCamera(GameObject* carrier, const char* what, bool enabled);
+    void setCamera(GameObject* carrier, std::string_view what, bool enabled);
+    void setCamera(const ObjectRef& field, bool enabled) {
+        setCamera(field.get(), fieldName(&field), enabled);
+    }
     /// Shows or hides the truck's first child (the camera of a cut scene).
     void setTruckCutCamera(bool shown);
 

@@ -12,7 +12,7 @@ namespace hr {
 class OpeningMission : public MissionShell {
   public:
     /// Per level: the driver animation object, one child per driver 0 to 3.
-    std::vector<GameObject*> DriverAnimations;
+    ObjectTable DriverAnimations;
 
     /// Timed phase, 5.5 s: `UI` hidden, then the start button shown and the driver's figure
     /// hidden. Scene files and scripts know it as "start"; in C++ that name is the engine's

@@ -130,9 +130,9 @@ std::string ParkingGoal::formatTime(double seconds) {
 
 void ParkingGoal::update() {
     if (parked_) return;
-    if (Manager == nullptr) return warnMissing("Manager");
+    if (Manager == nullptr) return warnMissingField(&Manager);
     GameObject* truck = Manager->truck();
-    GameObject* bayObject = entry(bays, kParkingMode.level(), "bays");
+    GameObject* bayObject = entry(bays, kParkingMode.level());
     if (truck == nullptr || bayObject == nullptr) return;
     auto* bay = bayObject->getComponent<ParkingBay>();
     if (bay == nullptr) return warnMissing("the ParkingBay of " + bayObject->path());
@@ -170,7 +170,7 @@ void ParkingGoal::park(GameObject& truck) {
         time->setText(timePrefix + formatTime(driven_));
     else
         warnMissing("time");
-    show(parkedpanel, "parkedpanel");
+    show(parkedpanel);
     engine().setTimeScale(0.0);
     Ads::Instance(engine()).HideSmallBanner();
     Ads::Instance(engine()).ShowRectangleBanner();

@@ -34,9 +34,9 @@ class ParkingBay : public Behaviour {
     /// How far the truck may turn from `heading` and still count, degrees; 180: either way.
     float headingTolerance = 180.0f;
     /// The painted lines: their Shapes take the colour of the fit.
-    std::vector<GameObject*> lines;
+    ObjectTable lines;
     /// Shown while the whole truck stands inside, facing the right way (the floor lights up).
-    GameObject* fill = nullptr;
+    ObjectRef fill;
     Color lineColor{244, 244, 236, 255};
     Color fitColor{58, 212, 106, 255};
     /// The lines' colour while the whole truck is inside but facing the wrong way.
@@ -63,13 +63,13 @@ class ParkingBay : public Behaviour {
 class ParkingGoal : public Behaviour {
   public:
     /// The scene's mission controller: its truck and its `UI`.
-    ParkingMode* Manager = nullptr;
+    Ref<ParkingMode> Manager;
     /// Per level: the object carrying the level's ParkingBay.
-    std::vector<GameObject*> bays;
+    ObjectTable bays;
     /// The "PARKED" panel, shown when the truck is parked.
-    GameObject* parkedpanel = nullptr;
+    ObjectRef parkedpanel;
     /// The panel's text that tells the time the player took.
-    Text* time = nullptr;
+    Ref<Text> time;
     /// What the time follows ("Parked in 23.4 s").
     std::string timePrefix = "Parked in ";
     /// Below this speed the truck counts as standing, metres per second (walking pace).
@@ -81,10 +81,6 @@ class ParkingGoal : public Behaviour {
     /// The parking level selection, leaving the rectangle banner behind.
     void levels();
 
-    /// Scaled seconds the player has driven (the driving interface shown) so far.
-    double drivenSeconds() const { return driven_; }
-    /// Scaled seconds the truck has stood in the bay so far (0 when it is not there).
-    double heldSeconds() const { return held_; }
     bool parked() const { return parked_; }
 
     /// "12.3 s", or "1:02.3" from a minute up: the time shown on the panel.

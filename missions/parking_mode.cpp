@@ -5,14 +5,14 @@ namespace hr {
 void ParkingMode::start() {
     keepAwake();
     placeTruck();
-    hide(UI, "UI");
+    hide(UI);
     beginOpening();
     showSmallBanner();
 }
 
 void ParkingMode::startbutton() {
-    hide(Startbutton, "Startbutton");
-    show(UI, "UI");
+    hide(Startbutton);
+    show(UI);
 }
 
 HR_REGISTER_COMPONENT(ParkingMode) {

@@ -8,7 +8,7 @@ namespace hr {
 
 class ParkingMode final : public OpeningMission {
   public:
-    GameObject* Startbutton = nullptr;
+    ObjectRef Startbutton;
 
     ParkingMode() : OpeningMission(kParkingMode) {}
 

@@ -8,12 +8,12 @@ namespace hr {
 
 class RainyLoad final : public CargoBay {
   public:
-    std::vector<GameObject*> loadpanel;
+    ObjectTable loadpanel;
 
     RainyLoad() : CargoBay(kRainMode) {}
 
   protected:
-    GameObject* cargoPanel() override { return atLevel(loadpanel, "loadpanel"); }
+    GameObject* cargoPanel() override { return atLevel(loadpanel); }
     GameObject* checkpointObject() override { return nullptr; }
 };
 

@@ -3,7 +3,7 @@
 // rain levels. Each level has its own main camera object (`maincam` is a per-level table):
 // the checkpoint and arrival scenes switch only the camera of `maincam`[n]. The checkpoint
 // scene ends by showing `StartGate`[n], the arrival scene `EndGate`[n]. `checkpoint2` is
-// listed for the scene editor and read by nothing: the rain bay shows no such object.
+// a field scenes give, read by nothing: the rain bay shows no such object.
 
 #include "missions/delivery_road.h"
 
@@ -11,17 +11,17 @@ namespace hr {
 
 class RainyMod final : public DeliveryRoad {
   public:
-    std::vector<GameObject*> maincam;
-    std::vector<GameObject*> checkpoint2;
-    std::vector<GameObject*> StartGate;
-    std::vector<GameObject*> EndGate;
+    ObjectTable maincam;
+    ObjectTable checkpoint2;
+    ObjectTable StartGate;
+    ObjectTable EndGate;
 
     RainyMod() : DeliveryRoad(kRainMode) {}
 
   protected:
-    GameObject* mainCamera() override { return atLevel(maincam, "maincam"); }
-    GameObject* checkpointEnd() override { return atLevel(StartGate, "StartGate"); }
-    GameObject* arrivalEnd() override { return atLevel(EndGate, "EndGate"); }
+    GameObject* mainCamera() override { return atLevel(maincam); }
+    GameObject* checkpointEnd() override { return atLevel(StartGate); }
+    GameObject* arrivalEnd() override { return atLevel(EndGate); }
 };
 
 }  // namespace hr

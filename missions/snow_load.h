@@ -8,14 +8,14 @@ namespace hr {
 
 class SnowLoad final : public CargoBay {
   public:
-    GameObject* loadpanel = nullptr;
-    std::vector<GameObject*> checkpoint2;
+    ObjectRef loadpanel;
+    ObjectTable checkpoint2;
 
     SnowLoad() : CargoBay(kSnowMode) {}
 
   protected:
     GameObject* cargoPanel() override { return loadpanel; }
-    GameObject* checkpointObject() override { return atLevel(checkpoint2, "checkpoint2"); }
+    GameObject* checkpointObject() override { return atLevel(checkpoint2); }
 };
 
 }  // namespace hr

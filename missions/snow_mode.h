@@ -10,17 +10,17 @@ namespace hr {
 
 class SnowMode final : public DeliveryRoad {
   public:
-    GameObject* maincam = nullptr;
-    std::vector<GameObject*> StartGate;
-    std::vector<GameObject*> EndGate;
+    ObjectRef maincam;
+    ObjectTable StartGate;
+    ObjectTable EndGate;
 
     SnowMode() : DeliveryRoad(kSnowMode) {}
     void level() { loadLevelSelection(); }
 
   protected:
     GameObject* mainCamera() override { return maincam; }
-    GameObject* checkpointEnd() override { return atLevel(StartGate, "StartGate"); }
-    GameObject* arrivalEnd() override { return atLevel(EndGate, "EndGate"); }
+    GameObject* checkpointEnd() override { return atLevel(StartGate); }
+    GameObject* arrivalEnd() override { return atLevel(EndGate); }
 };
 
 }  // namespace hr

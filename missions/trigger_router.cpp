@@ -33,7 +33,7 @@ void TriggerRouter::onTriggerEnter(GameObject& zone) {
 void TriggerRouter::act(const RouterRow& row, GameObject& zone) {
     if (row.remove == RouterRow::Remove::Before) engine().destroy(zone);
     if (!row.phase.empty()) startManagerPhase(row.phase);
-    if (row.cash != 0) raiseCounter(engine().store(), "TotalCash", row.cash);
+    if (row.cash != 0) payAndMark(engine().store(), kTotalCash, row.cash);
     if (row.weather != RouterRow::Weather::Untouched) {
         const char* field = info_.weatherField != nullptr ? info_.weatherField : "the weather object";
         if (row.weather == RouterRow::Weather::Show)

@@ -76,7 +76,7 @@ class TriggerRouter : public Behaviour {
 template <class Mission>
 class RouterOf : public TriggerRouter {
   public:
-    Mission* Manager = nullptr;
+    Ref<Mission> Manager;
     Component* manager() const override { return Manager; }
 
   protected:

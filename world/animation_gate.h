@@ -1,23 +1,21 @@
 #pragma once
-// The barrier at a parking lot's entrance: it opens while the player's truck is in its zone
-// and closes when the truck has left, through the bool "open" of its animator. Only objects
-// tagged "Player" count, and nothing is counted: the first truck to leave closes it.
+// The barrier at a parking lot's entrance: the road's barrier (world/gate.h) under its own
+// scene name, opened through the bool "open" of its animator. Only objects tagged "Player"
+// count, and nothing is counted: the first truck to leave closes it.
 
-#include "platform/engine/animator.h"
-#include "platform/engine/behaviour.h"
+#include "world/gate.h"
 
 namespace hr {
 
-class AnimationGate : public Behaviour {
+class AnimationGate : public BarrierZone {
   public:
     /// The barrier's animator; its bool "open" opens it while true.
-    Animator* parkinggate = nullptr;
+    Ref<Animator> parkinggate;
 
-    void onTriggerEnter(GameObject& other) override;
-    void onTriggerExit(GameObject& other) override;
+    AnimationGate() : BarrierZone("open", "the parking gate's animator (parkinggate)") {}
 
-  private:
-    void set(bool open);
+  protected:
+    Animator* animator() const override { return parkinggate; }
 };
 
 }  // namespace hr

@@ -1,24 +1,27 @@
 #include "world/gate.h"
 
 #include "platform/engine/registry.h"
+#include "world/animation_gate.h"
 
 namespace hr {
 
-void Gate::onTriggerEnter(GameObject& other) {
+void BarrierZone::onTriggerEnter(GameObject& other) {
     if (other.tag() == "Player") set(true);
 }
 
-void Gate::onTriggerExit(GameObject& other) {
+void BarrierZone::onTriggerExit(GameObject& other) {
     if (other.tag() == "Player") set(false);
 }
 
-void Gate::set(bool open) {
-    if (gate == nullptr) return warnMissing("the gate's animator (gate)");
-    gate->setBool("gate", open);
+void BarrierZone::set(bool open) {
+    Animator* barrier = animator();
+    if (barrier == nullptr) return warnMissing(missing_);
+    barrier->setBool(parameter_, open);
 }
 
 HR_REGISTER_COMPONENT(Gate) {
     registry.add<Gate>("Gate").field("gate", &Gate::gate);
+    registry.add<AnimationGate>("AnimationGate").field("parkinggate", &AnimationGate::parkinggate);
 }
 
 }  // namespace hr

@@ -14,7 +14,7 @@ namespace hr {
 class TrafficStop : public Behaviour {
   public:
     /// The vehicle this zone halts.
-    TrafficVehicle* traffic = nullptr;
+    Ref<TrafficVehicle> traffic;
 
     void onTriggerEnter(GameObject& other) override;
     void onTriggerExit(GameObject& other) override;

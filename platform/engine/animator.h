@@ -68,8 +68,6 @@ class Animator : public Component {
     void setBool(const std::string& name, bool value);
     /// False for a parameter never set.
     bool getBool(const std::string& name) const;
-    /// Seconds into the clip.
-    double clipTime() const { return time_; }
 
     void start() override;
     void update() override;

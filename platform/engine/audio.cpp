@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/trace.h"
 
 namespace hr {
 
@@ -131,6 +132,13 @@ void AudioSource::play() {
     playing_ = true;
     position_ = 0.0;
     sound.addPlaying(*this);
+    traceState();
+}
+
+void AudioSource::traceState() {
+    Trace& trace = engine().trace();
+    if (!trace.enabled()) return;
+    trace.record("sound", {{"object", gameObject().path()}, {"clip", clip}, {"playing", playing_}});
 }
 
 void AudioSource::stop() {
@@ -141,6 +149,7 @@ void AudioSource::stop() {
         sound->removePlaying(*this);
     }
     voice_ = -1;
+    traceState();
 }
 
 void AudioSource::setVolume(float v) {

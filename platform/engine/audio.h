@@ -66,8 +66,6 @@ class AudioSystem final : public EngineModule {
     AudioBackend& backend() { return *backend_; }
     /// Advances every playing source by the real frame time; applies the listener volume.
     void lateUpdate() override;
-    /// The master volume last given to the back end.
-    float masterVolume() const { return masterVolume_; }
 
     void addPlaying(AudioSource& source);
     void removePlaying(AudioSource& source);
@@ -91,8 +89,6 @@ class AudioSource : public Component {
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
-    /// Seconds into the clip, at the clip's own speed.
-    double playbackSeconds() const { return position_; }
     /// 0..1, at once on the playing voice.
     void setVolume(float v);
     /// Speed and pitch factor, 0.1..4.
@@ -107,6 +103,9 @@ class AudioSource : public Component {
     void advance(double realSeconds);
 
   private:
+    /// A trace line: the clip starts (again, from its beginning) or stops.
+    void traceState();
+
     bool playing_ = false;
     double position_ = 0.0;
     int voice_ = -1;

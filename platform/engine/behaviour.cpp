@@ -1,5 +1,7 @@
 #include "platform/engine/behaviour.h"
 
+#include "platform/engine/registry.h"
+
 namespace hr {
 
 void Behaviour::warnMissing(std::string_view what, std::string_view key) {
@@ -32,6 +34,21 @@ GameObject* Behaviour::entry(const std::vector<GameObject*>& table, int index, s
         return nullptr;
     }
     return table[static_cast<std::size_t>(index)];
+}
+
+NamedObject Behaviour::entry(const ObjectTable& table, int index) {
+    const std::string_view name = fieldName(&table);
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size() ||
+        table[static_cast<std::size_t>(index)] == nullptr) {
+        warnMissing(std::string(name) + "[" + std::to_string(index) + "]", name);
+        return {nullptr, name};
+    }
+    return {table[static_cast<std::size_t>(index)], name};
+}
+
+std::string_view Behaviour::fieldName(const void* field) const {
+    const std::string* name = Registry::global().fieldName(*this, field);
+    return name != nullptr ? std::string_view(*name) : std::string_view("an object");
 }
 
 GameObject* Behaviour::childAt(GameObject* object, int index, std::string_view what) {

@@ -59,8 +59,6 @@ class Component {
     virtual std::string validate() const { return {}; }
 
     bool started() const { return started_; }
-    /// False for components known to have no per-frame step (they are not stepped).
-    bool hasFrameStep() const { return frameStep_; }
     /// Tells the engine whether this component has a per-frame step; made components of a
     /// known class are marked by makeComponent. Unmarked ones are stepped.
     void setHasFrameStep(bool steps) { frameStep_ = steps; }

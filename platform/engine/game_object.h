@@ -26,7 +26,6 @@ class GameObject {
     Engine& engine() const { return *engine_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
     /// The one tag that zones and trucks are told apart by ("Player", "complete"...).
     const std::string& tag() const { return tag_; }
     /// Sets the tag; the engine keeps an index of tagged objects for findActiveTagged.
@@ -59,6 +58,12 @@ class GameObject {
     /// get no contacts and no frame steps, and host no phases.
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    /// A token that lives exactly as long as the object: object fields keep a weak copy, which
+    /// expires when the object is freed (made on the first call).
+    std::weak_ptr<const void> lifeToken() const {
+        if (life_ == nullptr) life_ = std::make_shared<const bool>(true);
+        return life_;
+    }
     /// Sets the own flag while the scene is being built, before anything can observe it.
     void initActive(bool active);
 
@@ -218,6 +223,7 @@ class GameObject {
     int followers_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    mutable std::shared_ptr<const bool> life_;
     bool inScene_ = true;
 };
 

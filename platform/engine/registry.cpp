@@ -111,13 +111,16 @@ bool parseBool(const SceneValue& v, bool& out, std::string& error) {
 }
 
 void Binding::invoke() const {
-    if (object == nullptr || object->isDestroyed()) return;
+    // A destroyed object (and with it the target, one of its components) is never reached,
+    // also once it has been freed.
+    GameObject* o = object.get();
+    if (o == nullptr) return;
     switch (action) {
         case Action::Show:
-            object->setActive(true);
+            o->setActive(true);
             return;
         case Action::Hide:
-            object->setActive(false);
+            o->setActive(false);
             return;
         case Action::Operation:
             if (target != nullptr && op != nullptr) op->invoke(*target, argument.value_or(0));
@@ -144,6 +147,14 @@ const ClassInfo* Registry::classOf(const Component& component) const {
     if (!component.typeName().empty())
         if (const ClassInfo* info = find(component.typeName())) return info;
     return findByType(std::type_index(typeid(component)));
+}
+
+const std::string* Registry::fieldName(const Component& component, const void* member) const {
+    const ClassInfo* info = classOf(component);
+    if (info == nullptr) return nullptr;
+    for (const FieldInfo& f : info->fields)
+        if (f.address && f.address(component) == member) return &f.name;
+    return nullptr;
 }
 
 void startPhaseOn(Component& host, Phase phase) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/field_ref.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/phase.h"
@@ -53,7 +54,8 @@ struct OpInfo {
 struct Binding {
     enum class Action { Operation, Show, Hide };
     Action action = Action::Operation;
-    GameObject* object = nullptr;
+    /// The object the binding acts on; empty once that object is destroyed.
+    ObjectRef object;
     Component* target = nullptr;
     const OpInfo* op = nullptr;
     std::string className;
@@ -197,26 +199,73 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     static std::string componentName();
 };
+/// An object field, or a component field, that reads empty once its object is destroyed.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static constexpr const char* kKind = FieldTraits<T*>::kKind;
+    static bool assign(Ref<T>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        T* target = nullptr;
+        if (!FieldTraits<T*>::assign(target, v, r, e)) return false;
+        out = target;
+        return true;
+    }
+};
+
+/// Whether entries of E are written as object paths (objects, object fields, components).
+template <class E>
+constexpr bool kTakesObjectPath = std::string_view(FieldTraits<E>::kKind).starts_with("an object path");
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr const char* kKind = "a list";
     static bool assign(std::vector<E>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
         out.clear();
         if (v.isNull()) return true;
+        if constexpr (kTakesObjectPath<E>)
+            if (v.isMap()) return assignPattern(out, v, r, e);
         if (!v.isSequence()) {
             e = "expected a list, got " + v.describe();
             return false;
         }
-        for (std::size_t i = 0; i < v.items.size(); ++i) {
+        return assignEntries(out, v.items, r, e);
+    }
+
+  private:
+    /// A table written as a pattern (expandTablePattern).
+    static bool assignPattern(std::vector<E>& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        std::vector<SceneValue> paths;
+        if (!expandTablePattern(v, r, paths, e)) return false;
+        return assignEntries(out, paths, r, e);
+    }
+    /// Fills `out` from `items`; every entry that does not fit is reported, not only the first
+    /// (the first few by their index, then how many more).
+    template <class Items>
+    static bool assignEntries(std::vector<E>& out, const Items& items, FieldResolver& r, std::string& e) {
+        constexpr std::size_t kNamed = 8;
+        std::string faults;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
             E item{};
             std::string itemError;
-            if (!FieldTraits<E>::assign(item, v.items[i], r, itemError)) {
-                e = "entry " + std::to_string(i) + ": " + itemError;
-                return false;
-            }
+            if (!FieldTraits<E>::assign(item, items[i], r, itemError) && count++ < kNamed)
+                faults += (faults.empty() ? "entry " : "; entry ") + std::to_string(i) + ": " + itemError;
             out.push_back(std::move(item));
         }
-        return true;
+        if (count == 0) return true;
+        if (count > kNamed) faults += "; and " + std::to_string(count - kNamed) + " more entries";
+        e = faults;
+        return false;
+    }
+};
+
+template <>
+struct FieldTraits<ObjectTable> {
+    static constexpr const char* kKind = "a list";
+    static bool assign(ObjectTable& out, const SceneValue& v, FieldResolver& r, std::string& e) {
+        std::vector<GameObject*> objects;
+        const bool ok = FieldTraits<std::vector<GameObject*>>::assign(objects, v, r, e);
+        out = objects;
+        return ok;
     }
 };
 
@@ -262,6 +311,8 @@ struct FieldInfo {
     /// The object a reference field points at (entry `index` of a list); nullptr when the
     /// field holds no such object. Works for objects, components and lists of either.
     std::function<GameObject*(const Component&, int index)> objectAt;
+    /// Where the field lies in a component of the class, to find a field's name by its address.
+    std::function<const void*(const Component&)> address;
 };
 
 struct ClassInfo {
@@ -294,6 +345,8 @@ template <class M>
 GameObject* objectOfValue(const M& value) {
     if constexpr (std::is_same_v<M, GameObject*>) {
         return value;
+    } else if constexpr (requires { value.get(); }) {
+        return objectOfValue(value.get());
     } else if constexpr (std::is_pointer_v<M>) {
         if constexpr (std::is_base_of_v<Component, std::remove_pointer_t<M>>)
             return value != nullptr ? &value->gameObject() : nullptr;
@@ -339,10 +392,19 @@ class ClassBuilder {
         };
         if constexpr (std::is_same_v<M, std::vector<GameObject*>>)
             f.objectTable = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+        if constexpr (std::is_same_v<M, ObjectTable>)
+            f.objectTable = [member](const Component& c) {
+                return (static_cast<const T&>(c).*member).objects();
+            };
         if constexpr (std::is_same_v<M, GameObject*>)
             f.objectRef = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+        if constexpr (std::is_same_v<M, ObjectRef>)
+            f.objectRef = [member](const Component& c) { return (static_cast<const T&>(c).*member).get(); };
         f.objectAt = [member](const Component& c, int index) -> GameObject* {
             return objectOf(static_cast<const T&>(c).*member, index);
+        };
+        f.address = [member](const Component& c) -> const void* {
+            return &(static_cast<const T&>(c).*member);
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -385,6 +447,9 @@ class Registry {
     /// The class of a live component (by the name it was made under, or its type).
     const ClassInfo* classOf(const Component& component) const;
     const std::map<std::string, ClassInfo, std::less<>>& classes() const { return classes_; }
+    /// The registered name of the field at `member` in `component`, or nullptr when the
+    /// component's class registers no field there.
+    const std::string* fieldName(const Component& component, const void* member) const;
 
     /// A class-wide selection field (the garages' _index, the level screens' levelno),
     /// so that scripts and tools can read it by its class name.

@@ -1,7 +1,8 @@
 #pragma once
 // The trace: one JSON object per line for every observable effect (scene load, object shown
 // or hidden, store write, time scale, drag, engine volume, listener volume, control scheme,
-// ad SDK call, ad manager placement call ("adcall"), camera and animator changes, log line).
+// ad SDK call, ad manager placement call ("adcall"), camera and animator changes, a sound
+// that starts (again) or stops ("sound"), log line).
 // Scripts and tests read it.
 // Thread-safe: log lines and ad SDK calls may come from the ad network's thread.
 //

@@ -26,6 +26,8 @@ std::string VehicleController::validate() const {
         return "topSpeed must be above 0, reverseSpeed 0 or more";
     if (!(acceleration > 0.0f) || !(brakeDeceleration > 0.0f) || !(coastDeceleration >= 0.0f))
         return "acceleration and brakeDeceleration must be above 0";
+    if (!(launchAcceleration >= 0.0f) || !(cruiseTurnRate >= 0.0f) || !(turnRate >= 0.0f))
+        return "launchAcceleration, turnRate and cruiseTurnRate cannot be negative";
     if (!(grip >= 0.0f && grip <= 1.0f)) return "grip must be 0..1";
     if (!(maxEngineVolume_ >= 0.0f && maxEngineVolume_ <= 1.0f)) return "maxEngineVolume must be 0..1";
     if (gameObject().getComponent<Rigidbody>() == nullptr) return "a vehicle needs a Rigidbody on its object";
@@ -55,6 +57,19 @@ float VehicleController::forwardSpeed() const {
 
 float VehicleController::engineVolume() const {
     return maxEngineVolume_ * (0.5f + 0.5f * std::abs(last_.throttle));
+}
+
+float VehicleController::pushAt(float speed) const {
+    const float launch = std::max(launchAcceleration, acceleration);
+    const float share = std::clamp(speed / topSpeed, 0.0f, 1.0f);
+    return launch + (acceleration - launch) * share;
+}
+
+float VehicleController::turnRateAt(float speed) const {
+    if (cruiseTurnRate <= 0.0f) return turnRate;
+    const float share = std::clamp(
+        (std::abs(speed) - kFullSteerSpeed) / std::max(topSpeed - kFullSteerSpeed, 0.1f), 0.0f, 1.0f);
+    return turnRate + (cruiseTurnRate - turnRate) * share;
 }
 
 AudioSource* VehicleController::sound() {
@@ -112,7 +127,7 @@ void VehicleController::physicsStep(double seconds) {
         if (along < -kReverseThreshold)
             change = slowBy(brakeDeceleration * in.throttle);
         else if (along < topSpeed)
-            change = std::min(acceleration * in.throttle * dt, topSpeed - along);
+            change = std::min(pushAt(along) * in.throttle * dt, topSpeed - along);
     } else if (in.throttle < 0.0f) {
         if (along > kReverseThreshold)
             change = slowBy(brakeDeceleration * -in.throttle);
@@ -121,13 +136,18 @@ void VehicleController::physicsStep(double seconds) {
     } else {
         change = slowBy(coastDeceleration);
     }
-    if (in.brake > 0.0f) change += slowBy(brakeDeceleration * in.brake);
+    // The hand brake works on what is left after the pedals, so that with the coasting it
+    // brings the truck to a standstill instead of pushing it back past zero.
+    if (in.brake > 0.0f) {
+        const float left = along + change;
+        change -= std::copysign(std::min(brakeDeceleration * in.brake * dt, std::abs(left)), left);
+    }
     rb->setVelocity(v + forward * change);
 
     // Right is clockwise (negative degrees); reversing turns the other way, as a car does.
     const float steerShare = std::min(1.0f, std::abs(along) / kFullSteerSpeed);
     const float direction = along >= 0.0f ? 1.0f : -1.0f;
-    rb->setAngularVelocity(-in.steer * turnRate * steerShare * direction);
+    rb->setAngularVelocity(-in.steer * turnRateAt(along) * steerShare * direction);
 }
 
 HR_REGISTER_COMPONENT(VehicleController) {
@@ -135,9 +155,11 @@ HR_REGISTER_COMPONENT(VehicleController) {
         .field("topSpeed", &VehicleController::topSpeed)
         .field("reverseSpeed", &VehicleController::reverseSpeed)
         .field("acceleration", &VehicleController::acceleration)
+        .field("launchAcceleration", &VehicleController::launchAcceleration)
         .field("brakeDeceleration", &VehicleController::brakeDeceleration)
         .field("coastDeceleration", &VehicleController::coastDeceleration)
         .field("turnRate", &VehicleController::turnRate)
+        .field("cruiseTurnRate", &VehicleController::cruiseTurnRate)
         .field("grip", &VehicleController::grip)
         .field("maxEngineVolume", &VehicleController::maxEngineVolume_)
         .field("engineSound", &VehicleController::engineSound);

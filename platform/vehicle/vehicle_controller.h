@@ -9,10 +9,13 @@
 // Its engine sound (an AudioSource) loops from the start, louder with the throttle and
 // higher with speed, scaled by maxEngineVolume (0 silent, 1 full).
 //
-// Scene fields: topSpeed, reverseSpeed (m/s), acceleration, brakeDeceleration,
-// coastDeceleration (m/s²), turnRate (degrees/s at full lock), grip (0..1 of the sideways
-// slip taken away each step), maxEngineVolume, engineSound (an AudioSource; by default the
-// one with the clip "engine" on the truck).
+// Scene fields: topSpeed, reverseSpeed (m/s), acceleration (m/s² near top speed),
+// launchAcceleration (m/s² from a standstill, easing to acceleration as the speed builds;
+// 0 is the same as acceleration), brakeDeceleration, coastDeceleration (m/s² with no pedal
+// pressed), turnRate (degrees/s at full lock up to a walking pace), cruiseTurnRate
+// (degrees/s at full lock at top speed, the rate easing down between; 0 is the same as
+// turnRate), grip (0..1 of the sideways slip taken away each step), maxEngineVolume,
+// engineSound (an AudioSource; by default the one with the clip "engine" on the truck).
 
 #include <optional>
 #include <string>
@@ -31,9 +34,11 @@ class VehicleController : public Component, public PhysicsStepper {
     float topSpeed = 20.0f;
     float reverseSpeed = 6.0f;
     float acceleration = 9.0f;
+    float launchAcceleration = 0.0f;
     float brakeDeceleration = 25.0f;
     float coastDeceleration = 0.5f;
     float turnRate = 80.0f;
+    float cruiseTurnRate = 0.0f;
     float grip = 0.9f;
     float maxEngineVolume_ = 1.0f;
     AudioSource* engineSound = nullptr;
@@ -52,6 +57,10 @@ class VehicleController : public Component, public PhysicsStepper {
     float forwardSpeed() const;
     /// The engine sound's volume now: maxEngineVolume times the throttle's share.
     float engineVolume() const;
+    /// The push of a full throttle at `speed` m/s ahead, m/s².
+    float pushAt(float speed) const;
+    /// Degrees/s at full lock at `speed` m/s (either way).
+    float turnRateAt(float speed) const;
 
     void awake() override;
     void start() override;

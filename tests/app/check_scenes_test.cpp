@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "app/check_scenes.h"
@@ -47,6 +51,71 @@ TEST(CheckScenesReport, ManyFaultsAreCappedWithACount) {
     EXPECT_LE(lineCount(report), 110u);
     EXPECT_NE(report.find("more faults not shown"), std::string::npos) << report.substr(0, 500);
     EXPECT_NE(report.find("300 faults"), std::string::npos) << report.substr(report.size() - 300);
+}
+
+// Each rule of the check on its own: one damaged copy of the shipped scenes per rule, and the
+// line that names the fault. The copies differ from the shipped scenes in one place each.
+TEST(CheckScenesRules, EachRuleReportsItsFault) {
+    struct Case {
+        const char* rule;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"driver animations with a figure per driver", "DayMode.yaml",
+         "DriverAnimations: {each: Levels, path: DriverWalk}",
+         "DriverAnimations: {each: Levels, path: Start}",
+         "DayMode.DriverAnimations entry /Levels/Level0/Start has 0 children, the driver garage offers 4"},
+        {"a figures panel for every vehicle", "Garage.yaml", "          - Canvas/Specs4\n", "",
+         "Garage.specifications has fewer entries than Vehicle"},
+        {"a price for every vehicle", "Garage.yaml", "VehiclePrice: [0, 3000, 8000, 15000, 30000]",
+         "VehiclePrice: [0, 3000, 8000, 15000]", "Garage.VehiclePrice has fewer entries than Vehicle"},
+        {"a price for every driver", "PlayerGarage.yaml", "VehiclePrice: [0, 3000, 8000, 15000]",
+         "VehiclePrice: [0, 3000, 8000]", "GarageCharacter.VehiclePrice has fewer entries than Vehicle"},
+        {"no field on a zone a router removes", "DayMode.yaml", "reporting: UI/Reporting",
+         "reporting: Levels/Level0/Stretch0/LoadZone",
+         "DayMode.reporting on /Controller points at /Levels/Level0/Stretch0/LoadZone, inside the zone "
+         "/Levels/Level0/Stretch0/LoadZone that the Player router removes (tag \"Load\")"},
+        {"nor at a city check zone", "CityMode.yaml", "blackimage: UI/BlackImage",
+         "blackimage: Levels/Level1/Checkpoint/CheckZone",
+         "that the CityPlayer router removes (tag \"checkpoint1\")"},
+        {"a table entry for every selectable level", "DayLevel.yaml", "\"Screen.levelselec 4\"",
+         "\"Screen.levelselec 5\"", "DayMode.levels on /Controller has no entry 5 (levels selectable: 6)"},
+        {"a table entry for every vehicle", "DayMode.yaml", "players: {each: Trucks}",
+         "players: [Trucks/Truck0, Trucks/Truck1]",
+         "DayMode.players on /Controller has no entries 2-4 (vehicles selectable: 5)"},
+    };
+    for (const Case& c : cases) {
+        const SceneCopy scenes(shippedScenes(), "rule_" + std::to_string(&c - cases));
+        scenes.replace(c.file, c.from, c.to);
+        std::ostringstream out;
+        EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1) << c.rule << "\n" << out.str();
+        EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.rule << "\n" << out.str();
+    }
+}
+
+// The layout tools write levels that the mission tables find everything in: a fresh layout of
+// every mode, in a copy of the project's scenes and tools, passes the scene check.
+TEST(CheckScenesTools, FreshLayoutsPassTheCheck) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "layouts_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::filesystem::path source = HAULROAD_SOURCE_DIR;
+    std::filesystem::copy(source / "scenes", root / "scenes", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root / "tools");
+    for (const char* tool : {"lay-out-levels", "lay-out-city"})
+        std::filesystem::copy(source / "tools" / tool, root / "tools" / tool);
+    for (const char* run :
+         {"lay-out-levels day", "lay-out-levels snow", "lay-out-levels rain", "lay-out-city"})
+        EXPECT_EQ(std::system(("python3 " + (root / "tools").string() + "/" + run + " >/dev/null").c_str()),
+                  0)
+            << run;
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes((root / "scenes").string(), out), 0) << out.str();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

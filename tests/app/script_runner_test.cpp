@@ -11,6 +11,7 @@
 #include "app/check_scenes.h"
 #include "app/script_runner.h"
 #include "platform/engine/store.h"
+#include "platform/engine/trace.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/kits_fixture.h"
 #include "tests/support/script_text.h"
@@ -396,6 +397,26 @@ TEST_F(KitsScriptTest, SoundReadsWhetherAClipPlays) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(":6: expected sound engine stopped, got playing"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("4 passed, 1 failed"), std::string::npos) << r.out;
+}
+
+// Each start of a clip (a restart too) and each stop of a playing one is one trace line.
+TEST_F(KitsScriptTest, SoundStartsAndStopsAreTraced) {
+    std::vector<std::string> lines;
+    const int id = engine.trace().addListener([&](const TraceEvent& e) {
+        if (e.event == "sound")
+            lines.push_back(e.text("object") + " " + e.text("clip") + " " +
+                            (e.flag("playing") ? "on" : "off"));
+    });
+    const Result r = runScriptText(engine,
+                                   "call AudioSource stop\n"
+                                   "call AudioSource stop\n"
+                                   "call AudioSource play\n"
+                                   "call AudioSource play\n"
+                                   "call AudioSource stop\n");
+    engine.trace().removeListener(id);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(lines, (std::vector<std::string>{"/Truck engine off", "/Truck engine on", "/Truck engine on",
+                                               "/Truck engine off"}));
 }
 
 TEST(CheckScenesTest, ReportsEveryFaultWithFileAndLine) {

@@ -2,20 +2,17 @@
 // solid thing (buildings, parked cars, fences, the warehouse) and of every fail zone, with a
 // truck's half width and a margin either side; every hold (the shop's loading zone, the
 // guard's check, the goal) sits on a straight of the road with room beyond it to stop under
-// the hold's drag, a truck's length and a reaction run; and every crossing's stop zone lies
-// on the road, where its car's path crosses it.
-//
-// Under Box2D's damping (v <- v / (1 + c h) each step, then x += v h) a truck coasting in at
-// v stops after v / c metres, whatever the step.
+// the hold's drag, a truck's length and a reaction run (tests/support/run_out.h); and every
+// crossing's stop zone lies on the road, where its car's path crosses it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/route.h"
@@ -23,6 +20,8 @@
 #include "platform/traffic/traffic_vehicle.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/support/road_geometry.h"
+#include "tests/support/run_out.h"
+#include "tests/support/shipped_scenes.h"
 #include "world/traffic_stop.h"
 
 namespace hr::test {
@@ -81,24 +80,13 @@ std::vector<std::string> layoutFaults(const GameObject& level, float topSpeed, f
         for (const Box& f : l.fails)
             if (overlap(swept, f)) faults.push_back(level.name() + ": the road runs through " + f.name);
     }
+    const RunOut truck{topSpeed, truckLength, kReactionRun, truckWidth * 0.5f + kMargin, 1.0f};
     for (const GameObject* zone : l.holds) {
         float drag = 0.0f;
         for (const Hold& h : kHolds)
             if (zone->tag() == h.tag) drag = h.drag;
-        const Vec2 at = zone->position();
-        const Straight straight = nearestStraight(road, at);
-        const Vec2 a = road[straight.index], b = road[straight.index + 1];
-        const Vec2 dir = (b - a) * (1.0f / (b - a).length());
-        const float entry = (at - a).dot(dir) - zone->getComponent<BoxCollider>()->size.x * 0.5f;
-        const float reach = topSpeed / drag + truckLength + kReactionRun;
-        const std::string where = zone->path();
-        if (straight.distance > 1.0f) faults.push_back(where + " is off the road");
-        if (entry + reach > (b - a).length())
-            faults.push_back(where + ": the straight ends " + std::to_string((b - a).length() - entry) +
-                             " m after the zone's edge; a truck needs " + std::to_string(reach));
-        const Box runOut = sweep(a + dir * entry, a + dir * (entry + reach), truckWidth * 0.5f + kMargin);
-        for (const Box& f : l.fails)
-            if (overlap(runOut, f)) faults.push_back(where + ": " + f.name + " lies in the run-out");
+        for (std::string& fault : runOutFaults(road, *zone, drag, l.fails, truck))
+            faults.push_back(std::move(fault));
     }
     for (const GameObject* stop : l.stops) {
         const auto* box = stop->getComponent<BoxCollider>();
@@ -118,15 +106,9 @@ std::vector<std::string> layoutFaults(const GameObject& level, float topSpeed, f
     return faults;
 }
 
-class CityLayoutTest : public ::testing::Test {
-  protected:
-    void SetUp() override { app::installModules(engine); }
-    Engine engine;
-};
+using CityLayoutTest = ShippedScenesFixture;
 
 TEST_F(CityLayoutTest, EveryCityLevelCanBeDrivenAsLaidOut) {
-    std::string error;
-    ASSERT_TRUE(engine.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/../scenes", error)) << error;
     ASSERT_TRUE(engine.loadScene("CityMode"));
     float topSpeed = 0.0f, length = 0.0f, width = 0.0f;
     for (int i = 0; i < 5; ++i) {

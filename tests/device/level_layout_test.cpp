@@ -2,24 +2,23 @@
 // last post) sits on a straight stretch of its route, and a truck that enters it at the top
 // speed of the fastest garage truck stops under the hold's drag, and has a truck's length
 // and a reaction run of straight road beyond, before any bend and clear of every fail zone.
-//
-// Under Box2D's damping (v <- v / (1 + c h) each step, then x += v h) a truck coasting in at
-// v stops after v / c metres, whatever the step.
+// The room itself is measured by tests/support/run_out.h.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/route.h"
 #include "platform/physics/collider.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "tests/support/engine_fixture.h"
 #include "tests/support/road_geometry.h"
+#include "tests/support/run_out.h"
+#include "tests/support/shipped_scenes.h"
 
 namespace hr::test {
 namespace {
@@ -39,57 +38,31 @@ std::vector<std::string> runOutFaults(const GameObject& level, float topSpeed, f
     std::vector<std::string> faults;
     const Route* route = nullptr;
     std::vector<Box> fails;
-    std::vector<const GameObject*> holds;
+    std::vector<std::pair<const GameObject*, float>> holds;
     std::vector<const GameObject*> stack{&level};
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
         if (const auto* r = o->getComponent<Route>()) route = r;
         if (const auto* box = o->getComponent<BoxCollider>()) {
-            if (o->tag() == "fail") fails.push_back({o->position(), box->size * 0.5f, o->rotation()});
+            if (o->tag() == "fail")
+                fails.push_back({o->position(), box->size * 0.5f, o->rotation(), o->path()});
             for (const Hold& h : kHolds)
-                if (o->tag() == h.tag) holds.push_back(o);
+                if (o->tag() == h.tag) holds.emplace_back(o, h.drag);
         }
         for (const auto& child : o->children()) stack.push_back(child.get());
     }
     if (route == nullptr || route->points.size() < 2) return {level.name() + ": no route"};
-    for (const GameObject* zone : holds) {
-        float drag = 0.0f;
-        for (const Hold& h : kHolds)
-            if (zone->tag() == h.tag) drag = h.drag;
-        // The straight of the route the zone sits on.
-        const Vec2 at = zone->position();
-        const Straight straight = nearestStraight(route->points, at);
-        const Vec2 a = route->points[straight.index], b = route->points[straight.index + 1];
-        const Vec2 dir = (b - a) * (1.0f / (b - a).length());
-        const auto* box = zone->getComponent<BoxCollider>();
-        const float entry = (at - a).dot(dir) - box->size.x * 0.5f;  // metres along the straight
-        const float stop = topSpeed / drag;
-        const float needed = entry + stop + truckLength + kReactionRun;
-        const std::string where = level.name() + "/" + zone->name();
-        if (straight.distance > kRoadHalfWidth) faults.push_back(where + " is off its road");
-        if (needed > (b - a).length())
-            faults.push_back(where + ": the straight ends " + std::to_string((b - a).length() - entry) +
-                             " m after the zone's edge; a truck needs " + std::to_string(needed - entry));
-        const float reach = stop + truckLength + kReactionRun;
-        const Box corridor{a + dir * (entry + reach * 0.5f),
-                           {reach * 0.5f, kRoadHalfWidth},
-                           std::atan2(dir.y, dir.x) * 57.29578f};
-        for (const Box& f : fails)
-            if (overlap(corridor, f)) faults.push_back(where + ": a fail zone lies in the run-out");
-    }
+    const RunOut truck{topSpeed, truckLength, kReactionRun, kRoadHalfWidth, kRoadHalfWidth};
+    for (const auto& [zone, drag] : holds)
+        for (std::string& fault : test::runOutFaults(route->points, *zone, drag, fails, truck))
+            faults.push_back(std::move(fault));
     return faults;
 }
 
-class LevelLayoutTest : public ::testing::Test {
-  protected:
-    void SetUp() override { app::installModules(engine); }
-    Engine engine;
-};
+using LevelLayoutTest = ShippedScenesFixture;
 
 TEST_F(LevelLayoutTest, EveryDayHoldHasAStraightClearRunOut) {
-    std::string error;
-    ASSERT_TRUE(engine.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/../scenes", error)) << error;
     ASSERT_TRUE(engine.loadScene("DayMode"));
     float topSpeed = 0.0f, length = 0.0f;
     for (int i = 0; i < 5; ++i) {

@@ -107,7 +107,7 @@ State expected(const std::vector<Act>& acts, std::size_t done, const std::vector
     const char done = 1;
     if (write(report, &done, 1) != 1) _exit(6);
     for (const Act& a : acts) {
-        if (a.kind == Act::Kind::Coin) raiseCounter(engine.store(), "TotalCash", a.arg);
+        if (a.kind == Act::Kind::Coin) payAndMark(engine.store(), kTotalCash, a.arg);
         if (a.kind == Act::Kind::Level) engine.store().setInt(familyKey("DayLevel", a.arg), 1);
         if (a.kind == Act::Kind::Buy) {
             Garage::_index = a.arg;

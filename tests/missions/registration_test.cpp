@@ -1,6 +1,6 @@
-// Each mission class and bay lists its fields in its own order, the order the scene editor
-// shows, and has exactly the fields of its kind: no field of another mode leaks in through a
-// shared layer.
+// Each mission class and bay lists its fields in its own order (the order messages and the
+// scene check go through them), and has exactly the fields of its kind: no field of another
+// mode leaks in through a shared layer.
 
 #include <gtest/gtest.h>
 

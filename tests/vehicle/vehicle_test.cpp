@@ -48,6 +48,23 @@ TEST_F(VehicleTest, BrakingStopsQuicklyAndDoesNotReverse) {
     EXPECT_NEAR(controller().forwardSpeed(), 0.0f, 0.01f);
 }
 
+TEST_F(VehicleTest, HandBrakeWithCoastingHoldsTheTruckStill) {
+    // Coasting and the hand brake together once pushed the truck back past zero every step,
+    // so that it shook on the spot with the brake on.
+    for (const float coast : {0.5f, 4.0f}) {
+        controller().coastDeceleration = coast;
+        truckBody().setVelocity({5.0f, 0.0f});
+        engine.input().queue({InputEvent::Type::KeyDown, {}, 0, "space"});
+        frames(40);
+        for (int i = 0; i < 10; ++i) {
+            frames(1);
+            EXPECT_NEAR(controller().forwardSpeed(), 0.0f, 1e-4f) << "coast " << coast << ", frame " << i;
+        }
+        engine.input().queue({InputEvent::Type::KeyUp, {}, 0, "space"});
+        frames(1);
+    }
+}
+
 TEST_F(VehicleTest, SteeringRightTurnsClockwiseWhileMovingOnly) {
     hold("right", 30);
     EXPECT_NEAR(truck().rotation(), 0.0f, 0.01f);  // a parked truck does not turn
