@@ -53,8 +53,8 @@ TEST_F(AnimatorTest, ALoopingClipStartsOverFromItsFirstKeyframe) {
     for (const Case& c :
          std::initializer_list<Case>{{30, {5, 0}}, {60, {10, 5}}, {60, {5, 0}}, {60, {10, 5}}}) {
         frames(c.frames);
-        EXPECT_NEAR(mover.position().x, c.at.x, 0.4f) << a.clipTime();
-        EXPECT_NEAR(mover.position().y, c.at.y, 0.4f) << a.clipTime();
+        EXPECT_NEAR(mover.position().x, c.at.x, 0.4f);
+        EXPECT_NEAR(mover.position().y, c.at.y, 0.4f);
     }
     // Stopped and enabled again, it begins at the start, not where it was.
     a.setEnabled(false);
