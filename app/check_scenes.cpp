@@ -9,7 +9,9 @@
 
 #include "app/app.h"
 #include "garage/garage.h"
+#include "missions/mission_shell.h"
 #include "missions/routers.h"
+#include "missions/run_record.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
@@ -233,6 +235,19 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         });
     }
 
+    // The ratings: a scene whose levels are rated by par time gives every level its par time.
+    // (A par time of 0 or less is the LevelRating's own fault, with its line.)
+    for (const Built& b : scenes)
+        forEachComponent(*b.scene, [&](const Component& c) {
+            const auto* record = dynamic_cast<const RunRecord*>(&c);
+            if (record == nullptr || record->rule != "par" || record->Manager == nullptr) return;
+            const std::vector<GameObject*> levels = record->Manager->levels.objects();
+            for (std::size_t n = 0; n < levels.size(); ++n)
+                if (levels[n] != nullptr && levels[n]->getComponent<LevelRating>() == nullptr)
+                    report(c.origin() + ": RunRecord on " + c.gameObject().path() + " in " + b.name +
+                           " rates by par time, but level " + std::to_string(n) + " (" + levels[n]->path() +
+                           ") has no LevelRating with its parSeconds");
+        });
     // The garages: a price and a figures panel for every entry.
     for (const char* garage : {"Garage", "GarageCharacter"}) {
         for (const Built& b : scenes)

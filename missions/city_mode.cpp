@@ -1,6 +1,11 @@
 #include "missions/city_mode.h"
 
+#include <optional>
+#include <string>
+
 #include "garage/garage.h"
+#include "missions/run_record.h"
+#include "platform/engine/store.h"
 #include "shell/progress.h"
 
 namespace hr {
@@ -49,8 +54,17 @@ Phase CityMode::complete() {
     co_await wait(0.0);
     show(completepanel);
     engine().setTimeScale(0.0);
-    // The pay and the completed level are one act, saved as one transaction.
-    payAndMark(engine().store(), kTotalCash, 300, familyKey(kCityMode.progressPrefix, levelIndex()));
+    // The pay, the completed level and the run's new bests are one act, saved as one
+    // transaction: a kill keeps all or none. A balance that cannot be read is not written over:
+    // the level is still marked, the pay is lost (and logged).
+    Store& store = engine().store();
+    const std::string levelKey = familyKey(kCityMode.progressPrefix, levelIndex());
+    if (const std::optional<int> balance = store.readInt(kTotalCash)) {
+        const int raised = raisedBy(*balance, 300);
+        saveRun(engine(), {{kTotalCash, raised}, {levelKey, 1}}, raised - *balance);
+    } else {
+        saveRun(engine(), {{levelKey, 1}});
+    }
     showStopAds();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/ads.h"
 #include "garage/garage.h"
+#include "missions/run_record.h"
 #include "missions/truck.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/camera.h"
@@ -89,7 +90,8 @@ void MissionShell::showStopAds() {
 
 void MissionShell::markLevelCompleted() {
     if (mode_.progressPrefix == nullptr) return;
-    engine().store().setInt(familyKey(mode_.progressPrefix, levelIndex()), 1);
+    const std::string key = familyKey(mode_.progressPrefix, levelIndex());
+    saveRun(engine(), {{key, 1}});
 }
 
 Phase MissionShell::fail() {

@@ -57,6 +57,8 @@ class MissionShell : public Behaviour {
 
     /// The truck of the selected vehicle, or nullptr (with one warning).
     GameObject* truck();
+    /// The mission's mode: its selected level and its keys.
+    const ModeRow& mode() const { return mode_; }
 
   protected:
     explicit MissionShell(const ModeRow& mode) : mode_(mode) {}
@@ -94,7 +96,8 @@ class MissionShell : public Behaviour {
     // ---- stops and ends
     /// After a stop panel: the small banner gives way to the rectangle and an interstitial.
     void showStopAds();
-    /// Stores 1 under the mode's level key of n.
+    /// Stores 1 under the mode's level key of n, with the run's new bests in the same
+    /// transaction (missions/run_record.h).
     void markLevelCompleted();
     /// `next`: level n + 1 from its start, or the level selection after the last level.
     void nextLevel();

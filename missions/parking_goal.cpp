@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "missions/parking_mode.h"
+#include "missions/run_record.h"
 #include "missions/truck.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/shape.h"
@@ -172,6 +173,8 @@ void ParkingGoal::park(GameObject& truck) {
         warnMissing("time");
     show(parkedpanel);
     engine().setTimeScale(0.0);
+    // The lot's bests are the one thing parking saves (missions/run_record.h).
+    saveRun(engine(), {}, 0, driven_);
     Ads::Instance(engine()).HideSmallBanner();
     Ads::Instance(engine()).ShowRectangleBanner();
     Ads::Instance(engine()).ShowInterstitial();

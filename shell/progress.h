@@ -29,6 +29,13 @@ inline constexpr std::string_view kTotalGold = "TotalGold";
 /// The family of the garages' ownership keys: "Bus" + i is 1 once entry i is owned.
 inline constexpr std::string_view kBusFamily = "Bus";
 
+/// `balance` raised by `amount`, stopping at the 32-bit limits instead of overflowing.
+inline int raisedBy(int balance, int amount) {
+    const long long sum = static_cast<long long>(balance) + amount;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 /// Adds `amount` to the counter `counter` (0 when missing), stopping at the 32-bit limits,
 /// and, when `mark` is given, sets `mark` to 1 in the same transaction: a kill keeps both or
 /// neither. A counter that cannot be read is not written over: the mark is still written and
@@ -39,10 +46,7 @@ inline void payAndMark(Store& store, std::string_view counter, int amount, std::
         return;
     }
     if (const std::optional<int> balance = store.readInt(counter)) {
-        const long long sum = static_cast<long long>(*balance) + amount;
-        const int paid = static_cast<int>(
-            std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        store.setInts({{counter, paid}, {mark, 1}});
+        store.setInts({{counter, raisedBy(*balance, amount)}, {mark, 1}});
     } else {
         store.setInt(mark, 1);
     }

@@ -63,6 +63,17 @@ std::vector<AudioClip> synthesise() {
         const double f = t < 0.08 ? 987.77 : 1318.51;
         return 0.4 * (std::sin(kTau * f * t) > 0 ? 1.0 : -1.0) * 0.5 * envelope(t, 0.25, 0.005, 0.1);
     }));
+    // A bright chime for a star landing on the results panel.
+    clips.push_back(makeClip("star", 0.3, [](double t) {
+        const double f = 1567.98;
+        return 0.35 * (std::sin(kTau * f * t) + 0.4 * std::sin(kTau * 2.0 * f * t)) *
+               envelope(t, 0.3, 0.004, 0.22);
+    }));
+    // Three rising notes for a new best.
+    clips.push_back(makeClip("best", 0.6, [](double t) {
+        const double f = t < 0.15 ? 1046.5 : t < 0.3 ? 1318.51 : 1567.98;
+        return 0.3 * std::sin(kTau * f * t) * envelope(t, 0.6, 0.005, 0.25);
+    }));
     return clips;
 }
 
@@ -113,7 +124,8 @@ void AudioSystem::removePlaying(AudioSource& source) {
 // ---------------------------------------------------------------- AudioSource
 
 std::string AudioSource::validate() const {
-    if (findClip(clip) == nullptr) return "no clip named \"" + clip + "\" (horn, engine, music, coin)";
+    if (findClip(clip) == nullptr)
+        return "no clip named \"" + clip + "\" (horn, engine, music, coin, star, best)";
     if (!(volume >= 0.0f && volume <= 1.0f)) return "volume must be 0..1";
     if (!(pitch >= 0.1f && pitch <= 4.0f)) return "pitch must be 0.1..4";
     return {};

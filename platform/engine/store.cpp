@@ -480,6 +480,10 @@ bool Store::write(std::string_view key, int value) {
 }
 
 bool Store::setInts(std::initializer_list<Write> writes) {
+    return setInts(std::span<const Write>(writes.begin(), writes.size()));
+}
+
+bool Store::setInts(std::span<const Write> writes) {
     assertOwnerThread();
     if (writes.size() == 0) return true;
     std::string reason;

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -97,6 +98,8 @@ class Store {
     /// On success the write observer is called for each write, in order. An empty batch
     /// writes nothing and returns true.
     bool setInts(std::initializer_list<Write> writes);
+    /// As above, for a batch whose length is known only at run time.
+    bool setInts(std::span<const Write> writes);
 
     /// Sets the function called after each committed write (setInt, addSaturating and setInts), or
     /// clears it with an empty function. The observer must not throw; it may read or write

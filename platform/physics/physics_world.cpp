@@ -589,6 +589,19 @@ bool PhysicsWorld::touching(const GameObject& a, const GameObject& b) {
     return false;
 }
 
+bool PhysicsWorld::touchingSolid(const GameObject& object) const {
+    auto owns = [&object](const PhysicsFixture* f) {
+        return f != nullptr && f->owner != nullptr && f->owner->object == &object;
+    };
+    for (b2Contact* c = impl_->world.GetContactList(); c != nullptr; c = c->GetNext()) {
+        if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        auto* fa = reinterpret_cast<PhysicsFixture*>(c->GetFixtureA()->GetUserData().pointer);
+        auto* fb = reinterpret_cast<PhysicsFixture*>(c->GetFixtureB()->GetUserData().pointer);
+        if (owns(fa) != owns(fb)) return true;
+    }
+    return false;
+}
+
 namespace {
 bool boundsOf(PhysicsWorld::Impl& impl, const GameObject& object, b2AABB& out) {
     bool any = false;

@@ -56,6 +56,10 @@ class PhysicsWorld final : public EngineModule {
     // ---- queries (they make pending bodies first)
     /// True when a collider of `a` and a collider of `b` overlap in the last step.
     bool touching(const GameObject& a, const GameObject& b);
+    /// True when a solid (not trigger) collider of `object`'s body touched a solid collider of
+    /// another body in the last step: the object ran into something. Bodies not made yet touch
+    /// nothing.
+    bool touchingSolid(const GameObject& object) const;
     /// Centre of the object's colliders' bounding box (world), or its position when it has none.
     Vec2 centre(const GameObject& object);
     /// Distance from the centre to the farthest corner of the bounding box, metres.

@@ -2,7 +2,8 @@
 // killed at random moments, or at the very moment of a chosen disk sync. After every kill the
 // file must pass SQLite's integrity check and hold exactly the state after the last act the
 // child reported, or after the one it was doing: no write it reported is lost, and no act is
-// half saved (a purchase is the cash and the ownership together).
+// half saved (a purchase is the cash and the ownership together; a finished level with its
+// rating is the level key and the bests it beat together).
 //
 // HAULROAD_KILL_TRIALS sets the number of trials (tools/soak runs many more).
 
@@ -23,6 +24,7 @@
 
 #include "app/app.h"
 #include "garage/garage.h"
+#include "missions/level_bests.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/store.h"
 #include "shell/progress.h"
@@ -35,8 +37,10 @@ namespace fs = std::filesystem;
 using State = std::map<std::string, int>;
 
 struct Act {
-    enum class Kind { Coin, Level, Buy } kind;
+    enum class Kind { Coin, Level, Buy, Finish } kind;
     int arg;
+    int stars = 0;         ///< Finish: the run's stars
+    int centiseconds = 0;  ///< Finish: the run's time
 };
 
 std::vector<Act> plan(unsigned seed, int n) {
@@ -46,8 +50,12 @@ std::vector<Act> plan(unsigned seed, int n) {
         const int roll = static_cast<int>(rng() % 10);
         if (roll < 5)
             acts.push_back({Act::Kind::Coin, roll % 2 == 0 ? 500 : 300});
-        else if (roll < 7)
+        else if (roll < 7 && i % 2 == 0)
             acts.push_back({Act::Kind::Level, static_cast<int>(rng() % 12)});
+        else if (roll < 7)
+            // A level finished with its rating, over few levels so that bests are beaten often.
+            acts.push_back(
+                {Act::Kind::Finish, static_cast<int>(rng() % 4), 1 + i % 3, 1000 + (i * 7919) % 5000});
         else
             acts.push_back({Act::Kind::Buy, static_cast<int>(rng() % 5)});
     }
@@ -88,6 +96,13 @@ State expected(const std::vector<Act>& acts, std::size_t done, const std::vector
         if (a.kind == Act::Kind::Coin) s["TotalCash"] = value("TotalCash") + a.arg;
         if (a.kind == Act::Kind::Level) s["DayLevel" + std::to_string(a.arg)] = 1;
         if (a.kind == Act::Kind::Buy) buy(a.arg);
+        if (a.kind == Act::Kind::Finish) {
+            const std::string level = "DayLevel" + std::to_string(a.arg);
+            s[level] = 1;
+            if (a.stars > value(starsKey(level))) s[starsKey(level)] = a.stars;
+            const auto time = s.find(bestTimeKey(level));
+            if (time == s.end() || a.centiseconds < time->second) s[bestTimeKey(level)] = a.centiseconds;
+        }
     }
     return s;
 }
@@ -112,6 +127,10 @@ State expected(const std::vector<Act>& acts, std::size_t done, const std::vector
         if (a.kind == Act::Kind::Buy) {
             Garage::_index = a.arg;
             shop->Buy();
+        }
+        if (a.kind == Act::Kind::Finish) {
+            const std::string level = familyKey("DayLevel", a.arg);
+            saveWithBests(engine.store(), {{level, 1}}, level, a.stars, a.centiseconds);
         }
         if (write(report, &done, 1) != 1) _exit(6);
     }

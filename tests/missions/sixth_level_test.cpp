@@ -30,7 +30,8 @@ constexpr const char* kButtonLine =
     "          - {name: Level6, prefab: locked_level_button, rect: {anchor: center, x: 0, y: 250, w: 190, h: "
     "190}, components: [{type: Image, color: \"#f2a900ff\"}, {type: Button, onClick: \"Screen.levelselec "
     "5\"}, "
-    "{type: LevelTick, key: DayLevel5, tick: ./Tick}], children: [{name: Number, components: [{type: Text, "
+    "{type: LevelTick, key: DayLevel5, tick: ./Tick}, {type: LevelBests, key: DayLevel5}], children: [{name: "
+    "Number, components: [{type: Text, "
     "text: \"6\"}]}]}\n";
 
 std::string readFixtureLevel() {

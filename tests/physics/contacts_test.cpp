@@ -294,3 +294,37 @@ TEST_F(ContactsTest, SensorsDoNotMeetStaticBodies) {
 
 }  // namespace
 }  // namespace hr::test
+
+namespace hr::test {
+namespace {
+
+// touchingSolid: a run's bump is the truck's solid shape against another solid one; a trigger
+// zone is no bump, and neither is open ground.
+TEST_F(ContactsTest, TouchingSolidIsTheTruckAgainstSomethingSolidOnly) {
+    struct Case {
+        const char* where;
+        Vec2 at;
+        bool solid;
+    };
+    const std::vector<Case> cases = {
+        {"open ground", {0.0f, 15.0f}, false},
+        {"inside a trigger zone", {0.0f, 40.0f}, false},
+        {"against the wall", {0.0f, -78.5f}, true},
+        {"just clear of the wall", {0.0f, -77.0f}, false},
+    };
+    PhysicsWorld& world = engine.module<PhysicsWorld>();
+    for (const Case& c : cases) {
+        truck().setPosition(c.at);
+        truckBody().setVelocity({0.0f, 0.0f});
+        frames(1);
+        EXPECT_EQ(world.touchingSolid(truck()), c.solid) << c.where;
+        // The wall itself touches the truck alike; the zone never does.
+        if (c.solid) {
+            EXPECT_TRUE(world.touchingSolid(object("Wall"))) << c.where;
+        }
+        EXPECT_FALSE(world.touchingSolid(object("ZoneA"))) << c.where;
+    }
+}
+
+}  // namespace
+}  // namespace hr::test
