@@ -489,9 +489,16 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     Device device(engine, options.headless, !options.script.empty(), display);
     engine.trace().setLogLines(true);
     if (device.status() != 0) return device.status();
+    // A trace cut short by a full disk is said, and the run did not do what it was asked.
+    const auto traceWritten = [&engine](int code) {
+        const std::string traceError = engine.trace().writeError();
+        if (traceError.empty()) return code;
+        std::cerr << "haulroad: " << traceError << "\n";
+        return code == 0 ? 1 : code;
+    };
     if (!options.replay.empty()) {
         std::cerr << replayWarnings(recording, scenesDigest(engine.scenesDir()), options.replay);
-        return runReplay(engine, device, options, recording);
+        return traceWritten(runReplay(engine, device, options, recording));
     }
     const std::string firstScene = options.scene.empty() ? engine.buildList().front() : options.scene;
     if (!options.record.empty()) {
@@ -506,9 +513,9 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     // A run asked for a recording it could not write (a full disk) did not do what it was asked.
     if (Recorder* recorder = engine.findModule<Recorder>()) {
         recorder->finish();
-        if (!recorder->written() && code == 0) return 1;
+        if (!recorder->written() && code == 0) return traceWritten(1);
     }
-    return code;
+    return traceWritten(code);
 }
 
 int play(Engine& engine, Device& device, const Options& options, bool autoplayOn,

@@ -48,15 +48,22 @@ std::size_t tableSize(const Scene& scene, const char* className, const char* fie
     return size;
 }
 
-/// The highest level number the buttons of a level selection scene pass, plus one.
-std::size_t selectableLevels(const Scene& scene) {
+/// The highest level number the buttons of a level selection scene pass, plus one. A button
+/// passing a negative level (the mission would play level -1) is a fault, told to `report`.
+template <class Report>
+std::size_t selectableLevels(const Scene& scene, const Report& report) {
     std::size_t levels = 0;
     forEachComponent(scene, [&](const Component& c) {
         const auto* button = dynamic_cast<const Button*>(&c);
         if (button == nullptr) return;
-        for (const Binding& b : button->onClick())
-            if (b.op != nullptr && b.op->name == "levelselec" && b.argument && *b.argument >= 0)
+        for (const Binding& b : button->onClick()) {
+            if (b.op == nullptr || b.op->name != "levelselec" || !b.argument) continue;
+            if (*b.argument >= 0)
                 levels = std::max(levels, static_cast<std::size_t>(*b.argument) + 1);
+            else
+                report(c.origin() + ": Button on " + c.gameObject().path() + " in the scene " + scene.name() +
+                       " selects level " + std::to_string(*b.argument) + ": a level number is 0 or more");
+        }
     });
     return levels;
 }
@@ -138,7 +145,7 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         const Scene* mission = find(mode->missionScene);
         if (mission == nullptr) continue;
         const Scene* selection = find(mode->levelScene);
-        std::size_t levels = selection != nullptr ? selectableLevels(*selection) : 0;
+        std::size_t levels = selection != nullptr ? selectableLevels(*selection, report) : 0;
         forEachComponent(*mission, [&](const Component& c) {
             const ClassInfo* info = Registry::global().classOf(c);
             if (info == nullptr) return;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -92,6 +93,10 @@ class Reader {
         while (at < text.size()) {
             const std::size_t newline = text.find('\n', at);
             ++lineNumber_;
+            if ((newline == std::string::npos ? text.size() : newline) - at > kMaxRecordingLineBytes)
+                return fail(error, where() + "the line is longer than " +
+                                       std::to_string(kMaxRecordingLineBytes) +
+                                       " bytes: not a recording line");
             if (newline == std::string::npos)
                 return fail(error, where() + "the line is cut off: the recording is truncated");
             std::string lineText = text.substr(at, newline - at);
@@ -269,6 +274,11 @@ class Reader {
         const std::uint64_t expected = out_.frames.size() + 1;
         if (number != expected)
             return bad(error, "frame " + w[1] + " where frame " + std::to_string(expected) + " was expected");
+        // The game runs no longer frame (and a huge one would hold the replay in one frame).
+        if (!(frame.realSeconds <= kLongestFrameSeconds))
+            return bad(error, "frame " + w[1] + " lasts " + w[2] +
+                                  " s, longer than any frame the game runs (" +
+                                  hr::app::number(kLongestFrameSeconds) + " s)");
         frame.before = std::move(pending_);
         pending_.clear();
         out_.frames.push_back(std::move(frame));
@@ -304,14 +314,39 @@ std::string escapeRecordingText(const std::string& text) {
 }
 
 bool readRecording(const std::filesystem::path& path, Recording& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot read the recording";
+    const std::string name = path.string();
+    const std::string tooLarge = name + ": larger than " + std::to_string(kMaxRecordingBytes >> 20) +
+                                 " MiB: too large for a recording";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > kMaxRecordingBytes && !ec) {
+        error = tooLarge;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read with plain C calls: a read error (say /proc/self/mem) is an answer, not an exception,
+    // and a device that never ends (/dev/zero) stops at the limit.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    if (file == nullptr) {
+        error = name + ": cannot read the recording";
+        return false;
+    }
+    std::string text;
+    std::vector<char> buffer(1u << 16);
+    for (;;) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        if (n == 0) break;
+        if (text.size() + n > kMaxRecordingBytes) {
+            error = tooLarge;
+            return false;
+        }
+        text.append(buffer.data(), n);
+    }
+    if (std::ferror(file.get()) != 0) {
+        error = name + ": cannot read the recording: " + std::strerror(errno);
+        return false;
+    }
     out = Recording{};
-    return Reader(path.string(), out).read(text, error);
+    return Reader(name, out).read(text, error);
 }
 
 std::string scenesDigest(const std::filesystem::path& dir) {

@@ -53,6 +53,14 @@ namespace hr::app {
 /// The version of the format this build writes and reads.
 constexpr int kRecordingVersion = 1;
 
+/// The longest frame a recording may hold, in real seconds: the window never runs a frame
+/// longer (it clamps slow frames to this, app/window.cpp), so a longer one is damage.
+constexpr double kLongestFrameSeconds = 1.0 / 20.0;
+/// The largest recording read: 64 MiB, about ten hours of play at 60 frames a second.
+constexpr std::uintmax_t kMaxRecordingBytes = 64u << 20;
+/// The longest line a recording may hold; the longest written are a few hundred bytes.
+constexpr std::size_t kMaxRecordingLineBytes = 64u << 10;
+
 /// One thing that happened before a frame.
 struct RecordedInput {
     enum class Kind { Event, Tilt, Accelerometer, Window, CloseAd, Pause };
@@ -87,7 +95,9 @@ struct Recording {
 
 /// Reads a recording. False with `error` naming the file and the line (and what is wrong on
 /// it) for a file that cannot be read, is no recording, has another version, a bad line, or
-/// is cut short (no "end" line).
+/// is cut short (no "end" line); also for one larger than kMaxRecordingBytes (a device such
+/// as /dev/zero included), a line longer than kMaxRecordingLineBytes, or a frame longer than
+/// kLongestFrameSeconds.
 bool readRecording(const std::filesystem::path& path, Recording& out, std::string& error);
 
 /// The digest of the scene files under `dir` (every .yaml file, by its path and its bytes):

@@ -14,6 +14,7 @@
 #include "platform/engine/route.h"
 #include "platform/engine/scene_watch.h"
 #include "platform/engine/shape.h"
+#include "platform/engine/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
@@ -31,6 +32,8 @@ constexpr Color kGround{61, 90, 54, 255};
 constexpr Color kEmpty{30, 36, 44, 255};
 constexpr Color kLabel{255, 255, 255, 235};
 constexpr Color kLabelShadow{0, 0, 0, 150};
+/// Over the game while the saved progress cannot be written (a full disk), with the reason.
+constexpr const char* kSaveProblemHeading = "Your progress is not being saved";
 
 Align alignOf(const std::string& align) {
     if (align == "left") return Align::Left;
@@ -150,6 +153,8 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     if (ads != nullptr) drawAds(*ads);
     if (const auto* watch = engine.findModule<SceneWatch>(); watch != nullptr && !watch->problem().empty())
         drawProblem(watch->problem());
+    else if (const Store* store = engine.storeIfAny(); store != nullptr && !store->writeProblem().empty())
+        drawProblem(kSaveProblemHeading + ("\n" + store->writeProblem()));
     painter_.clearClip();
     text_.endFrame();
 }

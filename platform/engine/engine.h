@@ -209,6 +209,8 @@ class Engine {
     /// that cannot be opened it throws std::runtime_error with the reason.
     Store& store();
     void setStore(std::unique_ptr<Store> store);
+    /// The store if one was given or made, else null (for readers that must not make one).
+    const Store* storeIfAny() const { return store_.get(); }
 
     // ---- trace
     Trace& trace() { return *trace_; }

@@ -215,14 +215,64 @@ std::unique_ptr<Connection> openDatabase(const std::string& path, OpenOutcome& o
 }
 
 // What a file already at the save path holds, judged without changing it (no lock, no journal,
-// no -wal or -shm created: SQLite's immutable mode).
+// no -wal or -shm created: SQLite's immutable mode, or a private copy when it has a -wal).
 enum class Contents { Missing, Empty, Ours, Foreign, Unreadable };
 
-Contents inspect(const std::string& path, std::string& detail) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return Contents::Missing;
-    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) return Contents::Empty;
-    sqlite3* db = nullptr;
+// Judges an open database by everything its schema holds: ours has our progress table and
+// nothing else (no other table, view, index or trigger) and claims no application id.
+Contents classify(sqlite3* db, std::string& detail) {
+    Contents result = Contents::Unreadable;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                           "ORDER BY name",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        std::vector<std::string> objects;
+        bool onlyProgress = true;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            objects.push_back(type == "table" ? name : "the " + type + " " + name);
+            if (type != "table" || name != "progress") onlyProgress = false;
+        }
+        if (rc == SQLITE_DONE) {
+            result = onlyProgress ? Contents::Ours : Contents::Foreign;
+            for (std::size_t i = 0; i < objects.size() && i < 5; ++i)
+                detail += (i > 0 ? ", " : "") + objects[i];
+            if (objects.size() > 5) detail += ", ...";
+        }
+    }
+    sqlite3_finalize(st);
+    if (result == Contents::Unreadable) return result;
+    // A file stamped with an application id belongs to the program that stamped it.
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) != 0) {
+        result = Contents::Foreign;
+        detail += (detail.empty() ? "" : "; ") + std::string("the application id ") +
+                  std::to_string(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (result == Contents::Ours) {
+        // Our table must have our two columns.
+        int columns = 0;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                columns += column == "key" || column == "value" ? 1 : 100;
+            }
+        }
+        sqlite3_finalize(st);
+        if (columns != 0 && columns != 2) {
+            result = Contents::Foreign;
+            detail = "a progress table of another shape";
+        }
+    }
+    return result;
+}
+
+std::string fileUri(const std::string& path) {
     std::string uri = "file:";
     for (const char c : path) {
         // Characters with a meaning in a URI are written as %XX.
@@ -234,45 +284,52 @@ Contents inspect(const std::string& path, std::string& detail) {
             uri += c;
         }
     }
-    uri += "?immutable=1";
-    Contents result = Contents::Unreadable;
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(
-                db,
-                "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-                "ESCAPE '!' ORDER BY name",
-                -1, &st, nullptr) == SQLITE_OK) {
-            std::vector<std::string> tables;
-            int rc = SQLITE_OK;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            if (rc == SQLITE_DONE) {
-                const bool onlyProgress = tables.empty() || (tables.size() == 1 && tables[0] == "progress");
-                result = onlyProgress ? Contents::Ours : Contents::Foreign;
-                for (std::size_t i = 0; i < tables.size() && i < 5; ++i)
-                    detail += (i > 0 ? ", " : "") + tables[i];
-                if (tables.size() > 5) detail += ", ...";
-            }
-        }
-        sqlite3_finalize(st);
-        if (result == Contents::Ours) {
-            // Our table must have our two columns.
-            int columns = 0;
-            if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1, &st, nullptr) ==
-                SQLITE_OK) {
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                    const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                    columns += column == "key" || column == "value" ? 1 : 100;
-                }
-            }
-            sqlite3_finalize(st);
-            if (columns != 0 && columns != 2) {
-                result = Contents::Foreign;
-                detail = "a progress table of another shape";
-            }
-        }
+    return uri;
+}
+
+// A save with its -wal is a few pages; a file and -wal larger than this are no save of ours.
+constexpr std::uintmax_t kLargestSaveWithLog = 64u << 20;
+
+// Judges the file and its -wal together on a private copy: the -wal may hold tables the file
+// does not show yet, and reading it in place would change the original (SQLite writes a -shm
+// and may checkpoint). Returns Unreadable when no copy can be made.
+Contents inspectWithLog(const std::string& path, std::string& detail) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec) + fs::file_size(path + "-wal", ec);
+    if (ec) return Contents::Unreadable;
+    if (size > kLargestSaveWithLog) {
+        detail = "a database with a write-ahead log of " + std::to_string(size >> 20) + " MiB";
+        return Contents::Foreign;
     }
+    std::string folder = (fs::temp_directory_path(ec) / "haulroad-save-XXXXXX").string();
+    if (ec || ::mkdtemp(folder.data()) == nullptr) return Contents::Unreadable;
+    const std::string copy = (fs::path(folder) / "save.db").string();
+    Contents result = Contents::Unreadable;
+    fs::copy_file(path, copy, ec);
+    if (!ec) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    sqlite3* db = nullptr;
+    if (!ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        result = classify(db, detail);
+    sqlite3_close_v2(db);
+    fs::remove_all(folder, ec);
+    return result;
+}
+
+Contents inspect(const std::string& path, std::string& detail) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return Contents::Missing;
+    const bool regular = fs::is_regular_file(path, ec);
+    if (regular && fs::file_size(path + "-wal", ec) > 0 && !ec) {
+        const Contents withLog = inspectWithLog(path, detail);
+        if (withLog != Contents::Unreadable) return withLog;
+        detail.clear();
+    }
+    if (regular && fs::file_size(path, ec) == 0 && !ec) return Contents::Empty;
+    sqlite3* db = nullptr;
+    Contents result = Contents::Unreadable;
+    if (sqlite3_open_v2((fileUri(path) + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK)
+        result = classify(db, detail);
     sqlite3_close_v2(db);
     return result;
 }
@@ -321,6 +378,15 @@ std::string moveAside(const std::string& path, std::string& error, const char* l
     return target;
 }
 
+// Takes away what a failed first open of a new save made: the file while it is still empty,
+// and its journal files.
+void removeUnfinished(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
+    if (!fs::exists(path, ec))
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+}
+
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) {
@@ -344,7 +410,17 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
             }
         }
 
+        bool created = false;  // no file was at the path: a failed open takes away what it made
         if (path != kMemoryPath) {
+            std::error_code ec;
+            const fs::file_status status = fs::status(path, ec);
+            // A device, a pipe or a folder is no save file; SQLite would leave a -journal next
+            // to a device while it found that out.
+            if (fs::exists(status) && !fs::is_regular_file(status)) {
+                error = cannotOpen(path, "it is not a regular file");
+                return nullptr;
+            }
+            created = !fs::exists(status) && !fs::is_symlink(fs::symlink_status(path, ec));
             std::string tables;
             const Contents contents = inspect(path, tables);
             if (contents == Contents::Empty) {
@@ -385,6 +461,9 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
         }
         if (outcome != OpenOutcome::Ok) {
             error = cannotOpen(path, reason);
+            // A new save that could not be made (a full disk) leaves nothing behind: no empty
+            // file, no journal. A busy file is another copy's, never ours to take away.
+            if (created && outcome != OpenOutcome::Busy) removeUnfinished(path);
             return nullptr;
         }
         return std::unique_ptr<Store>(new Store(path, std::move(db)));
@@ -455,14 +534,16 @@ bool Store::upsert(std::string_view key, int value) {
     sqlite3_bind_int(statement, 2, value);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
+        writeProblem_ = db_->message();
         log::error("store: cannot save '" + std::string(key) + "' = " + std::to_string(value) + ": " +
-                   db_->message());
+                   writeProblem_);
     }
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;
 }
 
 void Store::notify(std::string_view key, int value) {
+    writeProblem_.clear();  // this write reached the file
     // Before the observer runs: it may read the store and keep what it read.
     revision_ = nextRevision.fetch_add(1);
     if (observer_) {
@@ -490,6 +571,7 @@ bool Store::setInts(std::span<const Write> writes) {
     if (execute(db_->handle, "BEGIN IMMEDIATE", reason) != SQLITE_OK) {
         log::error("store: cannot start saving '" + std::string(writes.begin()->key) + "' and " +
                    std::to_string(writes.size() - 1) + " more: " + reason);
+        writeProblem_ = reason;
         return false;
     }
     bool ok = true;
@@ -505,6 +587,7 @@ bool Store::setInts(std::span<const Write> writes) {
         ok = false;
     }
     if (!ok) {
+        if (!reason.empty()) writeProblem_ = reason;
         // A failed COMMIT may leave the transaction open; nothing of it may stay.
         if (sqlite3_get_autocommit(db_->handle) == 0) {
             std::string ignored;

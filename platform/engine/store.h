@@ -118,6 +118,11 @@ class Store {
     /// The path the store was opened with (":memory:" included).
     const std::string& path() const { return path_; }
 
+    /// Why the last write failed (SQLite's reason, "database or disk is full" on a full disk)
+    /// while no write has succeeded since; empty while saving works. Each failure is also
+    /// logged; the renderer tells the player.
+    const std::string& writeProblem() const { return writeProblem_; }
+
   private:
     Store(std::string path, std::unique_ptr<detail::StoreConnection> db);
 
@@ -136,6 +141,7 @@ class Store {
     WriteObserver observer_;
     std::thread::id owner_;
     std::uint64_t revision_ = 0;
+    std::string writeProblem_;
 };
 
 }  // namespace hr

@@ -1,5 +1,8 @@
 #include "platform/engine/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
@@ -77,12 +80,31 @@ bool Trace::open(const std::string& path, std::string& error) {
     std::lock_guard lock(mutex_);
     if (file_ != nullptr) std::fclose(file_);
     file_ = f;
+    path_ = path;
+    writeError_.clear();
     updateEnabled();
     return true;
 }
 
 void Trace::close() {
     std::lock_guard lock(mutex_);
+    if (file_ != nullptr && std::fclose(file_) != 0 && writeError_.empty()) {
+        file_ = nullptr;
+        writeFailed(errno);
+    }
+    file_ = nullptr;
+    updateEnabled();
+}
+
+std::string Trace::writeError() const {
+    std::lock_guard lock(mutex_);
+    return writeError_;
+}
+
+void Trace::writeFailed(int error) {
+    writeError_ = "cannot write the trace file " + path_ + ": " + std::strerror(error) +
+                  "; it ends before frame " + std::to_string(frame_.load(std::memory_order_relaxed));
+    // Every later line would be lost as well: the file stops here, and the run is told.
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     updateEnabled();
@@ -97,9 +119,9 @@ void Trace::record(std::string_view event, std::initializer_list<TraceField> fie
         std::lock_guard lock(mutex_);
         if (file_ != nullptr) {
             const std::string text = e.json();
-            std::fwrite(text.data(), 1, text.size(), file_);
-            std::fputc('\n', file_);
-            std::fflush(file_);
+            const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
+                                 std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+            if (!written) writeFailed(errno);
         }
         listeners = listeners_;
     }

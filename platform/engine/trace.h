@@ -82,6 +82,9 @@ class Trace {
     /// Writes every later event to `path` (truncating it). False with `error` if it cannot.
     bool open(const std::string& path, std::string& error);
     void close();
+    /// Empty while every line has reached the trace file; once a write fails (a full disk)
+    /// the file is closed and this says why and where it was cut short.
+    std::string writeError() const;
 
     /// True when someone listens; callers may skip building fields otherwise.
     bool enabled() const { return enabled_.load(std::memory_order_relaxed); }
@@ -115,8 +118,11 @@ class Trace {
         bool removed = false;  ///< under log::detail::listenerCalls()
     };
     void updateEnabled();
-    std::mutex mutex_;  ///< the file and the list; never held while a listener runs
+    void writeFailed(int error);  ///< under mutex_
+    mutable std::mutex mutex_;    ///< the file and the list; never held while a listener runs
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string writeError_;
     std::vector<std::shared_ptr<Entry>> listeners_;
     int nextId_ = 1;
     int logListener_ = 0;

@@ -229,12 +229,21 @@ TEST_F(AdsPlacementTest, AnInterstitialThatFailedToLoadIsNotShownButRequestedAga
     Ads& ads = setUpManager();
     net.failPendingLoads();
     const auto failed = ads.interstitial;
+    auto shows = [&] {
+        std::vector<std::string> out;
+        for (const adsdk::CallRecord& c : net.calls())
+            if (c.call == "InterstitialAd.show") out.push_back(c.details);
+        return out;
+    };
     ads.ShowInterstitial();
     EXPECT_FALSE(net.fullScreen().has_value());
     EXPECT_NE(ads.interstitial, failed);
+    // The manager asks only a loaded ad to show: the network is never asked in vain.
+    EXPECT_EQ(shows(), std::vector<std::string>{});
     net.completePendingLoads();
     ads.ShowInterstitial();
     EXPECT_TRUE(net.fullScreen().has_value());
+    EXPECT_EQ(shows(), std::vector<std::string>{"shown"});
 }
 
 }  // namespace

@@ -53,6 +53,54 @@ TEST(CheckScenesReport, ManyFaultsAreCappedWithACount) {
     EXPECT_NE(report.find("300 faults"), std::string::npos) << report.substr(report.size() - 300);
 }
 
+TEST(CheckScenesReport, ANegativeLevelArgumentIsAFault) {
+    const SceneCopy scenes(shippedScenes(), "negative_level");
+    scenes.replace("DayLevel.yaml", "\"Screen.levelselec 2\"", "\"Screen.levelselec -1\"");
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find(" in the scene DayLevel selects level -1: a level number is 0 or more"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(lineCount(text.substr(0, text.find("faults"))), 1u) << text;
+}
+
+struct ShortTable {
+    const char* name;
+    const char* file;
+    const char* table;     ///< the table as the scene writes it
+    const char* short_;    ///< the same table written out, its last entry left off
+    const char* expected;  ///< what the report says of it
+};
+
+class ShortTableTest : public ::testing::TestWithParam<ShortTable> {};
+
+// A per-level or per-vehicle table one entry short of what the scene's buttons, the garage
+// and the level tables can select fails the check, naming the table and the missing index.
+TEST_P(ShortTableTest, OneEntryShortIsReported) {
+    const SceneCopy scenes(shippedScenes(), "short_table");
+    scenes.replace(GetParam().file, GetParam().table, GetParam().short_);
+    std::ostringstream out;
+    EXPECT_EQ(app::checkScenes(scenes.dir().string(), out), 1);
+    EXPECT_NE(out.str().find(GetParam().expected), std::string::npos) << out.str().substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ShortTableTest,
+    ::testing::Values(
+        ShortTable{"DayCameras", "DayMode.yaml", "lastcam: {each: Levels, path: Destination/ArrivalCam}",
+                   "lastcam: [Levels/Level0/Destination/ArrivalCam, Levels/Level1/Destination/ArrivalCam, "
+                   "Levels/Level2/Destination/ArrivalCam, Levels/Level3/Destination/ArrivalCam]",
+                   ".lastcam on /Controller has no entry 4 (levels selectable: 5)"},
+        ShortTable{
+            "DayStarts", "DayMode.yaml", "positions: {each: Levels, path: Start}",
+            "positions: [Levels/Level0/Start, Levels/Level1/Start, Levels/Level2/Start, Levels/Level3/Start]",
+            ".positions on /Controller has no entry 4 (levels selectable: 5)"},
+        ShortTable{"RainTrucks", "RainyMode.yaml", "players: {each: Trucks}",
+                   "players: [Trucks/Truck0, Trucks/Truck1, Trucks/Truck2, Trucks/Truck3]",
+                   "has no entry 4 (vehicles selectable: 5)"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // Each rule of the check on its own: one damaged copy of the shipped scenes per rule, and the
 // line that names the fault. The copies differ from the shipped scenes in one place each.
 TEST(CheckScenesRules, EachRuleReportsItsFault) {

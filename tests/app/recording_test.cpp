@@ -64,7 +64,8 @@ TEST_F(RecordingFile, WrittenValuesReadBackExactly) {
     r.ads.loadLatencySeconds = 0.3;
     r.ads.fillRate = 0.75;
     r.ads.reward = {"gold bars", 2.5};
-    r.store = {{"Total Cash", 500}, {"100%", -2147483647 - 1}};
+    // Bytes written as %XX with hex letters (a line break %0A, DEL %7F) come back too.
+    r.store = {{"Total Cash", 500}, {"100%", -2147483647 - 1}, {"two\nlines\x7f", 3}};
 
     app::RecordedFrame first;
     first.realSeconds = 1.0 / 60.0;
@@ -172,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                      ":6: frame 2 where frame 1 was expected"},
         BadRecording{"frame_seconds", std::string(kHeader) + "frame 1 soon 1\nend 1\n",
                      ":6: expected \"frame NUMBER SECONDS STEPS\" (SECONDS at least 0, STEPS 0 or more)"},
+        // Longer than any frame the game runs: a damaged number, which would hold the replay
+        // in one frame for ever.
+        BadRecording{"frame_seconds_huge", std::string(kHeader) + "frame 1 1e300 1\nend 1\n",
+                     ":6: frame 1 lasts 1e300 s, longer than any frame the game runs (0.05 s)"},
+        BadRecording{"frame_seconds_past_the_clamp", std::string(kHeader) + "frame 1 0.0500001 3\nend 1\n",
+                     ":6: frame 1 lasts 0.0500001 s, longer than any frame the game runs (0.05 s)"},
+        BadRecording{"frame_seconds_nan", std::string(kHeader) + "frame 1 nan 1\nend 1\n",
+                     ":6: expected \"frame NUMBER SECONDS STEPS\" (SECONDS at least 0, STEPS 0 or more)"},
+        BadRecording{"long_line", std::string(kHeader) + "# " + std::string(70000, 'x') + "\nend 0\n",
+                     ":6: the line is longer than 65536 bytes: not a recording line"},
+        BadRecording{"long_cut_line", std::string(kHeader) + std::string(70000, 'x'),
+                     ":6: the line is longer than 65536 bytes: not a recording line"},
         BadRecording{"pointer_shape", std::string(kHeader) + "down 0 640\nframe 1 0.1 6\nend 1\n",
                      ":6: expected \"down POINTER X Y\" (POINTER a whole number, 0 or more)"},
         BadRecording{"tilt_range", std::string(kHeader) + "tilt 3\nframe 1 0.1 6\nend 1\n",
@@ -206,12 +219,37 @@ TEST_F(RecordingFile, MissingFileIsNamed) {
 }
 
 TEST_F(RecordingFile, CommentsBlankLinesAndWindowsLineEndsAreRead) {
-    const fs::path path = write(std::string(kHeader) + "\n# a note\r\ntilt 0\r\nframe 1 0.5 30\r\nend 1\r\n");
+    const fs::path path = write(std::string(kHeader) + "\n# a note\r\ntilt 0\r\nframe 1 0.05 3\r\nend 1\r\n");
     app::Recording r;
     std::string error;
     ASSERT_TRUE(app::readRecording(path, r, error)) << error;
     ASSERT_EQ(r.frames.size(), 1u);
-    EXPECT_EQ(r.frames[0].fixedSteps, 30);
+    EXPECT_EQ(r.frames[0].realSeconds, 0.05);  // the longest frame is still a frame
+    EXPECT_EQ(r.frames[0].fixedSteps, 3);
+}
+
+// Input that is no file of ours, or too large to be one, is refused with a plain reason before
+// it costs more memory than the largest recording would.
+TEST_F(RecordingFile, DevicesAndHugeFilesAreRefused) {
+    const std::string tooLarge = ": larger than 64 MiB: too large for a recording";
+    const fs::path sparse = dir_ / "huge.hrr";
+    std::ofstream(sparse, std::ios::binary) << kHeader;
+    fs::resize_file(sparse, app::kMaxRecordingBytes + 1);
+    const struct {
+        fs::path path;
+        std::string message;
+    } cases[] = {
+        {sparse, tooLarge},
+        {"/dev/zero", tooLarge},
+        {"/proc/self/mem", ": cannot read the recording: Input/output error"},
+        {dir_, ": cannot read the recording: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        app::Recording r;
+        std::string error;
+        EXPECT_FALSE(app::readRecording(c.path, r, error)) << c.path;
+        EXPECT_EQ(error, c.path.string() + c.message);
+    }
 }
 
 TEST(ScenesDigest, ChangesWithAnyScenesFileAndOnlyThen) {

@@ -67,6 +67,13 @@ run headless-frames TERM 143 --headless --frames 100000000 --save :memory:
 run script TERM 143 --script "$work/long.hrs" --save :memory:
 run autoplay INT 130 --headless --autoplay --save :memory:
 run window TERM 143 --save :memory:
+# A replay ends at a signal too: a kept session's start, then a million frames of the menu.
+{
+  sed '/^frame /,$d' "$(dirname "$0")/../replays/garage-purchase.hrr"
+  awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf "frame %d 0.016666666666666666 1\n", i; print "end 1000000" }'
+} >"$work/long.hrr"
+run replay TERM 143 --headless --replay "$work/long.hrr"
+run replay-int INT 130 --headless --replay "$work/long.hrr"
 # A file save: the store is closed cleanly and opens again.
 run save-file TERM 143 --headless --save "$work/progress.db"
 if ! "$game" --headless --frames 1 --save "$work/progress.db" --scenes "$scenes" >/dev/null 2>&1; then

@@ -2,7 +2,13 @@
 // minimap, ad banners and full-screen ads. Assertions read regions and colours of frames
 // drawn by the software renderer.
 
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/adsdk/banner_view.h"
@@ -12,6 +18,7 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_watch.h"
 #include "platform/engine/shape.h"
+#include "platform/engine/store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
 #include "tests/device/device_fixture.h"
@@ -180,6 +187,41 @@ TEST_F(RenderTest, SceneFileFaultsAreDrawnOverTheInterfaceUntilTheSceneLoads) {
     ASSERT_TRUE(engine.loadScene("Menu"));
     object("Canvas/Panel").setActive(true);
     EXPECT_TRUE(nearColour(draw(400, 180), kPanel)) << describe(screen.pixel(400, 180));
+}
+
+// A full disk during play: while the saved progress cannot be written the player sees why over
+// the game, and once a write succeeds again the message goes.
+TEST_F(RenderTest, AFailedSaveIsToldOverTheInterfaceUntilSavingWorksAgain) {
+    std::string folder = (std::filesystem::temp_directory_path() / "haulroad-render-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    std::string error;
+    std::unique_ptr<Store> store = Store::open(folder + "/progress.db", error);
+    ASSERT_NE(store, nullptr) << error;
+    engine.setStore(std::move(store));
+    load("Menu");
+    object("Canvas/Panel").setActive(true);
+    EXPECT_TRUE(nearColour(draw(400, 180), kPanel)) << describe(screen.pixel(400, 180));
+    {
+        // Files may not grow: writes fail as on a full disk.
+        const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit full = old;
+        full.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &full);
+        for (int i = 0; i < 200; ++i) engine.store().setInt("DayLevel" + std::to_string(i), 1);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_NE(engine.store().writeProblem(), "");
+    const Color over = draw(400, 180);
+    EXPECT_LT(over.r + over.g + over.b, 150) << "the interface shows through: " << describe(over);
+    EXPECT_GT(countColour(60, 110, 1160, 80, {255, 255, 255, 255}), 100);
+    engine.store().setInt("TotalCash", 5);
+    EXPECT_EQ(engine.store().writeProblem(), "");
+    EXPECT_TRUE(nearColour(draw(400, 180), kPanel)) << describe(screen.pixel(400, 180));
+    engine.setStore(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 class AdOverlayTest : public DeviceFixture {

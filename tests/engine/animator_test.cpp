@@ -40,6 +40,21 @@ TEST_F(AnimatorTest, ClipPlaysOnlyOnceEnabledAndStopsAtItsEnd) {
     EXPECT_EQ(object("Lift").position(), (Vec2{120.0f, 64.0f}));
 }
 
+TEST_F(AnimatorTest, EnablingAgainPlaysTheClipFromItsStart) {
+    lift().setEnabled(true);
+    frames(150);
+    EXPECT_EQ(object("Lift").position(), (Vec2{120.0f, 64.0f}));
+    lift().setEnabled(false);
+    frames(10);
+    lift().setEnabled(true);
+    EXPECT_EQ(object("Lift").position(), (Vec2{120.0f, 60.0f}));
+    frames(60);
+    EXPECT_NEAR(object("Lift").position().y, 62.0f, 0.1f);
+    // Enabling one that is already on goes on where it is.
+    lift().setEnabled(true);
+    EXPECT_NEAR(object("Lift").position().y, 62.0f, 0.1f);
+}
+
 TEST_F(AnimatorTest, ClipStandsStillWhileTheTimeScaleIsZero) {
     lift().setEnabled(true);
     engine.setTimeScale(0.0);

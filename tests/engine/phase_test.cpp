@@ -86,6 +86,46 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitTest,
                                            WaitCase{"zero_ends_while_frozen", 0.0, 0.0, 0, 1}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Starts its phase from inside a frame (its first per-frame step), as the routers start the
+// mission's phases from a contact or a tap.
+class StartsInAFrame : public Behaviour {
+  public:
+    Steps* steps = nullptr;
+    double seconds = 0.0;
+    void update() override {
+        if (started_) return;
+        started_ = true;
+        engine().phases().start(twoSteps(steps, seconds), gameObject());
+    }
+
+  private:
+    bool started_ = false;
+};
+
+class WaitInAFrameTest : public PhaseTest, public ::testing::WithParamInterface<WaitCase> {};
+
+// The frames are counted from the one whose per-frame step starts the run (frame 1): a 0 s
+// wait begun there still ends at the next frame, never in the frame that began it.
+TEST_P(WaitInAFrameTest, WaitStartedInsideAFrameEndsInTheFirstLaterFrameItHasRunOut) {
+    const WaitCase& c = GetParam();
+    engine.setTimeScale(c.timeScale);
+    auto& starter = host->addComponent<StartsInAFrame>();
+    starter.steps = &steps;
+    starter.seconds = c.seconds;
+    frames(1);
+    EXPECT_EQ(steps, Steps{"first"});
+    frames(c.framesBefore - 1);
+    EXPECT_EQ(steps.size(), 1u) << "ran early";
+    frames(c.framesUntil - c.framesBefore);
+    EXPECT_EQ(steps.size(), 2u) << "did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, WaitInAFrameTest,
+                         ::testing::Values(WaitCase{"one_second", 1.0, 1.0, 60, 61},
+                                           WaitCase{"zero_lasts_one_frame", 0.0, 1.0, 1, 2},
+                                           WaitCase{"zero_ends_while_frozen", 0.0, 0.0, 1, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PhaseTest, PauseFreezesAWaitWhichGoesOnForTheRest) {
     engine.phases().start(twoSteps(&steps, 1.0), *host);
     frames(30);
@@ -123,18 +163,25 @@ TEST_F(PhaseTest, RunsInterleaveOnlyAtWaits) {
 
 struct DropCase {
     const char* name;
-    void (*act)(Engine&, GameObject&);
+    void (*act)(Engine&, GameObject& truck);
+    bool onChild = false;  ///< the run is hosted by the truck's first child, not the truck
+    int framesFirst = 10;  ///< frames of the wait before the act
 };
 
 class DropTest : public PhaseTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(DropTest, RunIsDroppedAndNeverResumed) {
-    engine.phases().start(twoSteps(&steps, 1.0), *host);
-    frames(10);
+    engine.phases().start(twoSteps(&steps, 1.0), GetParam().onChild ? *host->child(0) : *host);
+    frames(GetParam().framesFirst);
     GetParam().act(engine, *host);
     frames(120);
     EXPECT_EQ(steps, Steps{"first"});
     EXPECT_EQ(engine.phases().runCount(), 0u);
+}
+
+void hideAndShow(Engine&, GameObject& truck) {
+    truck.setActive(false);
+    truck.setActive(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,25 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DropCase{"host_destroyed", [](Engine& e, GameObject& h) { e.destroy(h); }},
                       DropCase{"host_hidden", [](Engine&, GameObject& h) { h.setActive(false); }},
                       DropCase{"scene_unloaded", [](Engine& e, GameObject&) { e.loadScene("Menu"); }},
-                      DropCase{"scene_reloaded", [](Engine& e, GameObject&) { e.reloadActiveScene(); }}),
+                      DropCase{"scene_reloaded", [](Engine& e, GameObject&) { e.reloadActiveScene(); }},
+                      // Showing the host again does not revive a dropped run, at once or later.
+                      DropCase{"host_hidden_and_shown_at_once", hideAndShow, false, 0},
+                      DropCase{"host_hidden_and_shown_later", hideAndShow, false, 10},
+                      DropCase{"host_parent_hidden_and_shown", hideAndShow, true, 0}),
     [](const auto& p) { return std::string(p.param.name); });
-
-TEST_F(PhaseTest, HidingTheHostsParentDropsTheRun) {
-    GameObject* cab = host->child(0);
-    engine.phases().start(twoSteps(&steps, 1.0), *cab);
-    host->setActive(false);
-    host->setActive(true);
-    frames(120);
-    EXPECT_EQ(steps, Steps{"first"});
-}
-
-TEST_F(PhaseTest, HidingAndShowingAgainDoesNotRevive) {
-    engine.phases().start(twoSteps(&steps, 1.0), *host);
-    host->setActive(false);
-    host->setActive(true);
-    frames(120);
-    EXPECT_EQ(steps, Steps{"first"});
-}
 
 // A run hosted by the truck but acting on a controller elsewhere: removing the controller ends
 // the run, whatever becomes of the truck (before, the run resumed on the freed controller).

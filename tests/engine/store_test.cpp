@@ -186,9 +186,10 @@ class StoreFileTest : public testing::Test {
         // Parameterised names hold '/'; keep the folder one level deep so TearDown removes it all.
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::path(testing::TempDir()) / ("store_" + name + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of this test's own (mkdtemp): two suites at once never share one.
+        std::string pattern = (fs::path(testing::TempDir()) / ("store_" + name + "_XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir_ = pattern;
         listener_ = log::addListener([this](log::Level level, std::string_view text) {
             lines_.emplace_back(level, std::string(text));
         });
@@ -411,6 +412,21 @@ class FileSizeLimit {
     sighandler_t oldHandler_;
 };
 
+TEST_F(StoreFileTest, ANewSaveOnAFullDiskLeavesNoFileBehind) {
+    std::string error;
+    {
+        const FileSizeLimit full(0);
+        EXPECT_EQ(Store::open(path(), error), nullptr);
+    }
+    EXPECT_NE(error.find("cannot open the save file"), std::string::npos) << error;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+    // Once there is room the same path makes a save.
+    openOrFail(path())->setInt("TotalCash", 7);
+    EXPECT_EQ(openOrFail(path())->getInt("TotalCash"), 7);
+}
+
 TEST_F(StoreFileTest, FailedWriteIsLoggedAndNotPassedOn) {
     std::unique_ptr<Store> store = openOrFail(path());
     store->setInt("TotalCash", 1000);
@@ -475,6 +491,19 @@ void makeDatabase(const std::string& path, const std::vector<std::string>& state
     sqlite3_close(db);
 }
 
+// The same, in WAL mode, closed the way a killed program leaves it: what it wrote is only in
+// its -wal, the file itself holds no table yet.
+void makeDatabaseInItsLog(const std::string& path, const std::vector<std::string>& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (const std::string& sql : statements)
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
 struct DamagedSave {
     const char* name;
     // Puts the damaged file (or folder) at `path`; returns the path to open.
@@ -491,6 +520,9 @@ TEST_P(DamagedSaveTest, HasItsExpectedOutcome) {
     const DamagedSave& c = GetParam();
     const std::string target = c.make(path());
     const std::string before = fs::is_regular_file(target) ? readBytes(target) : "";
+    const bool hadLog = fs::exists(target + "-wal");
+    const std::string logBefore = hadLog ? readBytes(target + "-wal") : "";
+    const bool hadShm = fs::exists(target + "-shm");
     std::string error;
     std::unique_ptr<Store> store = Store::open(target, error);
     EXPECT_EQ(store != nullptr, c.opens) << error;
@@ -502,6 +534,13 @@ TEST_P(DamagedSaveTest, HasItsExpectedOutcome) {
     } else {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_NE(error.find(target), std::string::npos) << error;
+        // A refused open leaves no journal behind, beside the path or beside what it points at.
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(target, ec);
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            EXPECT_FALSE(fs::exists(target + suffix)) << target + suffix;
+            EXPECT_FALSE(fs::exists(real.string() + suffix)) << real.string() + suffix;
+        }
     }
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -519,8 +558,12 @@ TEST_P(DamagedSaveTest, HasItsExpectedOutcome) {
         // (a damaged save in WAL mode may get an empty -wal while SQLite reads it).
         EXPECT_EQ(readBytes(aside[0]), before);
         if (std::string(c.asideLabel) == "foreign") {
-            EXPECT_FALSE(fs::exists(aside[0].string() + "-wal"));
-            EXPECT_FALSE(fs::exists(aside[0].string() + "-shm"));
+            // Its -wal goes with it untouched, as part of it.
+            EXPECT_EQ(fs::exists(aside[0].string() + "-wal"), hadLog);
+            if (hadLog) {
+                EXPECT_EQ(readBytes(aside[0].string() + "-wal"), logBefore);
+            }
+            EXPECT_EQ(fs::exists(aside[0].string() + "-shm"), hadShm);
         }
     } else {
         EXPECT_TRUE(aside.empty());
@@ -536,76 +579,116 @@ TEST_P(DamagedSaveTest, HasItsExpectedOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, DamagedSaveTest,
-    testing::Values(DamagedSave{"ZeroLength",
-                                [](const std::string& p) {
-                                    writeBytes(p, "");
-                                    return p;
-                                },
-                                true, "", "is empty (0 bytes)", ""},
-                    DamagedSave{"RandomBytes",
-                                [](const std::string& p) {
-                                    writeBytes(p, garbage(3000));
-                                    return p;
-                                },
-                                true, "corrupt", "is corrupt", ""},
-                    DamagedSave{"Truncated",
-                                [](const std::string& p) {
-                                    {
-                                        std::unique_ptr<Store> store = openOrFail(p);
-                                        for (int i = 0; i < 400; ++i)
-                                            store->setInt("DayLevel" + std::to_string(i), 1);
-                                    }
-                                    std::error_code ec;
-                                    fs::remove(p + "-wal", ec);  // only the main file, cut short
-                                    writeBytes(p, readBytes(p).substr(0, 4096 + 2048));
-                                    return p;
-                                },
-                                true, "corrupt", "is corrupt", ""},
-                    DamagedSave{"ForeignSchema",
-                                [](const std::string& p) {
-                                    makeDatabase(p, {"CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)",
-                                                     "INSERT INTO users (name) VALUES ('ann')"});
-                                    return p;
-                                },
-                                true, "foreign", "it holds users", ""},
-                    DamagedSave{"ForeignBesideOurTable",
-                                [](const std::string& p) {
-                                    makeDatabase(
-                                        p, {"CREATE TABLE progress (key TEXT PRIMARY KEY, value INTEGER)",
-                                            "CREATE TABLE orders (id INTEGER)"});
-                                    return p;
-                                },
-                                true, "foreign", "it holds orders, progress", ""},
-                    DamagedSave{
-                        "ForeignInWalMode",
-                        [](const std::string& p) {
-                            makeDatabase(p, {"PRAGMA journal_mode=WAL", "CREATE TABLE notes (text TEXT)"});
-                            return p;
-                        },
-                        true, "foreign", "it holds notes", ""},
-                    DamagedSave{"OurTableOfAnotherShape",
-                                [](const std::string& p) {
-                                    makeDatabase(p, {"CREATE TABLE progress (name TEXT, score REAL)"});
-                                    return p;
-                                },
-                                true, "foreign", "another shape", ""},
-                    DamagedSave{"EmptyDatabase",
-                                [](const std::string& p) {
-                                    makeDatabase(p, {"PRAGMA user_version=0", "VACUUM"});
-                                    return p;
-                                },
-                                true, "", "", ""},
-                    DamagedSave{"Directory",
-                                [](const std::string& p) {
-                                    fs::create_directories(p);
-                                    return p;
-                                },
-                                false, "", "", "cannot open the save file"},
-                    DamagedSave{"MissingFolder",
-                                [](const std::string& p) {
-                                    return (fs::path(p).parent_path() / "gone" / "progress.db").string();
-                                },
-                                false, "", "", "does not exist"}),
+    testing::Values(
+        DamagedSave{"ZeroLength",
+                    [](const std::string& p) {
+                        writeBytes(p, "");
+                        return p;
+                    },
+                    true, "", "is empty (0 bytes)", ""},
+        DamagedSave{"RandomBytes",
+                    [](const std::string& p) {
+                        writeBytes(p, garbage(3000));
+                        return p;
+                    },
+                    true, "corrupt", "is corrupt", ""},
+        DamagedSave{"Truncated",
+                    [](const std::string& p) {
+                        {
+                            std::unique_ptr<Store> store = openOrFail(p);
+                            for (int i = 0; i < 400; ++i) store->setInt("DayLevel" + std::to_string(i), 1);
+                        }
+                        std::error_code ec;
+                        fs::remove(p + "-wal", ec);  // only the main file, cut short
+                        writeBytes(p, readBytes(p).substr(0, 4096 + 2048));
+                        return p;
+                    },
+                    true, "corrupt", "is corrupt", ""},
+        DamagedSave{"ForeignSchema",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)",
+                                         "INSERT INTO users (name) VALUES ('ann')"});
+                        return p;
+                    },
+                    true, "foreign", "it holds users", ""},
+        DamagedSave{"ForeignBesideOurTable",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"CREATE TABLE progress (key TEXT PRIMARY KEY, value INTEGER)",
+                                         "CREATE TABLE orders (id INTEGER)"});
+                        return p;
+                    },
+                    true, "foreign", "it holds orders, progress", ""},
+        DamagedSave{"ForeignInWalMode",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"PRAGMA journal_mode=WAL", "CREATE TABLE notes (text TEXT)"});
+                        return p;
+                    },
+                    true, "foreign", "it holds notes", ""},
+        DamagedSave{"ForeignOnlyInItsLog",
+                    [](const std::string& p) {
+                        makeDatabaseInItsLog(
+                            p, {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('keep me')"});
+                        return p;
+                    },
+                    true, "foreign", "it holds notes", ""},
+        DamagedSave{"ForeignViewOnly",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"CREATE VIEW totals AS SELECT 1 AS total"});
+                        return p;
+                    },
+                    true, "foreign", "it holds the view totals", ""},
+        DamagedSave{"ForeignApplicationIdOnly",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"PRAGMA application_id=1234", "VACUUM"});
+                        return p;
+                    },
+                    true, "foreign", "it holds the application id 1234", ""},
+        DamagedSave{"ForeignTriggerBesideOurTable",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"CREATE TABLE progress (key TEXT PRIMARY KEY, value INTEGER)",
+                                         "CREATE TRIGGER stamp AFTER INSERT ON progress BEGIN "
+                                         "SELECT 1; END"});
+                        return p;
+                    },
+                    true, "foreign", "it holds progress, the trigger stamp", ""},
+        DamagedSave{"OurSaveWithItsLog",
+                    [](const std::string& p) {
+                        makeDatabaseInItsLog(
+                            p, {"CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
+                                "NOT NULL) WITHOUT ROWID",
+                                "INSERT INTO progress VALUES ('DayLevel3', 1)"});
+                        return p;
+                    },
+                    true, "", "", ""},
+        DamagedSave{"OurTableOfAnotherShape",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"CREATE TABLE progress (name TEXT, score REAL)"});
+                        return p;
+                    },
+                    true, "foreign", "another shape", ""},
+        DamagedSave{"EmptyDatabase",
+                    [](const std::string& p) {
+                        makeDatabase(p, {"PRAGMA user_version=0", "VACUUM"});
+                        return p;
+                    },
+                    true, "", "", ""},
+        DamagedSave{"Directory",
+                    [](const std::string& p) {
+                        fs::create_directories(p);
+                        return p;
+                    },
+                    false, "", "", "cannot open the save file"},
+        DamagedSave{"CharacterDevice",
+                    [](const std::string& p) {
+                        fs::create_symlink("/dev/zero", p);
+                        return p;
+                    },
+                    false, "", "", "it is not a regular file"},
+        DamagedSave{"MissingFolder",
+                    [](const std::string& p) {
+                        return (fs::path(p).parent_path() / "gone" / "progress.db").string();
+                    },
+                    false, "", "", "does not exist"}),
     [](const testing::TestParamInfo<DamagedSave>& row) { return std::string(row.param.name); });
 
 TEST_F(StoreFileTest, ReadOnlyFileIsRefused) {

@@ -64,5 +64,26 @@ TEST(TraceFile, EventWithBadBytesIsWrittenAndLaterEventsToo) {
     std::filesystem::remove(file);
 }
 
+// A trace file that stops taking lines (a full disk) says so once, names where it was cut, and
+// the trace goes on for its listeners.
+TEST(TraceFile, AFullDiskIsToldWithTheFrameItEndsBefore) {
+    Trace trace;
+    std::string error;
+    ASSERT_TRUE(trace.open("/dev/full", error)) << error;
+    EXPECT_EQ(trace.writeError(), "");
+    int heard = 0;
+    const int listener = trace.addListener([&](const TraceEvent&) { ++heard; });
+    trace.setClock(7, 0.1);
+    trace.record("scene", {{"name", "MainMenu"}});
+    EXPECT_EQ(trace.writeError(),
+              "cannot write the trace file /dev/full: No space left on device; it ends before frame 7");
+    trace.setClock(8, 0.2);
+    trace.record("scene", {{"name", "Garage"}});
+    EXPECT_EQ(trace.writeError(),
+              "cannot write the trace file /dev/full: No space left on device; it ends before frame 7");
+    EXPECT_EQ(heard, 2);
+    trace.removeListener(listener);
+}
+
 }  // namespace
 }  // namespace hr

@@ -165,77 +165,126 @@ int trialsFromEnvironment() {
     return n > 0 ? n : 20;
 }
 
-TEST(PurchaseKill, EveryKillLeavesWholeActsOnly) {
-    std::vector<int> prices;
-    {
-        Engine engine;
-        app::installModules(engine);
-        std::string error;
-        ASSERT_TRUE(engine.setScenesDir(scenesDir(), error)) << error;
-        engine.setStore(Store::open(":memory:", error));
-        GarageShop* shop = loadGarage(engine);
-        ASSERT_NE(shop, nullptr);
-        prices = shop->VehiclePrice;
+std::vector<int> garagePrices() {
+    Engine engine;
+    app::installModules(engine);
+    std::string error;
+    if (!engine.setScenesDir(scenesDir(), error)) return {};
+    engine.setStore(Store::open(":memory:", error));
+    GarageShop* shop = loadGarage(engine);
+    return shop != nullptr ? shop->VehiclePrice : std::vector<int>{};
+}
+
+struct Trial {
+    bool killed = false;  ///< false: the child played every act (the chosen sync never came)
+    std::string failure;  ///< empty when the file holds whole acts only
+};
+
+// Plays `acts` in a child on a fresh file in `dir`, killed at sync `killAtSync` (1 is the first
+// sync of the child) or, when it is 0, after `delay`; then checks what the file holds.
+Trial runTrial(const fs::path& dir, const std::vector<Act>& acts, int killAtSync,
+               std::chrono::microseconds delay, const std::vector<int>& prices) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "progress.db").string();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {false, "pipe failed"};
+    const pid_t child = fork();
+    if (child == -1) return {false, "fork failed"};
+    if (child == 0) {
+        close(pipeEnds[0]);
+        play(path, acts, pipeEnds[1], killAtSync);
     }
-    const fs::path dir = fs::path(testing::TempDir()) / ("kill_" + std::to_string(getpid()));
+    close(pipeEnds[1]);
+    if (killAtSync == 0) {
+        std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return {false, "waitpid failed"};
+    std::size_t reported = 0;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        reported += static_cast<std::size_t>(n);
+    close(pipeEnds[0]);
+    if (killAtSync > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return {false, ""};
+    if (!WIFSIGNALED(status)) return {false, "the child ended with status " + std::to_string(status)};
+    const std::string check = integrity(path);
+    std::string error;
+    std::unique_ptr<Store> store = Store::open(path, error);
+    if (check != "ok" || store == nullptr) return {true, "integrity " + check + "; " + error};
+    State saved;
+    for (const auto& [k, v] : store->entries()) saved[k] = v;
+    const State after = expected(acts, reported, prices);
+    const State afterNext = expected(acts, reported + 1, prices);
+    if (saved != after && saved != afterNext)
+        return {true, std::to_string(reported) + " acts reported\n  saved:    " + show(saved) +
+                          "\n  expected: " + show(after) + "\n  or:       " + show(afterNext)};
+    return {true, ""};
+}
+
+// A folder of the test's own, made afresh (two suites at once never share one).
+fs::path trialDir(const std::string& name) {
+    std::string pattern = (fs::path(testing::TempDir()) / (name + "_XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+TEST(PurchaseKill, EveryKillLeavesWholeActsOnly) {
+    const std::vector<int> prices = garagePrices();
+    ASSERT_FALSE(prices.empty());
+    const fs::path dir = trialDir("kill");
+    ASSERT_FALSE(dir.empty());
     const int trials = trialsFromEnvironment();
     std::mt19937 rng(20261230);
     int failures = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const std::string path = (dir / "progress.db").string();
         const std::vector<Act> acts = plan(1000u + static_cast<unsigned>(trial), 20000);
         // Odd trials die at a chosen sync (the first hundred cover every act of a purchase);
         // even trials at a random moment.
         const int killAtSync = trial % 2 == 1 ? 1 + static_cast<int>(rng() % 60) : 0;
         const auto delay = std::chrono::microseconds(rng() % 400000);
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            play(path, acts, pipeEnds[1], killAtSync);
-        }
-        close(pipeEnds[1]);
-        if (killAtSync == 0) {
-            std::this_thread::sleep_for(delay);
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        std::size_t reported = 0;
-        char buffer[256];
-        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            reported += static_cast<std::size_t>(n);
-        close(pipeEnds[0]);
-        if (!WIFSIGNALED(status)) {
-            ADD_FAILURE() << "trial " << trial << ": the child ended with status " << status;
-            ++failures;
-            continue;
-        }
-        const std::string check = integrity(path);
-        std::string error;
-        std::unique_ptr<Store> store = Store::open(path, error);
-        if (check != "ok" || store == nullptr) {
-            ADD_FAILURE() << "trial " << trial << ": integrity " << check << "; " << error;
-            ++failures;
-            continue;
-        }
-        State saved;
-        for (const auto& [k, v] : store->entries()) saved[k] = v;
-        const State after = expected(acts, reported, prices);
-        const State afterNext = expected(acts, reported + 1, prices);
-        if (saved != after && saved != afterNext) {
-            ADD_FAILURE() << "trial " << trial << " (kill at sync " << killAtSync << ", " << reported
-                          << " acts reported)\n  saved:    " << show(saved) << "\n  expected: " << show(after)
-                          << "\n  or:       " << show(afterNext);
+        const Trial t = runTrial(dir, acts, killAtSync, delay, prices);
+        if (!t.failure.empty() || !t.killed) {
+            ADD_FAILURE() << "trial " << trial << " (kill at sync " << killAtSync
+                          << "): " << (t.failure.empty() ? "the child was not killed" : t.failure);
             ++failures;
         }
     }
     fs::remove_all(dir);
     std::printf("kill test: %d trials, %d failures\n", trials, failures);
+}
+
+// Random kill points seldom land inside a purchase; these short plans are killed at every one
+// of their syncs in turn, so every sync of every purchase (the garage's own first purchase of
+// the free truck, a bought truck, a refused one, one already owned) is a kill point.
+TEST(PurchaseKill, KillAtEverySyncOfPurchases) {
+    const std::vector<int> prices = garagePrices();
+    ASSERT_EQ(prices.size(), 5u);
+    using K = Act::Kind;
+    std::vector<Act> buyOne;  // coins until truck 1 can be bought, then buy it
+    for (int cash = 0; cash < prices[1]; cash += 500) buyOne.push_back({K::Coin, 500});
+    buyOne.push_back({K::Buy, 1});
+    std::vector<Act> mixed = {{K::Buy, 2}, {K::Coin, 300}, {K::Level, 4}};
+    for (int cash = 300; cash < prices[2]; cash += 500) mixed.push_back({K::Coin, 500});
+    mixed.insert(mixed.end(), {{K::Buy, 2}, {K::Level, 5}, {K::Buy, 2}, {K::Coin, 500}});
+    const struct {
+        const char* name;
+        std::vector<Act> acts;
+    } plans[] = {{"buy one truck", buyOne}, {"refused, bought, owned", mixed}};
+    const fs::path dir = trialDir("kill_every_sync");
+    ASSERT_FALSE(dir.empty());
+    for (const auto& p : plans) {
+        int sync = 1;
+        for (;; ++sync) {
+            const Trial t = runTrial(dir, p.acts, sync, {}, prices);
+            EXPECT_EQ(t.failure, "") << p.name << ", kill at sync " << sync;
+            if (!t.killed) break;
+        }
+        // Every act saves at least once, so the sweep went past each of them.
+        EXPECT_GT(sync, static_cast<int>(p.acts.size())) << p.name;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

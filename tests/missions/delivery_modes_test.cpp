@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "missions/cargo_bay.h"
@@ -17,7 +18,11 @@ namespace {
 struct ModeCase {
     const char* name;
     const ModeRow* mode;
+    const char* levelKey;  ///< the key a completed level 1 of this mode is saved under
 };
+
+// Every mode's saved key of a completed level 1; no mode may write another mode's key.
+const char* const kLevelOneKeys[] = {"DayLevel1", "SnowLevel1", "RainyLevel1", "CityLevels1"};
 
 class ModeRowTest : public MissionFixture, public ::testing::WithParamInterface<ModeCase> {
   protected:
@@ -39,12 +44,12 @@ TEST_P(ModeRowTest, CompletingWritesOnlyThisModesKeyOfTheLevel) {
     frames(1);
     EXPECT_TRUE(active("UI/CompletePanel"));
     EXPECT_EQ(engine.timeScale(), 0.0);
-    EXPECT_EQ(stored(std::string(mode().progressPrefix) + "1"), 1);
-    for (const ModeRow* other : modeRows()) {
-        if (other->progressPrefix == nullptr) continue;
-        EXPECT_FALSE(hasKey(std::string(other->progressPrefix) + "0")) << other->name;
-        if (other != &mode()) {
-            EXPECT_FALSE(hasKey(std::string(other->progressPrefix) + "1")) << other->name;
+    EXPECT_EQ(stored(GetParam().levelKey), 1);
+    for (const char* key : kLevelOneKeys) {
+        const std::string levelZero = std::string(key, std::strlen(key) - 1) + "0";
+        EXPECT_FALSE(hasKey(levelZero)) << levelZero;
+        if (std::string(key) != GetParam().levelKey) {
+            EXPECT_FALSE(hasKey(key)) << key;
         }
     }
 }
@@ -68,8 +73,10 @@ TEST_P(ModeRowTest, NextRaisesOnlyThisModesLevelAndStartsOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeRowTest,
-                         ::testing::Values(ModeCase{"day", &kDayMode}, ModeCase{"snow", &kSnowMode},
-                                           ModeCase{"rain", &kRainMode}, ModeCase{"city", &kCityMode}),
+                         ::testing::Values(ModeCase{"day", &kDayMode, "DayLevel1"},
+                                           ModeCase{"snow", &kSnowMode, "SnowLevel1"},
+                                           ModeCase{"rain", &kRainMode, "RainyLevel1"},
+                                           ModeCase{"city", &kCityMode, "CityLevels1"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 class DeliveryModeTest : public ModeRowTest {};
@@ -87,8 +94,34 @@ TEST_P(DeliveryModeTest, CheckpointOpensTheLevelsGateAndArrivalItsDoor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DeliveryModeTest,
-                         ::testing::Values(ModeCase{"day", &kDayMode}, ModeCase{"snow", &kSnowMode},
-                                           ModeCase{"rain", &kRainMode}),
+                         ::testing::Values(ModeCase{"day", &kDayMode, "DayLevel1"},
+                                           ModeCase{"snow", &kSnowMode, "SnowLevel1"},
+                                           ModeCase{"rain", &kRainMode, "RainyLevel1"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- weather: the snow and the rain are switched by their zones alike
+
+class WeatherTest : public ModeRowTest {};
+
+TEST_P(WeatherTest, WeatherShowsWhatTheLastWeatherZoneAskedFor) {
+    play(1);
+    ASSERT_TRUE(active("Weather"));
+    GameObject& off = object(zone(1, "WeatherOff"));
+    GameObject& on = object(zone(1, "WeatherOn"));
+    enter("Trucks/Truck0", zone(1, "WeatherOff"));
+    enter("Trucks/Truck0", zone(1, "WeatherOff"));
+    EXPECT_FALSE(active("Weather"));
+    EXPECT_FALSE(off.isDestroyed());
+    enter("Trucks/Truck0", zone(1, "WeatherOn"));
+    EXPECT_TRUE(active("Weather"));
+    enter("Trucks/Truck0", zone(1, "WeatherOn"));
+    EXPECT_TRUE(active("Weather"));
+    EXPECT_FALSE(on.isDestroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WeatherTest,
+                         ::testing::Values(ModeCase{"snow", &kSnowMode, "SnowLevel1"},
+                                           ModeCase{"rain", &kRainMode, "RainyLevel1"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---- snow
@@ -120,16 +153,6 @@ TEST_F(SnowTest, PoliceZoneStartsNothing) {
     EXPECT_FALSE(active("UI/Post/Police2"));
 }
 
-TEST_F(SnowTest, WeatherShowsWhatTheLastWeatherZoneAskedFor) {
-    GameObject& off = object("Levels/Level1/WeatherOff");
-    enter("Trucks/Truck0", "Levels/Level1/WeatherOff");
-    enter("Trucks/Truck0", "Levels/Level1/WeatherOff");
-    EXPECT_FALSE(active("Weather"));
-    EXPECT_FALSE(off.isDestroyed());
-    enter("Trucks/Truck0", "Levels/Level1/WeatherOn");
-    EXPECT_TRUE(active("Weather"));
-}
-
 TEST_F(SnowTest, OnePanelServesEveryLevelAndTheChoiceShowsCheckpoint2) {
     GameObject& truck = object("Trucks/Truck0");
     component<CargoBay>("Bay").onTriggerExit(truck);
@@ -140,6 +163,38 @@ TEST_F(SnowTest, OnePanelServesEveryLevelAndTheChoiceShowsCheckpoint2) {
     EXPECT_TRUE(active("Levels/Level1/GoodsCoins"));
     EXPECT_FALSE(active("Levels/Level0/Checkpoint2"));
 }
+
+struct BayLeaver {
+    const char* name;
+    const char* tag;  ///< the tag of what leaves the bay; "" for the selected truck itself
+    bool holds;       ///< whether the truck is held and the cargo choice shown
+};
+
+class BayLeaverTest : public MissionFixture, public ::testing::WithParamInterface<BayLeaver> {};
+
+// Only the truck leaving the loading bay holds it for the cargo choice; a traffic car, a
+// piece of cargo or any other tagged object passing out of the bay does nothing.
+TEST_P(BayLeaverTest, OnlyTheTruckLeavingTheBayHoldsIt) {
+    kSnowMode.level() = 1;
+    load("SnowMode");
+    GameObject* leaver = &object("Trucks/Truck0");
+    if (*GetParam().tag != '\0') {
+        leaver = &engine.createObject("Passer");
+        leaver->setTag(GetParam().tag);
+    }
+    effects.clear();
+    component<CargoBay>("Bay").onTriggerExit(*leaver);
+    EXPECT_EQ(active("UI/BayPanel"), GetParam().holds);
+    const std::vector<std::string> held = {"drag 20", "show BayPanel"};
+    EXPECT_EQ(effects, GetParam().holds ? held : std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leavers, BayLeaverTest,
+                         ::testing::Values(BayLeaver{"TheTruck", "", true},
+                                           BayLeaver{"TrafficCar", "Enemy", false},
+                                           BayLeaver{"Cargo", "props", false},
+                                           BayLeaver{"Untagged", "Untagged", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- rain
 
@@ -187,13 +242,6 @@ TEST_F(RainTest, PoliceZoneIsRemovedThenHoldsTheTruck) {
     EXPECT_EQ(effects.front(), "destroy Post");
     seconds(12);
     EXPECT_TRUE(active("UI/Post/Police3"));
-}
-
-TEST_F(RainTest, RainZonesSwitchTheRain) {
-    enter("Trucks/Truck0", "Levels/Level1/WeatherOff");
-    EXPECT_FALSE(active("Weather"));
-    enter("Trucks/Truck0", "Levels/Level1/WeatherOn");
-    EXPECT_TRUE(active("Weather"));
 }
 
 }  // namespace

@@ -39,6 +39,18 @@ TEST_F(ParkingTest, TheDriverOpensThenTheStartButtonGivesTheControls) {
     EXPECT_EQ(effects, (Effects{"hide StartButton", "show HUD"}));
 }
 
+// Each of the four drivers of the garage walks as their own figure, and only theirs.
+TEST_F(ParkingTest, EachDriverWalksAsTheirOwnFigure) {
+    for (int driver = 0; driver < 4; ++driver) {
+        play(driver);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(object("Levels/Level1/Drivers/Driver" + std::to_string(i)).activeSelf(), i == driver)
+                << "driver " << driver << ", figure " << i;
+        seconds(5.5);
+        EXPECT_FALSE(object("Levels/Level1/Drivers/Driver" + std::to_string(driver)).activeSelf()) << driver;
+    }
+}
+
 TEST_F(ParkingTest, ADriverWithoutAFigureStillGetsTheStartButton) {
     for (int driver : {-1, 4}) {
         play(driver);

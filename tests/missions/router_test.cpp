@@ -17,55 +17,96 @@ namespace {
 
 using Remove = RouterRow::Remove;
 using Weather = RouterRow::Weather;
-using Rows = std::vector<RouterRow>;
 
-struct RowsCase {
-    const RouterInfo* router;
-    const char* managerClass;
-    Rows rows;
+// ---- every router at work: what entering each zone of its level does, on each mode's fixture
+
+struct RouterZoneCase {
+    const char* name;
+    const char* scene;
+    const char* zone;
+    bool removed;
+    std::vector<std::string> effects;  ///< what the contact does at once, in order
 };
 
-std::string describe(const RouterRow& r) {
-    std::ostringstream s;
-    s << r.tag << ": phase '" << r.phase << "', remove " << static_cast<int>(r.remove) << ", cash " << r.cash
-      << ", weather " << static_cast<int>(r.weather);
-    return s.str();
+class RouterZoneTest : public MissionFixture, public ::testing::WithParamInterface<RouterZoneCase> {};
+
+TEST_P(RouterZoneTest, EntryDoesWhatItsZoneStandsFor) {
+    const RouterZoneCase& c = GetParam();
+    load(c.scene);
+    GameObject& zone = object(std::string("Levels/Level0/") + c.zone);
+    enter("Trucks/Truck0", std::string("Levels/Level0/") + c.zone);
+    EXPECT_EQ(effects, c.effects);
+    EXPECT_EQ(zone.isDestroyed(), c.removed);
 }
 
-class RouterRowsTest : public ::testing::TestWithParam<RowsCase> {};
+using E = std::vector<std::string>;
+const E kComplete = {"enginevolume 0", "hide HUD", "drag 10"};
+const E kFail = {"drag 20", "enginevolume 0", "hide HUD"};
+const E kLoad = {"hide HUD", "drag 10", "destroy LoadZone"};
+const E kLastPost = {"hide HUD", "drag 10", "show Black", "destroy LastPost"};
 
-TEST_P(RouterRowsTest, RowsAreTestedInThisOrder) {
-    const RowsCase& c = GetParam();
-    EXPECT_EQ(std::string(c.router->managerClass), c.managerClass);
-    std::vector<std::string> actual, expected;
-    for (const RouterRow& r : c.router->rows) actual.push_back(describe(r));
-    for (const RouterRow& r : c.rows) expected.push_back(describe(r));
-    EXPECT_EQ(actual, expected);
-}
-
-const Rows kDeliveryHead = {
-    {"complete", "complete"},        {"fail", "fail"},
-    {"Load", "Load", Remove::After}, {"checkpoint1", "checkpoint", Remove::After},
-    {"map", {}, Remove::Before},
-};
-
-Rows join(std::initializer_list<Rows> parts) {
-    Rows all;
-    for (const Rows& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-const Rows kDeliveryTail = {
-    {"lastchoki", "DriverReached", Remove::After},
-    {"props", {}, Remove::After, 500},
-    {"animals", {}, Remove::After, 300},
-};
-
-INSTANTIATE_TEST_SUITE_P(Routers, RouterRowsTest,
-                         ::testing::Values(RowsCase{
-                             &kPlayerRouter, "DayMode",
-                             join({kDeliveryHead, {{"choki", "Choki", Remove::Before}}, kDeliveryTail})}),
-                         [](const auto& p) { return std::string(p.param.router->router); });
+INSTANTIATE_TEST_SUITE_P(
+    Routers, RouterZoneTest,
+    ::testing::Values(
+        // Snow: the delivery road without police posts, and the snow switched by its zones.
+        RouterZoneCase{"snow_complete", "SnowMode", "Goal", false, kComplete},
+        RouterZoneCase{"snow_fail", "SnowMode", "Water", false, kFail},
+        RouterZoneCase{"snow_load", "SnowMode", "LoadZone", true, kLoad},
+        RouterZoneCase{"snow_checkpoint",
+                       "SnowMode",
+                       "Checkpoint",
+                       true,
+                       {"drag 10", "hide HUD", "animator StartRoom on", "show CutCam",
+                        "camera MainCamera off", "show CargoPanel", "destroy Checkpoint"}},
+        RouterZoneCase{"snow_map", "SnowMode", "Marker", true, {"destroy Marker"}},
+        RouterZoneCase{"snow_post_does_nothing", "SnowMode", "Post", false, {}},
+        RouterZoneCase{"snow_last_post", "SnowMode", "LastPost", true, kLastPost},
+        RouterZoneCase{"snow_goods", "SnowMode", "Goods", true, {"store TotalCash 500", "destroy Goods"}},
+        RouterZoneCase{"snow_animals", "SnowMode", "Cattle", true, {"store TotalCash 300", "destroy Cattle"}},
+        RouterZoneCase{"snow_off", "SnowMode", "WeatherOff", false, {"hide Weather"}},
+        RouterZoneCase{"snow_on", "SnowMode", "WeatherOn", false, {"show Weather"}},
+        // Rain: the whole delivery road, police included, and the rain switched by its zones.
+        RouterZoneCase{"rain_complete", "RainyMode", "Goal", false, kComplete},
+        RouterZoneCase{"rain_fail", "RainyMode", "Water", false, kFail},
+        RouterZoneCase{"rain_load", "RainyMode", "LoadZone", true, kLoad},
+        RouterZoneCase{"rain_checkpoint",
+                       "RainyMode",
+                       "Checkpoint",
+                       true,
+                       {"drag 10", "hide HUD", "animator StartRoom on", "show CutCam", "camera Cam off",
+                        "show CargoPanel", "destroy Checkpoint"}},
+        RouterZoneCase{"rain_map", "RainyMode", "Marker", true, {"destroy Marker"}},
+        RouterZoneCase{"rain_post_removed_first",
+                       "RainyMode",
+                       "Post",
+                       true,
+                       {"destroy Post", "hide HUD", "drag 20", "animator Post on", "animator Police1 on"}},
+        RouterZoneCase{"rain_last_post", "RainyMode", "LastPost", true, kLastPost},
+        RouterZoneCase{"rain_goods", "RainyMode", "Goods", true, {"store TotalCash 500", "destroy Goods"}},
+        RouterZoneCase{
+            "rain_animals", "RainyMode", "Cattle", true, {"store TotalCash 300", "destroy Cattle"}},
+        RouterZoneCase{"rain_off", "RainyMode", "WeatherOff", false, {"hide Weather"}},
+        RouterZoneCase{"rain_on", "RainyMode", "WeatherOn", false, {"show Weather"}},
+        // City: the load zone goes before its phase; no posts, no coins on the city's trucks.
+        RouterZoneCase{"city_complete", "CityMode", "Goal", false, kComplete},
+        RouterZoneCase{"city_fail", "CityMode", "Water", false, kFail},
+        RouterZoneCase{"city_load_removed_first",
+                       "CityMode",
+                       "LoadZone",
+                       true,
+                       {"destroy LoadZone", "drag 20", "show Black"}},
+        RouterZoneCase{"city_checkpoint",
+                       "CityMode",
+                       "Checkpoint",
+                       true,
+                       {"drag 20", "hide HUD", "animator Guard on", "show CutCam", "show CargoPanel0",
+                        "camera MainCamera off", "destroy Checkpoint"}},
+        RouterZoneCase{"city_map", "CityMode", "Marker", true, {"destroy Marker"}},
+        RouterZoneCase{"city_post_does_nothing", "CityMode", "Post", false, {}},
+        RouterZoneCase{"city_last_post_does_nothing", "CityMode", "LastPost", false, {}},
+        RouterZoneCase{"city_goods_do_nothing", "CityMode", "Goods", false, {}},
+        RouterZoneCase{"city_animals_do_nothing", "CityMode", "Cattle", false, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RouterInfosTest, EveryRouterIsListedForTheSceneCheck) {
     std::vector<std::string> names;

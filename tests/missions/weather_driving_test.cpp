@@ -82,7 +82,8 @@ TEST_P(WeatherDrivingTest, SnowSlidesAndStopsLaterThanRainAndRainThanADryDay) {
     EXPECT_LT(snow.stoppingDistance, 28.0f) << "truck " << vehicle;
 }
 
-INSTANTIATE_TEST_SUITE_P(GarageTrucks, WeatherDrivingTest, ::testing::Values(0, 4));
+// Every garage truck: each has its own row in each road's scene.
+INSTANTIATE_TEST_SUITE_P(GarageTrucks, WeatherDrivingTest, ::testing::Range(0, 5));
 
 }  // namespace
 }  // namespace hr::test

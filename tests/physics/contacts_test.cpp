@@ -259,6 +259,38 @@ TEST_F(ContactsTest, AHiddenWallLeavesBox2dsWorldAndBlocksAgainWhenShown) {
     EXPECT_LT(truck().position().y, -55.0f);
 }
 
+struct ChildColliderCase {
+    const char* name;
+    bool childShown;
+    float stopY;  ///< where the truck's centre comes to rest, driven south at the wall
+};
+
+class ChildColliderTest : public ContactsTest, public ::testing::WithParamInterface<ChildColliderCase> {};
+
+// A collider on a child without a body of its own is part of its parent's body: it blocks
+// while shown, and a hidden one stops touching anything though the body goes on.
+TEST_P(ChildColliderTest, AChildColliderBlocksOnlyWhileShown) {
+    GameObject& plough = truck().addChild("Plough");
+    plough.setLocalPosition({8.0f, 0.0f});  // 8 m ahead of the truck's centre
+    plough.addComponent<BoxCollider>().size = {2.0f, 2.0f};
+    truck().setPosition({-40.0f, 0.0f});  // nose first at the wall, clear of the traffic
+    truck().setRotation(-90.0f);
+    frames(1);
+    plough.setActive(GetParam().childShown);
+    for (int i = 0; i < 420; ++i) {  // 7 s at 15 m/s: well past the wall
+        truckBody().setLinearDrag(0.0f);
+        truckBody().setVelocity({0.0f, -15.0f});
+        frames(1);
+    }
+    // The wall's top edge is at y = -79; the truck's nose is 3 m ahead, the plough's 9 m.
+    EXPECT_NEAR(truck().position().y, GetParam().stopY, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Children, ChildColliderTest,
+                         ::testing::Values(ChildColliderCase{"ShownChildHitsTheWall", true, -70.0f},
+                                           ChildColliderCase{"HiddenChildPassesThrough", false, -76.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(ContactsTest, NoContactWhileTheTimeScaleIsZero) {
     engine.setTimeScale(0.0);
     driveInto("ZoneA");

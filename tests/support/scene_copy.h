@@ -3,6 +3,7 @@
 // of a real scene set and see what the loader or the scene check makes of it.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,14 +16,19 @@ namespace hr::test {
 class SceneCopy {
   public:
     explicit SceneCopy(const std::filesystem::path& from, const std::string& label) {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("scenes_" + label + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        // A folder of its own (mkdtemp): two suites at once never share a copy.
+        std::string pattern =
+            (std::filesystem::path(::testing::TempDir()) / ("scenes_" + label + "_XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a temporary folder for " << label;
+            return;
+        }
+        dir_ = std::filesystem::path(pattern) / "scenes";
         std::filesystem::copy(from, dir_, std::filesystem::copy_options::recursive);
     }
     ~SceneCopy() {
         std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (!dir_.empty()) std::filesystem::remove_all(dir_.parent_path(), ec);
     }
     SceneCopy(const SceneCopy&) = delete;
     SceneCopy& operator=(const SceneCopy&) = delete;

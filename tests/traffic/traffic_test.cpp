@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/engine/math.h"
 #include "platform/traffic/traffic_vehicle.h"
 #include "tests/support/kits_fixture.h"
 
@@ -67,6 +70,46 @@ TEST_F(TrafficTest, RelativePathFollowsItsParentsPlacement) {
     EXPECT_NEAR(car.position().x, 200.0f, 0.3f);
     EXPECT_NEAR(car.position().y, 112.0f, 0.6f);
 }
+
+struct TurnCase {
+    const char* name;
+    float heading;  ///< degrees, counter-clockwise from east
+    float toward;   ///< the bearing of the car's next waypoint, degrees
+    float turn;     ///< the short way round: the signed change of heading to make
+};
+
+class TurnTest : public TrafficTest, public ::testing::WithParamInterface<TurnCase> {};
+
+// A car turns toward its next waypoint the short way round, also where the two bearings lie
+// either side of 180 degrees (the long way would swing it through a full circle).
+TEST_P(TurnTest, ACarTurnsTheShortWayToItsWaypoint) {
+    const TurnCase& c = GetParam();
+    GameObject& car = engine.createObject("Turner");
+    car.setPosition({500.0f, 500.0f});
+    car.setRotation(c.heading);
+    TrafficVehicle& vehicle = car.addComponent<TrafficVehicle>();
+    vehicle.loop = false;
+    vehicle.speed = 2.0f;
+    vehicle.turnRate = 90.0f;
+    vehicle.waypoints = {Vec2{500.0f, 500.0f} + Vec2{60.0f, 0.0f}.rotated(c.toward)};
+    float previous = c.heading;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        // Each frame a step of at most 90 degrees/s the short way, never past the bearing.
+        const float step = signedDegrees(car.rotation() - previous);
+        EXPECT_LE(std::abs(step), 90.0f / 60.0f + 1e-3f) << "frame " << i;
+        EXPECT_GE(step * c.turn, -0.05f) << "frame " << i << ": turned the long way";
+        previous = car.rotation();
+    }
+    EXPECT_NEAR(signedDegrees(car.rotation() - c.heading), c.turn, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bearings, TurnTest,
+                         ::testing::Values(TurnCase{"LeftAcrossTheBack", 170.0f, -170.0f, 20.0f},
+                                           TurnCase{"RightAcrossTheBack", -170.0f, 170.0f, -20.0f},
+                                           TurnCase{"FromOnePastAHalfTurn", 190.0f, 160.0f, -30.0f},
+                                           TurnCase{"RightAcrossEast", 10.0f, -10.0f, -20.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace hr::test

@@ -76,6 +76,36 @@ TEST_F(VehicleTest, SteeringRightTurnsClockwiseWhileMovingOnly) {
     EXPECT_GT(truckBody().velocity().dot(heading) / truckBody().speed(), 0.95f);
 }
 
+struct SteerCase {
+    const char* name;
+    float speed;     ///< metres per second along the heading; below 0 the truck is backing
+    float steer;     ///< -1 full left .. 1 full right
+    float turnSign;  ///< the sign of the change of heading (degrees, counter-clockwise positive)
+};
+
+class SteerTest : public VehicleTest, public ::testing::WithParamInterface<SteerCase> {};
+
+// Steering right turns the truck clockwise going forward; backing, the same wheel swings the
+// nose the other way, as a car's does, so that the tail goes right.
+TEST_P(SteerTest, TheWheelTurnsTheTruckTheWayACarTurns) {
+    const SteerCase& c = GetParam();
+    truck().setRotation(30.0f);
+    truckBody().setVelocity(Vec2{1.0f, 0.0f}.rotated(30.0f) * c.speed);
+    controller().drive({c.speed < 0.0f ? -1.0f : 1.0f, c.steer, 0.0f});
+    frames(30);
+    controller().release();
+    EXPECT_GT((truck().rotation() - 30.0f) * c.turnSign, 10.0f) << truck().rotation();
+    // Still going the same way along the heading.
+    EXPECT_GT(controller().forwardSpeed() * c.speed, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheel, SteerTest,
+                         ::testing::Values(SteerCase{"ForwardRight", 8.0f, 1.0f, -1.0f},
+                                           SteerCase{"ForwardLeft", 8.0f, -1.0f, 1.0f},
+                                           SteerCase{"BackingRight", -5.0f, 1.0f, 1.0f},
+                                           SteerCase{"BackingLeft", -5.0f, -1.0f, -1.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(VehicleTest, EngineVolumeZeroSilencesAndOneRestores) {
     frames(1);
     ASSERT_TRUE(engineSound().isPlaying());

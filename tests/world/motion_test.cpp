@@ -179,7 +179,7 @@ TEST_P(MoveTest, StepsAndLoops) {
     }
     expectVec(m.startPosition, c.start);
     expectVec(m.startRotation, c.startEuler);
-    EXPECT_GE(m.TrahsHold, Move::kLeastTolerance);
+    EXPECT_GE(m.TrahsHold, 0.15f);  // no Move is ever closer than 0.15 m (or units of angle)
 }
 
 const float kTenth = std::sin(0.1f), kTenthCos = std::cos(0.1f);

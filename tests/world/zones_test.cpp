@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/traffic/traffic_vehicle.h"
+#include "shell/modes.h"
 #include "world/animation_gate.h"
 #include "world/gate.h"
 #include "world/traffic_stop.h"
@@ -200,6 +201,54 @@ TEST_F(ZoneTest, ZonesWithoutTheirObjectsWarnOnceAndDoNothing) {
     EXPECT_NE(warnings[1].find("(parkinggate) is missing"), std::string::npos) << warnings[1];
     EXPECT_NE(warnings[2].find("(traffic) is missing"), std::string::npos) << warnings[2];
 }
+
+// The parking lots' barrier as the game's scenes build it: the truck in its zone lifts the arm
+// to 80 degrees about its own x axis within the animator's 0.8 s, and lowers it to 0 once gone.
+class ParkingBarrierTest : public ::testing::TestWithParam<int> {};
+
+GameObject* findNamed(GameObject& from, const std::string& name) {
+    if (from.name() == name) return &from;
+    for (const auto& c : from.children())
+        if (GameObject* found = findNamed(*c, name)) return found;
+    return nullptr;
+}
+
+TEST_P(ParkingBarrierTest, TheArmLiftsTo80DegreesAndLowersAgain) {
+    Engine engine;
+    app::installModules(engine);
+    std::string error;
+    ASSERT_TRUE(engine.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/../scenes", error)) << error;
+    kParkingMode.level() = GetParam();
+    ASSERT_TRUE(engine.loadScene("ParkingMode"));
+    kParkingMode.level() = 0;
+    GameObject* level = engine.activeScene()->find("Levels/Level" + std::to_string(GetParam()));
+    ASSERT_NE(level, nullptr);
+    GameObject* barrier = findNamed(*level, "Barrier");
+    ASSERT_NE(barrier, nullptr);
+    GameObject* arm = barrier->find("Arm");
+    ASSERT_NE(arm, nullptr);
+    auto* gate = barrier->getComponent<AnimationGate>();
+    ASSERT_NE(gate, nullptr);
+    GameObject& truck = engine.createObject("Passer");
+    truck.setTag("Player");
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(Engine::kFixedStep);
+    };
+    frames(1);
+    EXPECT_NEAR(arm->localEuler().x, 0.0f, 0.01f);
+    gate->onTriggerEnter(truck);
+    frames(24);  // 0.4 s: half way up
+    EXPECT_GT(arm->localEuler().x, 20.0f);
+    EXPECT_LT(arm->localEuler().x, 60.0f);
+    frames(36);
+    EXPECT_NEAR(arm->localEuler().x, 80.0f, 0.01f);
+    EXPECT_NEAR(arm->localEuler().y, 0.0f, 0.01f);
+    gate->onTriggerExit(truck);
+    frames(60);
+    EXPECT_NEAR(arm->localEuler().x, 0.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ParkingLevels, ParkingBarrierTest, ::testing::Range(0, 3));
 
 }  // namespace
 }  // namespace hr::test
