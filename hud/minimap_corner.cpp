@@ -61,6 +61,17 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
 
 }  // namespace
 
+bool MinimapCorner::blocked(const Route& route, const Camera& camera, const Rect& rect) const {
+    if (roadUnder(route, camera, rect)) return true;
+    // A kept-clear place (the loading bay, a booth) under the spot, or within a margin of it.
+    constexpr float kMargin = 40.0f;
+    const Rect grown{rect.x - kMargin, rect.y - kMargin, rect.w + 2 * kMargin, rect.h + 2 * kMargin};
+    for (const std::string& tag : keepClear)
+        for (const GameObject* o : engine().taggedObjects(tag))
+            if (o->activeInScene() && grown.contains(worldToCanvas(camera, o->position()))) return true;
+    return false;
+}
+
 void MinimapCorner::update() {
     if (spare == nullptr) return warnMissingField(&spare);
     auto* own = gameObject().getComponent<RectTransform>();
@@ -78,7 +89,7 @@ void MinimapCorner::update() {
     const Camera* camera = shownCamera(engine());
     const Route* route = shownRoute(engine());
     if (camera == nullptr || route == nullptr || route->points.size() < 2) return;
-    if (!roadUnder(*route, *camera, here) || roadUnder(*route, *camera, there)) return;
+    if (!blocked(*route, *camera, here) || blocked(*route, *camera, there)) return;
     atSpare_ = !atSpare_;
     movedAt_ = engine().gameTime();
     gameObject().setLocalPosition(atSpare_ ? Vec2{away.x - home.x, away.y - home.y} : Vec2{});
@@ -91,7 +102,8 @@ std::string MinimapCorner::validate() const {
 HR_REGISTER_COMPONENT(MinimapCorner) {
     registry.add<MinimapCorner>("MinimapCorner")
         .field("spare", &MinimapCorner::spare)
-        .field("holdSeconds", &MinimapCorner::holdSeconds);
+        .field("holdSeconds", &MinimapCorner::holdSeconds)
+        .field("keepClear", &MinimapCorner::keepClear);
 }
 
 }  // namespace hr

@@ -24,6 +24,16 @@ constexpr float kAboveStop = 70.0f;
 // the buttons, the balance and the minimap are, canvas pixels.
 constexpr float kRingHalfWidth = 520.0f;
 constexpr float kRingHalfHeight = 250.0f;
+
+/// True while `o` is shown and some of it lies on the canvas: a bubble parked off the canvas
+/// (the police post's, before it slides in) covers nothing.
+bool onCanvas(const GameObject* o) {
+    if (o == nullptr || !o->activeInScene()) return false;
+    const auto* rt = o->getComponent<RectTransform>();
+    if (rt == nullptr) return true;
+    const Rect r = rt->canvasRect();
+    return r.x < kCanvasWidth && r.y < kCanvasHeight && r.x + r.w > 0.0f && r.y + r.h > 0.0f;
+}
 }  // namespace
 
 int Objective::rowOf(const GameObject& stop) const {
@@ -106,8 +116,7 @@ void Objective::setShown(GameObject* object, bool shown) {
 
 void Objective::update() {
     GameObject* stop = nextStop();
-    const bool covered = std::any_of(hideWhile.begin(), hideWhile.end(),
-                                     [](GameObject* o) { return o != nullptr && o->activeInScene(); });
+    const bool covered = std::any_of(hideWhile.begin(), hideWhile.end(), onCanvas);
     const int row = stop != nullptr ? rowOf(*stop) : -1;
     const bool shown = stop != nullptr && !covered && row < static_cast<int>(texts.size());
     if (minimap != nullptr)
@@ -143,7 +152,21 @@ void Objective::pointArrow(const GameObject& stop) {
         place = {mid.x + kRingHalfWidth * std::cos(radians), mid.y - kRingHalfHeight * std::sin(radians)};
         degrees = radians * kRadToDeg;
     }
-    const Vec2 base = rt->canvasRect().centre() - arrow->localPosition();
+    // Off the buttons: out of a shown one's rect, above it in the lower half of the canvas,
+    // below it in the upper half.
+    const Rect own = rt->canvasRect();
+    for (const GameObject* o : avoid) {
+        if (!onCanvas(o)) continue;
+        const auto* other = o->getComponent<RectTransform>();
+        if (other == nullptr) continue;
+        const Rect r = other->canvasRect();
+        const float hw = own.w * 0.5f, hh = own.h * 0.5f;
+        if (place.x <= r.x - hw || place.x >= r.x + r.w + hw || place.y <= r.y - hh ||
+            place.y >= r.y + r.h + hh)
+            continue;
+        place.y = r.y + r.h * 0.5f > kCanvasHeight * 0.5f ? r.y - hh : r.y + r.h + hh;
+    }
+    const Vec2 base = own.centre() - arrow->localPosition();
     arrow->setLocalPosition(place - base);
     arrow->setLocalEuler({0.0f, 0.0f, degrees});
 }
@@ -163,7 +186,8 @@ HR_REGISTER_COMPONENT(Objective) {
         .field("line", &Objective::line)
         .field("arrow", &Objective::arrow)
         .field("minimap", &Objective::minimap)
-        .field("hideWhile", &Objective::hideWhile);
+        .field("hideWhile", &Objective::hideWhile)
+        .field("avoid", &Objective::avoid);
 }
 
 }  // namespace hr

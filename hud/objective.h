@@ -8,8 +8,9 @@
 // Scene fields: tags and texts (one text per tag), line (the Text of the objective line; its
 // object is hidden while no stop is shown), arrow (a UI object moved towards the screen edge
 // and turned towards the stop, or set over the stop when it is on screen; hidden with the line),
-// minimap (marked with the stop), hideWhile (objects: while any is shown, line and arrow are
-// hidden, as under a panel or a fade).
+// minimap (marked with the stop), hideWhile (objects: while any is shown on the canvas, line and
+// arrow are hidden, as under a panel, a fade or the police post's bubble; one parked off the
+// canvas hides nothing), avoid (the HUD's buttons: the arrow is kept out of a shown one's rect).
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,7 @@ class Objective : public Behaviour {
     ObjectRef arrow;
     Ref<Minimap> minimap;
     ObjectTable hideWhile;
+    ObjectTable avoid;
 
     /// The next stop as the scene stands now, or nullptr when no stop is shown.
     GameObject* nextStop() const;

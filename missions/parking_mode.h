@@ -1,6 +1,7 @@
 #pragma once
-// The parking mission ("ParkingMode"): the driver's opening, then free driving until a
-// "fail" zone or the player leaves. No goal, no cash, nothing written to the saved progress.
+// The parking mission ("ParkingMode"): the driver's opening, then the drive to the level's
+// marked bay. The scene's ParkingGoal parks the truck there and shows the PARKED panel; a
+// "fail" zone fails the run. Parking earns no cash; every level is open from the start.
 
 #include "missions/opening_mission.h"
 

@@ -99,7 +99,7 @@ void police(const Pen& p) {
     p.painter.fillPolygon({p.at(0, -4.8f), p.at(4.0f, -3.2f), p.at(3.4f, 1.6f), p.at(0, 4.8f),
                            p.at(-3.4f, 1.6f), p.at(-4.0f, -3.2f)},
                           p.color);
-    p.painter.fillPolygon(star(p.at(0, -0.2f), 2.4f, 1.0f, 5), p.shade);
+    p.painter.fillPolygon(star(p.at(0, -0.2f), 2.4f * p.u, 1.0f * p.u, 5), p.shade);
 }
 
 void arrow(const Pen& p, float d) {

@@ -313,6 +313,14 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
             ++spans.back().h;  // rows of the straight middle merge into one rect
         else
             spans.push_back({x0, y, x1 - x0, 1});
+        if (dy > 0.0f) continue;
+        // Below this row, every row outside both corner bands is this one again.
+        while (y + 1 < y1) {
+            const float next = static_cast<float>(y + 1) + 0.5f;
+            if (std::max({0.0f, a.y + r - next, next - (b.y - r)}) > 0.0f) break;
+            ++spans.back().h;
+            ++y;
+        }
     }
     flushSpans(color);
 }
@@ -331,12 +339,17 @@ void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Col
             for (int i = 0; i <= segments; ++i) spread.push_back(p);
         inner = std::move(spread);
     }
-    std::vector<Vec2> tris;
-    for (std::size_t i = 0; i < outer.size(); ++i) {
-        const std::size_t j = (i + 1) % outer.size();
-        addQuad(tris, outer[i], outer[j], inner[j], inner[i]);
-    }
-    fillTriangles(tris, color);
+    // One polygon in pixel rows, like every fill: the outer outline, across to the inner one
+    // and round it the other way, and back across; the two crossings cancel (even-odd), so
+    // the inner part is left out. Cheaper by far in the software renderer than the outline's
+    // triangles, each of which it blends through a surface of its own.
+    std::vector<Vec2>& ring = ringScratch_;
+    ring.assign(outer.begin(), outer.end());
+    ring.push_back(outer.front());
+    ring.push_back(inner.front());
+    for (std::size_t i = inner.size() - 1; i > 0; --i) ring.push_back(inner[i]);
+    ring.push_back(inner.front());
+    fillPolygon(ring, color);
 }
 
 void Painter::fillCircle(Vec2 centre, float radius, Color color) {
@@ -349,14 +362,20 @@ void Painter::strokeCircle(Vec2 centre, float radius, float width, Color color) 
     if (radius <= 0.0f || width <= 0.0f || color.a == 0) return;
     const int n = arcSegments(radius) * 2;
     const float ro = radius, ri = std::max(0.0f, radius - width);
-    std::vector<Vec2> tris;
-    for (int i = 0; i < n; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
-        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        addQuad(tris, centre + d0 * ro, centre + d1 * ro, centre + d1 * ri, centre + d0 * ri);
+    // As a rounded rect's outline: the outer circle, across, the inner one the other way
+    // round and back, one polygon in pixel rows.
+    std::vector<Vec2>& ring = ringScratch_;
+    ring.clear();
+    for (int i = 0; i <= n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i % n) / static_cast<float>(n);
+        ring.push_back(centre + Vec2{std::cos(a), std::sin(a)} * ro);
     }
-    fillTriangles(tris, color);
+    if (ri > 0.0f)
+        for (int i = n; i >= 0; --i) {
+            const float a = 2.0f * kPi * static_cast<float>(i % n) / static_cast<float>(n);
+            ring.push_back(centre + Vec2{std::cos(a), std::sin(a)} * ri);
+        }
+    fillPolygon(ring, color);
 }
 
 std::vector<Vec2> Painter::triangulate(const std::vector<Vec2>& polygon) {

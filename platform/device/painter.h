@@ -99,6 +99,7 @@ class Painter {
     std::vector<Span> spans_;
     std::vector<float> crossings_;
     std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
+    std::vector<Vec2> ringScratch_;    ///< an outline's two edges as one polygon
     /// A polygon edge that is not level, with its ends' heights in order (output pixels).
     struct Edge {
         Vec2 a, b;

@@ -145,8 +145,8 @@ Vec2 TextCache::measure(const Painter& painter, const std::string& text, float w
     // The same output width as draw's rect, so that the lines break where they are drawn.
     const float left = box.toOutput(Vec2{0.0f, 0.0f}).x;
     const float right = box.toOutput(Vec2{width, 0.0f}).x;
-    const std::vector<std::string> lines =
-        wrapLines(f, splitLines(text), static_cast<int>(std::floor(right - left)));
+    const std::vector<std::string>& lines =
+        wrapped(f, text, pixelSize, bold, static_cast<int>(std::floor(right - left)));
     int widest = 0;
     for (const std::string& l : lines) {
         int w = 0, h = 0;
@@ -156,6 +156,14 @@ Vec2 TextCache::measure(const Painter& painter, const std::string& text, float w
     const float height = static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines.size() - 1) +
                          static_cast<float>(TTF_FontHeight(f));
     return {static_cast<float>(widest) / box.scale, height / box.scale};
+}
+
+const std::vector<std::string>& TextCache::wrapped(TTF_Font* f, const std::string& text, int pixelSize,
+                                                   bool bold, int maxWidth) {
+    auto [it, made] = wraps_.try_emplace({text, pixelSize, bold, maxWidth});
+    if (made) it->second.lines = wrapLines(f, splitLines(text), maxWidth);
+    it->second.lastUsed = frame_;
+    return it->second.lines;
 }
 
 void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect, float size, Color color,
@@ -169,8 +177,8 @@ void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect
     const Vec2 topLeft = box.toOutput({rect.x, rect.y});
     const Vec2 bottomRight = box.toOutput({rect.x + rect.w, rect.y + rect.h});
     // Texts wider than their rect wrap at spaces.
-    const std::vector<std::string> lines =
-        wrapLines(f, splitLines(text), static_cast<int>(std::floor(bottomRight.x - topLeft.x)));
+    const std::vector<std::string>& lines =
+        wrapped(f, text, pixelSize, bold, static_cast<int>(std::floor(bottomRight.x - topLeft.x)));
     float y =
         std::round((topLeft.y + bottomRight.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f);
     for (const std::string& text1 : lines) {
@@ -193,6 +201,7 @@ void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect
 
 void TextCache::endFrame() {
     ++frame_;
+    std::erase_if(wraps_, [&](const auto& kept) { return frame_ - kept.second.lastUsed > kKeepFrames; });
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

@@ -60,6 +60,15 @@ class TextCache {
     using Key = std::tuple<std::string, int, bool>;
     TTF_Font* font(int pixelSize, bool bold);
     Entry* line(const std::string& text, int pixelSize, bool bold);
+    /// The text's lines broken to `maxWidth` output pixels in font `f` (of `pixelSize` and
+    /// `bold`), kept while they are asked for: a text is measured once, not every frame.
+    const std::vector<std::string>& wrapped(TTF_Font* f, const std::string& text, int pixelSize, bool bold,
+                                            int maxWidth);
+    struct Wrap {
+        std::vector<std::string> lines;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, bool, int>, Wrap> wraps_;
 
     SDL_Renderer* renderer_;
     std::string regularFile_;

@@ -62,6 +62,17 @@ void Animator::setBool(const std::string& name, bool value) {
     parameters.push_back({name, value});
 }
 
+bool Animator::paramOf(AnimSwitch& s) const {
+    if (s.paramAt < parameters.size() && parameters[s.paramAt].name == s.param)
+        return parameters[s.paramAt].value;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == s.param) {
+            s.paramAt = i;
+            return parameters[i].value;
+        }
+    return false;
+}
+
 bool Animator::getBool(const std::string& name) const {
     for (const AnimParam& p : parameters)
         if (p.name == name) return p.value;
@@ -81,11 +92,18 @@ AnimPose Animator::sampleClip() const {
     if (clip.empty()) return {};
     const double t = time_;
     if (t <= clip.front().t) return clip.front().pose;
-    for (std::size_t i = 1; i < clip.size(); ++i)
+    // Every keyframe before the last one found is at or before the time when the time is at
+    // or past the keyframe before it; otherwise (a loop wrapped, the clip began again) the
+    // search starts from the first.
+    std::size_t from = key_;
+    if (from < 1 || from > clip.size() || !(t >= clip[from - 1].t)) from = 1;
+    for (std::size_t i = from; i < clip.size(); ++i)
         if (t < clip[i].t) {
+            key_ = i;
             const float s = static_cast<float>((t - clip[i - 1].t) / (clip[i].t - clip[i - 1].t));
             return blend(clip[i - 1].pose, clip[i].pose, s);
         }
+    key_ = clip.size();
     return clip.back().pose;
 }
 
@@ -99,7 +117,7 @@ void Animator::update() {
         apply(sampleClip());
     }
     for (AnimSwitch& s : poses) {
-        const float goal = getBool(s.param) ? 1.0f : 0.0f;
+        const float goal = paramOf(s) ? 1.0f : 0.0f;
         if (s.blend == goal) continue;
         const float step = s.time > 0.0f ? static_cast<float>(dt) / s.time : 1.0f;
         s.blend = goal > s.blend ? std::min(goal, s.blend + step) : std::max(goal, s.blend - step);

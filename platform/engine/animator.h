@@ -44,6 +44,8 @@ struct AnimSwitch {
     AnimPose whenTrue;
     AnimPose whenFalse;
     float blend = 0.0f;  ///< 0 at whenFalse, 1 at whenTrue
+    /// Where `param` was last found among the animator's parameters.
+    std::size_t paramAt = 0;
 };
 
 struct AnimParam {
@@ -74,7 +76,12 @@ class Animator : public Component {
   private:
     void apply(const AnimPose& pose);
     AnimPose sampleClip() const;
+    /// The value of a switch's parameter, found where it was found the last time.
+    bool paramOf(AnimSwitch& s) const;
     double time_ = 0.0;
+    /// The keyframe the clip was last between (the one after the time): time mostly moves
+    /// on, so the next sample starts looking there.
+    mutable std::size_t key_ = 1;
 };
 
 template <>

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/registry.h"
@@ -45,13 +46,20 @@ const RectTransform::Spot& RectTransform::spot() const {
     return spot_;
 }
 
+const RectTransform* RectTransform::up() const {
+    const std::uint64_t revision = gameObject().engine().treeRevision();
+    if (upRevision_ != revision) {
+        up_ = nullptr;
+        for (GameObject* p = gameObject().parent(); p != nullptr && up_ == nullptr; p = p->parent())
+            up_ = p->getComponent<RectTransform>();
+        upRevision_ = revision;
+    }
+    return up_;
+}
+
 Rect RectTransform::canvasRect() const {
     Rect parent{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
-    for (GameObject* p = gameObject().parent(); p != nullptr; p = p->parent())
-        if (auto* rt = p->getComponent<RectTransform>()) {
-            parent = rt->canvasRect();
-            break;
-        }
+    if (const RectTransform* rt = up()) parent = rt->canvasRect();
     const Vec2 slide = gameObject().localPosition();
     const Spot& s = spot();
     if (s.stretch)

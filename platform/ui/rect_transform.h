@@ -6,6 +6,7 @@
 // The object's local position moves the rect further, in canvas pixels (y down), so that an
 // Animator can slide a UI element in and out.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -45,6 +46,11 @@ class RectTransform : public Component {
         bool stretch = false;
     };
     const Spot& spot() const;
+    /// The nearest UI ancestor's rect transform (null: the canvas), looked for again only
+    /// when the engine's tree has changed (a parent changed, a component was attached).
+    const RectTransform* up() const;
+    mutable const RectTransform* up_ = nullptr;
+    mutable std::uint64_t upRevision_ = 0;
     mutable std::string spotOf_ = "center";
     mutable Spot spot_;
 };

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -58,6 +59,21 @@ class IconsTest : public ::testing::Test {
         return {inside, outside};
     }
 
+    /// How many pixels of each colour other than the clear one the surface holds.
+    std::map<std::uint32_t, int> colours() {
+        SDL_RenderFlush(sdl);
+        std::map<std::uint32_t, int> out;
+        const std::uint32_t clearPixel = SDL_MapRGBA(surface->format, kClear.r, kClear.g, kClear.b, 255);
+        for (int y = 0; y < 120; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < 120; ++x) {
+                const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+                if (pixel != clearPixel) ++out[pixel];
+            }
+        }
+        return out;
+    }
+
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<device::Painter> painter;
@@ -74,6 +90,34 @@ TEST_F(IconsTest, EveryIconDrawsInsideItsSquare) {
         const auto [inside, outside] = marked();
         EXPECT_GT(inside, 100) << name;
         EXPECT_EQ(outside, 0) << name;
+    }
+}
+
+TEST_F(IconsTest, EveryPartOfAnIconGrowsWithItsSquare) {
+    // Each colour an icon leaves (its own, its shade, their blends) covers about a quarter as
+    // many pixels in a square half as wide: a part sized in pixels instead of the icon's
+    // units stays the same size in both.
+    for (const char* name :
+         {"pointer", "tick", "lock", "coin", "truck", "driver", "police", "arrow-left", "arrow-right",
+          "pause", "horn", "wheel", "pedal", "tilt", "sound-on", "sound-off", "star", "map"}) {
+        clear();
+        device::drawIcon(*painter, name, {10, 10, 100, 100}, {250, 200, 40, 255});
+        const std::map<std::uint32_t, int> large = colours();
+        clear();
+        device::drawIcon(*painter, name, {35, 35, 50, 50}, {250, 200, 40, 255});
+        const std::map<std::uint32_t, int> small = colours();
+        for (const auto& [colour, count] : large) {
+            if (count < 8) continue;  // a rim of a few pixels where two parts meet
+            const auto it = small.find(colour);
+            EXPECT_GE((it == small.end() ? 0 : it->second) * 8, count)
+                << name << " colour " << std::hex << colour;
+        }
+        for (const auto& [colour, count] : small) {
+            if (count < 4) continue;
+            const auto it = large.find(colour);
+            EXPECT_GE(it == large.end() ? 0 : it->second, count * 2)
+                << name << " colour " << std::hex << colour;
+        }
     }
 }
 

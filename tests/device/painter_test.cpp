@@ -120,6 +120,92 @@ TEST_F(PainterTest, RoundedRectsAndDiscsHaveNoSeams) {
     }
 }
 
+/// Signed distance to a rounded rect's edge (the radius no more than half the shorter side):
+/// negative inside.
+float roundedRectEdge(const Rect& rect, float radius, Vec2 p) {
+    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+    const Vec2 centre = rect.centre();
+    const float qx = std::abs(p.x - centre.x) - (rect.w * 0.5f - r);
+    const float qy = std::abs(p.y - centre.y) - (rect.h * 0.5f - r);
+    const float outside = Vec2{std::max(qx, 0.0f), std::max(qy, 0.0f)}.length();
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+TEST_F(PainterTest, SeeThroughOutlinesCoverTheirBandOnce) {
+    // Each pixel of the band between the outer edge and the inner one blended once, none
+    // inside the band's hole or outside it: a seam blended twice, a gap or a filled hole
+    // shows as a wrong colour.
+    struct Case {
+        Rect rect;
+        float radius;
+        float width;
+    };
+    const Case cases[] = {{{100.4f, 100.6f, 182.0f, 95.0f}, 20.5f, 3.0f},  // a button
+                          {{400.0f, 100.0f, 120.0f, 80.0f}, 12.0f, 3.0f},  // on whole pixels
+                          {{600.3f, 99.7f, 90.0f, 60.0f}, 2.0f, 6.5f},     // square inside
+                          {{800.0f, 100.0f, 200.0f, 120.0f}, 0.0f, 2.0f},  // square both
+                          {{1050.5f, 100.5f, 40.0f, 140.0f}, 20.0f, 1.5f}};
+    const Color seeThrough{250, 200, 40, 150};
+    for (const Case& c : cases) {
+        clear();
+        painter().fillRect({10, 400, 10, 10}, seeThrough);  // the colour blended once
+        painter().strokeRoundedRect(c.rect, c.radius, c.width, seeThrough);
+        present();
+        const Color once = screen.pixel(15, 405);
+        const Rect in{c.rect.x + c.width, c.rect.y + c.width, c.rect.w - 2 * c.width, c.rect.h - 2 * c.width};
+        const float inRadius = std::max(0.0f, c.radius - c.width);
+        int wrong = 0;
+        for (int y = static_cast<int>(c.rect.y) - 3; y < static_cast<int>(c.rect.y + c.rect.h) + 3; ++y)
+            for (int x = static_cast<int>(c.rect.x) - 3; x < static_cast<int>(c.rect.x + c.rect.w) + 3; ++x) {
+                const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float outer = roundedRectEdge(c.rect, c.radius, p),
+                            inner = roundedRectEdge(in, inRadius, p);
+                // Centres within a pixel of an edge: the arcs are polygons there.
+                if (std::abs(outer) < 0.75f || std::abs(inner) < 0.75f) continue;
+                const Color expected = outer < 0.0f && inner > 0.0f ? once : kBlack;
+                if (!nearColour(screen.pixel(x, y), expected, 0)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "outline at " << c.rect.x << "," << c.rect.y << " radius " << c.radius
+                            << " width " << c.width;
+    }
+}
+
+TEST_F(PainterTest, SeeThroughRingsCoverTheirBandOnce) {
+    // A circle's outline the same way: once over the band, nothing in the middle; a width
+    // as large as the radius leaves a disc.
+    struct Case {
+        Vec2 centre;
+        float radius;
+        float width;
+    };
+    const Case cases[] = {{{200.3f, 200.6f}, 60.0f, 12.0f},
+                          {{400.0f, 200.0f}, 40.0f, 3.0f},
+                          {{600.5f, 200.5f}, 20.0f, 20.0f},
+                          {{800.7f, 200.2f}, 90.0f, 1.5f}};
+    const Color seeThrough{250, 200, 40, 150};
+    for (const Case& c : cases) {
+        clear();
+        painter().fillRect({10, 400, 10, 10}, seeThrough);  // the colour blended once
+        painter().strokeCircle(c.centre, c.radius, c.width, seeThrough);
+        present();
+        const Color once = screen.pixel(15, 405);
+        int wrong = 0;
+        const int reach = static_cast<int>(c.radius) + 3;
+        for (int y = static_cast<int>(c.centre.y) - reach; y < static_cast<int>(c.centre.y) + reach; ++y)
+            for (int x = static_cast<int>(c.centre.x) - reach; x < static_cast<int>(c.centre.x) + reach;
+                 ++x) {
+                const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float d = (p - c.centre).length();
+                const float outer = d - c.radius, inner = d - std::max(0.0f, c.radius - c.width);
+                if (std::abs(outer) < 0.75f || (c.width < c.radius && std::abs(inner) < 0.75f)) continue;
+                const Color expected = outer < 0.0f && (inner > 0.0f || c.width >= c.radius) ? once : kBlack;
+                if (!nearColour(screen.pixel(x, y), expected, 0)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "ring at " << c.centre.x << "," << c.centre.y << " radius " << c.radius
+                            << " width " << c.width;
+    }
+}
+
 TEST_F(PainterTest, ShapesReachingFarPastTheOutputStillCoverIt) {
     // A level's ground is kilometres across: tens of thousands of pixels beyond the output.
     const std::vector<Vec2> ground = {{-40000, -30000}, {45000, -30000}, {45000, 30000}, {-40000, 30000}};

@@ -65,5 +65,37 @@ TEST(RectTransformChangeTest, AnAnchorChangedAfterAReadIsFollowed) {
     EXPECT_FLOAT_EQ(rt.canvasRect().y, 663.0f);
 }
 
+TEST(RectTransformChangeTest, ARectMovedUnderAnotherParentOrGivenANewOneFollowsIt) {
+    Engine engine;
+    auto panel = [&](const char* name, float x, float y) -> GameObject& {
+        GameObject& o = engine.createObject(name);
+        RectTransform& rt = o.addComponent<RectTransform>();
+        rt.anchor = "topleft";
+        rt.x = x, rt.y = y, rt.w = 400.0f, rt.h = 300.0f;
+        return o;
+    };
+    GameObject& left = panel("Left", 100.0f, 100.0f);
+    GameObject& right = panel("Right", 700.0f, 300.0f);
+    GameObject& holder = left.addChild("Holder");  // no rect of its own
+    GameObject& label = holder.addChild("Label");
+    RectTransform& rt = label.addComponent<RectTransform>();
+    rt.anchor = "topleft";
+    rt.w = 50.0f, rt.h = 20.0f;
+    EXPECT_FLOAT_EQ(rt.canvasRect().x, 100.0f);
+    // The holder gets a rect between the label and its panel.
+    RectTransform& between = holder.addComponent<RectTransform>();
+    between.anchor = "topleft";
+    between.x = 30.0f, between.y = 40.0f, between.w = 200.0f, between.h = 100.0f;
+    EXPECT_FLOAT_EQ(rt.canvasRect().x, 130.0f);
+    EXPECT_FLOAT_EQ(rt.canvasRect().y, 140.0f);
+    // Moved to the other panel, with its holder; then alone onto the canvas.
+    right.adopt(left.release(holder));
+    EXPECT_FLOAT_EQ(rt.canvasRect().x, 730.0f);
+    EXPECT_FLOAT_EQ(rt.canvasRect().y, 340.0f);
+    std::unique_ptr<GameObject> alone = holder.release(label);
+    EXPECT_FLOAT_EQ(rt.canvasRect().x, 0.0f);
+    EXPECT_FLOAT_EQ(rt.canvasRect().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace hr

@@ -94,6 +94,34 @@ TEST_P(TextFitTest, EveryTextOfEverySceneFitsItsRect) {
     SDL_FreeSurface(surface);
 }
 
+TEST(TextWrapTest, ATextMeasuredAgainWrapsForItsNewWidthSizeAndWeight) {
+    // The cache keeps a text's broken lines: each of width, size and weight breaks it anew.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        device::Painter painter(sdl);
+        painter.setLetterbox(device::Letterbox::fit(1280, 720));
+        device::TextCache cache(sdl);
+        ASSERT_TRUE(cache.ready());
+        const std::string text = "haul the gravel to the quarry gate";
+        const Vec2 wide = cache.measure(painter, text, 1200, 20, false);
+        const Vec2 narrow = cache.measure(painter, text, 90, 20, false);
+        EXPECT_GT(narrow.y, wide.y * 2.0f);
+        EXPECT_LT(narrow.x, wide.x);
+        EXPECT_EQ(cache.measure(painter, text, 1200, 20, false).y, wide.y);
+        const Vec2 larger = cache.measure(painter, text, 1200, 40, false);
+        EXPECT_GT(larger.x, wide.x * 1.5f);
+        const Vec2 bold = cache.measure(painter, text, 1200, 20, true);
+        EXPECT_NE(bold.x, wide.x);
+        // Another text of the same size and width is its own.
+        EXPECT_LT(cache.measure(painter, "gate", 1200, 20, false).x, wide.x * 0.5f);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, TextFitTest,
                          ::testing::Values(Window{800, 600}, Window{1280, 720}, Window{1920, 1080}),
                          [](const ::testing::TestParamInfo<Window>& window) {

@@ -55,6 +55,43 @@ TEST_F(AnimatorTest, EnablingAgainPlaysTheClipFromItsStart) {
     EXPECT_NEAR(object("Lift").position().y, 62.0f, 0.1f);
 }
 
+TEST_F(AnimatorTest, ALoopingClipStartsOverFromItsFirstKeyframe) {
+    // Right along the first second, then up along the second; round again from the start.
+    GameObject& mover = engine.createObject("Mover");
+    Animator& a = mover.addComponent<Animator>();
+    a.loop = true;
+    a.clip = {{0.0f, {Vec2{0, 0}, {}, {}}}, {1.0f, {Vec2{10, 0}, {}, {}}}, {2.0f, {Vec2{10, 10}, {}, {}}}};
+    struct Case {
+        int frames;  ///< more frames of 1/60 s from the last case
+        Vec2 at;
+    };
+    for (const Case& c :
+         std::initializer_list<Case>{{30, {5, 0}}, {60, {10, 5}}, {60, {5, 0}}, {60, {10, 5}}}) {
+        frames(c.frames);
+        EXPECT_NEAR(mover.position().x, c.at.x, 0.4f);
+        EXPECT_NEAR(mover.position().y, c.at.y, 0.4f);
+    }
+    // Stopped and enabled again, it begins at the start, not where it was.
+    a.setEnabled(false);
+    a.setEnabled(true);
+    EXPECT_EQ(mover.position(), (Vec2{0, 0}));
+    frames(30);
+    EXPECT_NEAR(mover.position().x, 5.0f, 0.4f);
+    EXPECT_NEAR(mover.position().y, 0.0f, 0.4f);
+}
+
+TEST_F(AnimatorTest, APoseSwitchFollowsItsParameterWhereverItStandsInTheList) {
+    // Parameters added in front of the one a switch reads, after it was first read.
+    frames(1);
+    gate().setBool("gate", true);
+    frames(80);
+    EXPECT_EQ(object("Gate").rotation(), 90.0f);
+    gate().parameters.insert(gate().parameters.begin(), {AnimParam{"other", true}, AnimParam{"more", true}});
+    gate().setBool("gate", false);
+    frames(80);
+    EXPECT_EQ(object("Gate").rotation(), 0.0f);
+}
+
 TEST_F(AnimatorTest, ClipStandsStillWhileTheTimeScaleIsZero) {
     lift().setEnabled(true);
     engine.setTimeScale(0.0);

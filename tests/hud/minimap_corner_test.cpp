@@ -36,5 +36,29 @@ TEST_F(MinimapCornerTest, MapMovesAwayFromTheRoadAndBackOnlyAfterItsHold) {
     }
 }
 
+TEST_F(MinimapCornerTest, MapKeepsClearOfATaggedBoothOnceItIsShown) {
+    load();
+    // The booth stands 8 m north of the road at x = 60; the road runs well below both spots.
+    const auto& corner = *object("Canvas/Map").getComponent<MinimapCorner>();
+    struct Step {
+        const char* what;
+        bool boothShown;
+        Vec2 truck;
+        int frames;
+        bool atSpare;
+    };
+    const Step steps[] = {
+        {"the booth hidden under the top right: the map stays", false, {42, -1.5f}, 2, false},
+        {"the booth shown there: the map moves", true, {42, -1.5f}, 2, true},
+        {"the booth under the top left after the hold: back", true, {76.3f, -1.5f}, 70, false},
+    };
+    for (const Step& s : steps) {
+        object("Booth").setActive(s.boothShown);
+        object("Truck").setPosition(s.truck);
+        frames(s.frames);
+        EXPECT_EQ(corner.atSpare(), s.atSpare) << s.what;
+    }
+}
+
 }  // namespace
 }  // namespace hr::test

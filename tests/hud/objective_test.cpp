@@ -174,5 +174,55 @@ TEST_F(ObjectiveTest, ArrowSitsOnTheScreenEdgeTowardsAStopOffScreenAndOverOneOnS
     }
 }
 
+TEST_F(ObjectiveTest, ArrowKeepsOffTheShownButtons) {
+    load();
+    // The pedal fills the bottom right 150 px, the top button 200 by 100 px at the top middle;
+    // the hidden one, 200 px square at the bottom middle, counts only once shown. The arrow
+    // (60 px) is moved above a button in the lower half, below one in the upper half.
+    struct Case {
+        const char* what;
+        Vec2 truck;
+        bool hiddenShown;
+        Vec2 arrowCentre;
+    };
+    const Case cases[] = {
+        {"over a stop on screen, above the pedal", {3, 9}, false, {1150, 540}},
+        {"on the ring, under the top button", {20, -40}, false, {640, 130}},
+        {"on the ring over a hidden button: where it was", {20, 40}, false, {640, 610}},
+        {"the same button shown: above it", {20, 40}, true, {640, 490}},
+    };
+    for (const Case& c : cases) {
+        object("Canvas/Hidden").setActive(c.hiddenShown);
+        object("Truck").setPosition(c.truck);
+        frames(2);
+        const Rect r = object("Canvas/Arrow").getComponent<RectTransform>()->canvasRect();
+        EXPECT_NEAR(r.centre().x, c.arrowCentre.x, 1.0f) << c.what;
+        EXPECT_NEAR(r.centre().y, c.arrowCentre.y, 1.0f) << c.what;
+    }
+}
+
+TEST_F(ObjectiveTest, ABubbleHidesTheLineOnlyOnceItIsOnTheCanvas) {
+    load();
+    ASSERT_TRUE(shown("Canvas/Line"));
+    struct Case {
+        const char* what;
+        float slide;
+        bool lineShown;
+    };
+    const Case cases[] = {
+        {"parked off the canvas", -900.0f, true},
+        {"its last pixels still off", -400.0f, true},
+        {"its edge on the canvas", -390.0f, false},
+        {"slid in", 0.0f, false},
+        {"parked again", -900.0f, true},
+    };
+    for (const Case& c : cases) {
+        object("Canvas/Bubble").setLocalPosition({c.slide, 0.0f});
+        frames(1);
+        EXPECT_EQ(shown("Canvas/Line"), c.lineShown) << c.what;
+        EXPECT_EQ(shown("Canvas/Arrow"), c.lineShown) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace hr::test
