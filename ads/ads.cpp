@@ -12,12 +12,11 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
 #include "platform/engine/trace.h"
+#include "shell/progress.h"
 
 namespace hr {
 
 namespace {
-
-constexpr std::string_view kRemoveAdsKey = "RemoveAds";
 
 struct RewardRow {
     int rewardType;
@@ -26,10 +25,10 @@ struct RewardRow {
 };
 
 constexpr std::array<RewardRow, 4> kRewards{{
-    {0, "TotalScore", 10000},
-    {1, "TotalScore", 4000},
-    {2, "TotalScore", 5000},
-    {3, "TotalGold", 100},
+    {0, kTotalScore, 10000},
+    {1, kTotalScore, 4000},
+    {2, kTotalScore, 5000},
+    {3, kTotalGold, 100},
 }};
 
 /// `value` in its shortest decimal form that reads back the same, never with an exponent: 10 for

@@ -5,12 +5,9 @@
 #include "ads/ads.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/store.h"
+#include "shell/progress.h"
 
 namespace hr {
-
-namespace {
-constexpr std::string_view kRemoveAdsKey = "RemoveAds";
-}
 
 void InitializeAdsManager::start() {
     Store& store = engine().store();

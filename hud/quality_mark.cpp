@@ -4,14 +4,29 @@
 
 namespace hr {
 
+namespace {
+
+// The choice of one engine.
+class QualityChoice final : public EngineModule {
+  public:
+    explicit QualityChoice(Engine& /*engine*/) {}
+    int quality = 2;
+};
+
+}  // namespace
+
+int QualityMark::chosen(Engine& engine) {
+    return engine.module<QualityChoice>().quality;
+}
+
 void QualityMark::choose() {
-    chosen_ = quality;
+    engine().module<QualityChoice>().quality = quality;
     update();
 }
 
 void QualityMark::update() {
     if (mark == nullptr) return warnMissingField(&mark);
-    const bool selected = chosen_ == quality;
+    const bool selected = chosen(engine()) == quality;
     if (mark->activeSelf() != selected) mark->setActive(selected);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // QualityMark: marks the quality button last chosen. The quality buttons change nothing in
-// how the game draws; the choice is kept for the process (High until one is chosen), so the
-// settings show what the player picked. Each quality button carries one QualityMark and binds
+// how the game draws; the choice is kept by the engine for as long as it runs (High until one
+// is chosen), so the settings show what the player picked, and two engines in one process keep
+// a choice each. Each quality button carries one QualityMark and binds
 // its `choose` after the menu's own operation.
 //
 // Scene fields: quality (0 low, 1 medium, 2 high), mark (the marking object).
@@ -15,17 +16,14 @@ class QualityMark : public Behaviour {
     int quality = 2;
     ObjectRef mark;
 
-    /// The quality chosen last in this process (2, high, before any choice).
-    static int chosen() { return chosen_; }
+    /// The quality chosen last in `engine` (2, high, before any choice).
+    static int chosen(Engine& engine);
     /// Makes this button's quality the chosen one.
     void choose();
 
     void start() override { update(); }
     void update() override;
     std::string validate() const override;
-
-  private:
-    static inline int chosen_ = 2;
 };
 
 }  // namespace hr

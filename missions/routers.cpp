@@ -82,10 +82,10 @@ HR_REGISTER_COMPONENT(DayPlayer) {
     registry.add<DayPlayer>(kPlayerRouter.router).field("Manager", &DayPlayer::Manager);
     registry.add<SnowPlayer>(kSnowPlayerRouter.router)
         .field("Manager", &SnowPlayer::Manager)
-        .field("Snow", &SnowPlayer::Snow);
+        .field(kSnowPlayerRouter.weatherField, &SnowPlayer::Snow);
     registry.add<RainyPlayer>(kRainyPlayerRouter.router)
         .field("Manager", &RainyPlayer::Manager)
-        .field("Rain", &RainyPlayer::Rain);
+        .field(kRainyPlayerRouter.weatherField, &RainyPlayer::Rain);
     registry.add<CityPlayer>(kCityPlayerRouter.router).field("Manager", &CityPlayer::Manager);
     registry.add<FreePlayer>(kFreePlayerRouter.router).field("Manager", &FreePlayer::Manager);
 }

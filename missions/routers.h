@@ -49,17 +49,17 @@ class DayPlayer final : public RouterOf<DayMode> {
 class SnowPlayer final : public RouterOf<SnowMode> {
   public:
     /// The snow weather object, switched by the zones "snowoff" and "snowon".
-    GameObject* Snow = nullptr;
+    ObjectRef Snow;
     SnowPlayer() : RouterOf(kSnowPlayerRouter) {}
-    GameObject* weatherObject() const override { return Snow; }
+    GameObject* weatherObject() const override { return Snow.get(); }
 };
 
 class RainyPlayer final : public RouterOf<RainyMod> {
   public:
     /// The rain weather object, switched by the zones "Rainoff" and "Rainon".
-    GameObject* Rain = nullptr;
+    ObjectRef Rain;
     RainyPlayer() : RouterOf(kRainyPlayerRouter) {}
-    GameObject* weatherObject() const override { return Rain; }
+    GameObject* weatherObject() const override { return Rain.get(); }
 };
 
 class CityPlayer final : public RouterOf<CityMode> {

@@ -20,13 +20,14 @@ void LevelSelection::start() {
     Store& store = engine().store();
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
         if (store.getInt(familyKey(mode_.progressPrefix, i)) != 1) continue;
-        GameObject* level = entry(levels, i, "levels");
-        if (level == nullptr) continue;
+        const NamedObject level = entry(levels, i);
+        if (level.object == nullptr) continue;
         if (auto* button = level->getComponent<Button>())
             button->setInteractable(true);
         else
             warnMissing("the Button of levels[" + std::to_string(i) + "]");
-        hide(childAt(level, 0, "the lock of levels[" + std::to_string(i) + "]"), "the lock of a level");
+        hide(childAt(level.object, 0, "the lock of levels[" + std::to_string(i) + "]"),
+             "the lock of a level");
     }
 }
 
@@ -36,7 +37,7 @@ void LevelSelection::levelselec(int level) {
 }
 
 Phase LevelSelection::loadingpanel() {
-    show(loading, "loading");
+    show(loading);
     co_await wait(kLoadingSeconds);
     engine().loadScene(mode_.missionScene);
 }

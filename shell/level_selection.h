@@ -14,8 +14,6 @@
 // key at or past the end of the table. Which level a button stands for is its binding
 // ("Screen.levelselec 3"); the screen never derives it from a table position.
 
-#include <vector>
-
 #include "platform/engine/behaviour.h"
 #include "platform/engine/registry.h"
 #include "shell/modes.h"
@@ -25,9 +23,9 @@ namespace hr {
 class LevelSelection : public Behaviour {
   public:
     /// The level buttons; each entry carries a Button and a lock as its child at position 0.
-    std::vector<GameObject*> levels;
+    ObjectTable levels;
     /// Shown while the mission loads.
-    GameObject* loading = nullptr;
+    ObjectRef loading;
 
     /// Time scale 1, the screen kept awake, then the entries that progress makes available.
     void start() override;

@@ -9,6 +9,7 @@
 #include "platform/engine/web_address.h"
 #include "platform/ui/button.h"
 #include "platform/vehicle/control_selector.h"
+#include "shell/progress.h"
 
 namespace hr {
 
@@ -45,14 +46,14 @@ void MainMenu::start() {
     hideDeadLink(*this, "privacy", links().privacy);
     hideDeadLink(*this, "MoreGames", links().moreGames);
     Store& store = engine().store();
-    if (store.getInt("music") == 0) store.setInt("sound", 1);
-    if (store.getInt("sound") == 1) {
-        hide(soundon, "soundon");
-        show(soundoff, "soundoff");
+    if (store.getInt(kMusicKey) == 0) store.setInt(kSoundKey, 1);
+    if (store.getInt(kSoundKey) == 1) {
+        hide(soundon);
+        show(soundoff);
         engine().setListenerVolume(kSoundOnVolume);
-    } else if (store.getInt("sound") == 0) {
-        hide(soundoff, "soundoff");
-        show(soundon, "soundon");
+    } else if (store.getInt(kSoundKey) == 0) {
+        hide(soundoff);
+        show(soundon);
         engine().setListenerVolume(kSoundOffVolume);
     }
     // Any other stored value changes neither control nor the volume.
@@ -64,30 +65,30 @@ void MainMenu::play() {
 }
 
 void MainMenu::setting() {
-    hide(menupanel, "menupanel");
-    show(settingpanel, "settingpanel");
+    hide(menupanel);
+    show(settingpanel);
 }
 
 void MainMenu::settingback() {
-    show(menupanel, "menupanel");
-    hide(settingpanel, "settingpanel");
+    show(menupanel);
+    hide(settingpanel);
 }
 
 void MainMenu::Soundoff() {
     // Both settings are one act: a kill between them must not leave "music" set with the
     // sound still on.
-    engine().store().setInts({{"music", 1}, {"sound", 0}});
+    engine().store().setInts({{kMusicKey, 1}, {kSoundKey, 0}});
     engine().setListenerVolume(kSoundOffVolume);
 }
 
 void MainMenu::Soundon() {
-    engine().store().setInt("sound", 1);
+    engine().store().setInt(kSoundKey, 1);
     engine().setListenerVolume(kSoundOnVolume);
 }
 
 void MainMenu::chooseScheme(int scheme) {
     if (controls == nullptr) {
-        warnMissing("controls");
+        warnMissingField(&controls);
         return;
     }
     // The kit keeps the scheme for the process; nothing is stored.
@@ -111,16 +112,16 @@ void MainMenu::Medium() {}
 void MainMenu::High() {}
 
 void MainMenu::ExitPanel() {
-    show(exitpanel, "exitpanel");
-    hide(menupanel, "menupanel");
+    show(exitpanel);
+    hide(menupanel);
     Ads& ads = Ads::Instance(engine());
     ads.HideAdaptiveBanner();
     ads.ShowRectangleBanner();
 }
 
 void MainMenu::ExitNo() {
-    hide(exitpanel, "exitpanel");
-    show(menupanel, "menupanel");
+    hide(exitpanel);
+    show(menupanel);
     Ads& ads = Ads::Instance(engine());
     ads.ShowAdaptiveBanner();
     ads.HideRectangleBanner();

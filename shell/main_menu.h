@@ -33,17 +33,17 @@ class MainMenu : public Behaviour {
     static WebLinks& links();
 
     /// The panel with the main buttons.
-    GameObject* menupanel = nullptr;
+    ObjectRef menupanel;
     /// The settings panel.
-    GameObject* settingpanel = nullptr;
+    ObjectRef settingpanel;
     /// The exit dialog.
-    GameObject* exitpanel = nullptr;
+    ObjectRef exitpanel;
     /// The sound-on control; shown while the sound is off.
-    GameObject* soundon = nullptr;
+    ObjectRef soundon;
     /// The sound-off control; shown while the sound is on.
-    GameObject* soundoff = nullptr;
+    ObjectRef soundoff;
     /// The driving kit's control selector.
-    ControlSelector* controls = nullptr;
+    Ref<ControlSelector> controls;
 
     /// Screen kept awake, time scale 1, the sound rule, then the adaptive banner.
     void start() override;

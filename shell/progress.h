@@ -26,6 +26,12 @@ namespace hr {
 inline constexpr std::string_view kTotalCash = "TotalCash";
 inline constexpr std::string_view kTotalScore = "TotalScore";
 inline constexpr std::string_view kTotalGold = "TotalGold";
+/// The sound switch: 1 on, 0 off.
+inline constexpr std::string_view kSoundKey = "sound";
+/// 1 once the player has switched the sound off; never reset.
+inline constexpr std::string_view kMusicKey = "music";
+/// 1 when the player has paid to remove the ads.
+inline constexpr std::string_view kRemoveAdsKey = "RemoveAds";
 /// The family of the garages' ownership keys: "Bus" + i is 1 once entry i is owned.
 inline constexpr std::string_view kBusFamily = "Bus";
 

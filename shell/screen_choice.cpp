@@ -7,15 +7,16 @@
 namespace hr {
 
 void ScreenChoice::choose() {
-    engine().store().setInt(std::string(kFullScreenKey), fullScreen);
+    engine().store().setInt(kFullScreenKey, fullScreen);
     engine().setFullScreen(fullScreen == 1);
     update();
 }
 
 void ScreenChoice::update() {
-    if (mark == nullptr) return warnMissing("mark");
+    GameObject* shown = mark;
+    if (shown == nullptr) return warnMissingField(&mark);
     const bool selected = engine().fullScreen() == (fullScreen == 1);
-    if (mark->activeSelf() != selected) mark->setActive(selected);
+    if (shown->activeSelf() != selected) shown->setActive(selected);
 }
 
 std::string ScreenChoice::validate() const {

@@ -19,7 +19,7 @@ inline constexpr std::string_view kFullScreenKey = "FullScreen";
 class ScreenChoice : public Behaviour {
   public:
     int fullScreen = 0;
-    GameObject* mark = nullptr;
+    ObjectRef mark;
 
     void choose();
 

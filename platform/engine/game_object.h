@@ -160,8 +160,8 @@ class GameObject {
     /// Attaches a component; the scene builder passes the class name and origin.
     Component& attach(std::unique_ptr<Component> component, std::string typeName, std::string origin,
                       bool runAwake = true);
-    /// The same with the origin as the file of the scene entry (kept for the life of the
-    /// process, as sceneSourceName keeps it) and its line, made into text only when asked for.
+    /// The same with the origin as the file of the scene entry (kept as long as the engine, by
+    /// its scene file cache) and its line, made into text only when asked for.
     Component& attach(std::unique_ptr<Component> component, std::string typeName,
                       const std::string* originFile, int originLine, bool runAwake);
 

@@ -14,7 +14,7 @@ namespace hr {
 /// faster. Anything else (anchors, tags, block or multi-line scalars, flows over several lines,
 /// escapes, empty values, odd indentation, document markers, other bytes, any fault) makes it
 /// give up, false without a fault, and `out` is then unspecified: the full reader reads the
-/// text and words the faults. `source` names the file in the values (sceneSourceName).
+/// text and words the faults. `source` names the file in the values (a SceneSourceNames copy).
 bool readPlainYamlText(std::string_view text, const std::string* source, SceneValue& out);
 
 }  // namespace hr

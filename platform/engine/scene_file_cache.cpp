@@ -4,7 +4,6 @@
 
 #include "platform/engine/files.h"
 #include "platform/engine/scene_limits.h"
-#include "platform/engine/scene_loader.h"
 
 namespace hr {
 
@@ -21,7 +20,8 @@ bool readWhole(const std::filesystem::path& file, std::string& text, std::string
 
 }  // namespace
 
-bool readSceneFile(const std::filesystem::path& file, SceneValue& out, std::vector<SceneFault>& faults) {
+bool readSceneFile(const std::filesystem::path& file, SceneSourceNames& names, SceneValue& out,
+                   std::vector<SceneFault>& faults) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         faults.push_back({file.string(), 0, "no such file"});
@@ -33,7 +33,7 @@ bool readSceneFile(const std::filesystem::path& file, SceneValue& out, std::vect
         faults.push_back({file.string(), 0, problem});
         return false;
     }
-    return parseSceneText(text, file.string(), out, faults);
+    return parseSceneText(text, file.string(), names, out, faults);
 }
 
 void noteSceneFile(std::vector<std::filesystem::path>* files, const std::filesystem::path& file) {
@@ -56,7 +56,7 @@ bool SceneFileCache::read(const std::filesystem::path& file, SceneValue& out,
         }
         readBefore = true;
     }
-    if (!readSceneFile(file, out, faults)) return false;
+    if (!readSceneFile(file, names_, out, faults)) return false;
     if (!ec) {
         Entry& entry = files_[key];
         entry.modified = modified;

@@ -4,11 +4,9 @@
 #include <memory_resource>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/plain_yaml_reader.h"
 #include "platform/engine/prefab_expansion.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_file_cache.h"
-#include "platform/engine/yaml_reader.h"
 
 namespace hr {
 
@@ -68,25 +66,12 @@ std::unique_ptr<Scene> buildDocument(Engine& engine, const std::string& name, in
 
 }  // namespace
 
-bool parseSceneTextWith(SceneReader reader, const std::string& text, const std::string& file, SceneValue& out,
-                        std::vector<SceneFault>& faults) {
-    if (reader == SceneReader::Quick) {
-        out = SceneValue{};
-        return readPlainYamlText(text, sceneSourceName(file), out);
-    }
-    return readYamlText(text, file, out, faults);
-}
-
-bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
-                    std::vector<SceneFault>& faults) {
-    return parseSceneTextWith(SceneReader::Quick, text, file, out, faults) ||
-           parseSceneTextWith(SceneReader::Full, text, file, out, faults);
-}
-
 bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
                    std::vector<SceneFault>& faults, std::vector<int>* lines) {
+    // The list's values are dropped before the call returns: their file names with them.
+    SceneSourceNames sources;
     SceneValue doc;
-    if (!readSceneFile(file, doc, faults)) return false;
+    if (!readSceneFile(file, sources, doc, faults)) return false;
     const SceneValue* scenes = doc.isMap() ? doc.get("scenes") : nullptr;
     if (scenes == nullptr || !scenes->isSequence() || scenes->items.empty()) {
         faults.push_back({file.string(), doc.line, "expected \"scenes:\" with a list of scene names"});

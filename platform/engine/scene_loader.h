@@ -5,7 +5,7 @@
 // never crashes on bad input and never half-builds a scene.
 //
 // A load reads its files through its engine's SceneFileCache (scene_file_cache.h) into a
-// LoadMemory (load_memory.h), parses each with the quick reader of plain YAML
+// LoadMemory (load_memory.h), parses each (scene_text.h) with the quick reader of plain YAML
 // (plain_yaml_reader.h) or else libyaml (yaml_reader.h), expands the prefabs
 // (prefab_expansion.h) and builds the objects (scene_builder.h). The limits are in
 // scene_limits.h.
@@ -17,25 +17,13 @@
 
 #include "platform/engine/load_memory.h"
 #include "platform/engine/scene_limits.h"
+#include "platform/engine/scene_text.h"
 #include "platform/engine/scene_value.h"
 
 namespace hr {
 
 class Engine;
 class Scene;
-
-/// Parses YAML text, one document, into a SceneValue, naming `file` in values and faults.
-/// False with a fault (file and line) for bad YAML, text after the document or a limit passed.
-bool parseSceneText(const std::string& text, const std::string& file, SceneValue& out,
-                    std::vector<SceneFault>& faults);
-
-/// The readers behind parseSceneText: plain YAML as the level tools and designers write it
-/// (indented maps and lists, one-line flows, plain and simply quoted scalars, comments) is read
-/// by a quick reader that gives the same values; it gives up on anything else, without a
-/// fault, and the full YAML reader reads the text and words the faults.
-enum class SceneReader { Quick, Full };
-bool parseSceneTextWith(SceneReader reader, const std::string& text, const std::string& file, SceneValue& out,
-                        std::vector<SceneFault>& faults);
 
 /// Reads build.yaml: `scenes: [MainMenu, PlayerGarage, ...]`. `lines`, when given, gets the
 /// line of each name.

@@ -47,8 +47,8 @@ struct SceneValue {
     std::pmr::string scalar;
     std::pmr::vector<SceneValue> items;                                 ///< a sequence
     std::pmr::vector<std::pair<std::pmr::string, SceneValue>> entries;  ///< a map, in file order
-    /// The file the value was read from: the kept copy of its path (sceneSourceName), shared by
-    /// every value read from it.
+    /// The file the value was read from: the kept copy of its path (SceneSourceNames), shared
+    /// by every value read from it.
     const std::string* source = nullptr;
     /// Only while the loader expands a scene's prefabs: the value stands for `*shared`, a value
     /// of a prefab expanded earlier in the same load and kept unchanged until the scene is
@@ -80,8 +80,9 @@ struct SceneValue {
     std::string describe() const;
 };
 
-/// The kept copy of the path `file` for SceneValue::source: the same for every call with the
-/// same path, and kept for the life of the process (a few bytes for each file ever read).
+/// The process's kept copy of the path `file` for SceneValue::source, for tools that parse
+/// without an engine: the same for every call with the same path, and kept for the life of the
+/// process. An engine's loads keep their names in its scene file cache (SceneSourceNames).
 const std::string* sceneSourceName(const std::string& file);
 
 inline SceneValue::SceneValue() = default;

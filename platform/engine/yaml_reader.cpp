@@ -17,8 +17,8 @@ namespace {
 // Reads YAML with libyaml's event parser straight into SceneValues.
 class YamlReader {
   public:
-    YamlReader(const std::string& text, std::string file)
-        : text_(text), file_(std::move(file)), source_(sceneSourceName(file_)) {
+    YamlReader(const std::string& text, std::string file, const std::string* source)
+        : text_(text), file_(std::move(file)), source_(source) {
         yaml_parser_initialize(&parser_);
         yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
                                      text.size());
@@ -223,9 +223,9 @@ class YamlReader {
 
 }  // namespace
 
-bool readYamlText(const std::string& text, const std::string& file, SceneValue& out,
-                  std::vector<SceneFault>& faults) {
-    YamlReader reader(text, file);
+bool readYamlText(const std::string& text, const std::string& file, const std::string* source,
+                  SceneValue& out, std::vector<SceneFault>& faults) {
+    YamlReader reader(text, file, source);
     return reader.read(out, faults);
 }
 

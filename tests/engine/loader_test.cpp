@@ -346,6 +346,29 @@ TEST_F(LoaderTest, EachEngineKeepsTheFilesItsLoadsParsed) {
     EXPECT_TRUE(faults.empty()) << faults.front().text();
 }
 
+// The file names the objects of a scene point at belong to the engine that loaded it: another
+// engine's loads add none to it, and forgetting the parsed files keeps them.
+TEST_F(LoaderTest, EachEngineKeepsTheNamesOfTheFilesItRead) {
+    write("prefabs/part.yaml", "object:\n  name: Part\n");
+    write("Other.yaml", "objects:\n  - name: C\n");
+    std::vector<SceneFault> faults;
+    auto scene = build("objects:\n  - {name: A, prefab: part}\n", faults);
+    ASSERT_NE(scene, nullptr) << faults.front().text();
+    const std::size_t before = engine.sceneFiles().sourceNames().size();
+    EXPECT_EQ(before, 2u);  // the scene file and its prefab
+
+    Engine other;
+    auto elsewhere = SceneLoader::build(other, "Other", 0, dir / "Other.yaml", faults);
+    ASSERT_NE(elsewhere, nullptr);
+    EXPECT_EQ(other.sceneFiles().sourceNames().size(), 1u);
+    EXPECT_EQ(engine.sceneFiles().sourceNames().size(), before) << "another engine's file was named here";
+
+    engine.sceneFiles().clear();
+    ASSERT_NE(SceneLoader::build(engine, "Test", 0, dir / "Test.yaml", faults), nullptr);
+    EXPECT_EQ(engine.sceneFiles().sourceNames().size(), before) << "a file read again got a second name";
+    EXPECT_TRUE(faults.empty()) << faults.front().text();
+}
+
 TEST_F(LoaderTest, EveryFaultOfAFileIsListed) {
     std::vector<SceneFault> faults;
     build(

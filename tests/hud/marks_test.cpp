@@ -35,11 +35,31 @@ TEST_F(MarksTest, ChoosingAQualityMovesTheMarkToItsButton) {
     frames(1);
     EXPECT_TRUE(shown("Canvas/Qualities/Low/Selected"));
     EXPECT_FALSE(shown("Canvas/Qualities/High/Selected"));
-    EXPECT_EQ(QualityMark::chosen(), 0);
+    EXPECT_EQ(QualityMark::chosen(engine), 0);
     // The choice holds for the process: a fresh screen shows it too.
     load();
     EXPECT_TRUE(shown("Canvas/Qualities/Low/Selected"));
     object("Canvas/Qualities/High").getComponent<QualityMark>()->choose();
+}
+
+TEST_F(MarksTest, EachEngineKeepsItsOwnQualityChoice) {
+    load();
+    object("Canvas/Qualities/Low").getComponent<QualityMark>()->choose();
+    // A second engine in the same process starts at High and does not see the first's choice.
+    Engine other;
+    app::installModules(other);
+    std::string error;
+    ASSERT_TRUE(other.setScenesDir(fixtureDir("hud"), error)) << error;
+    ASSERT_TRUE(other.loadScene("Road"));
+    other.runFrame(Engine::kFixedStep);
+    EXPECT_EQ(QualityMark::chosen(other), 2);
+    EXPECT_TRUE(other.activeScene()->find("Canvas/Qualities/High/Selected")->activeInScene());
+    EXPECT_FALSE(other.activeScene()->find("Canvas/Qualities/Low/Selected")->activeInScene());
+    // Its choice in turn leaves the first engine's alone.
+    other.activeScene()->find("Canvas/Qualities/High")->getComponent<QualityMark>()->choose();
+    EXPECT_EQ(QualityMark::chosen(engine), 0);
+    frames(1);
+    EXPECT_TRUE(shown("Canvas/Qualities/Low/Selected"));
 }
 
 TEST_F(MarksTest, TickShowsOnlyWhenTheLevelKeyHoldsOne) {
