@@ -392,9 +392,8 @@ void addKitCommands(ScriptCommands& c) {
                              .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(2)); },
                              .run =
                                  [](ScriptRunner& r, const ScriptLine& l) {
-                                     std::string error;
-                                     GameObject* o = r.resolveRef(l.arg(0), error);
-                                     if (o == nullptr) return r.fail(l, error);
+                                     GameObject* o = r.refOrFail(l);
+                                     if (o == nullptr) return;
                                      auto* a = o->getComponent<Animator>();
                                      if (a == nullptr) return r.fail(l, o->path() + " has no Animator");
                                      const bool value =
@@ -409,9 +408,8 @@ void addKitCommands(ScriptCommands& c) {
                            .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
-                                   std::string error;
-                                   GameObject* o = r.resolveRef(l.arg(0), error);
-                                   if (o == nullptr) return r.fail(l, error);
+                                   GameObject* o = r.refOrFail(l);
+                                   if (o == nullptr) return;
                                    auto* camera = o->getComponent<Camera>();
                                    if (camera == nullptr) return r.fail(l, o->path() + " has no Camera");
                                    r.expectEqual(l, "camera " + l.arg(0), l.arg(1),
@@ -468,9 +466,8 @@ void addKitCommands(ScriptCommands& c) {
                      },
                  .run =
                      [](ScriptRunner& r, const ScriptLine& l) {
-                         std::string error;
-                         GameObject* o = r.resolveRef(l.arg(0), error);
-                         if (o == nullptr) return r.fail(l, error);
+                         GameObject* o = r.refOrFail(l);
+                         if (o == nullptr) return;
                          auto* rb = o->getComponent<Rigidbody>();
                          if (rb == nullptr) return r.fail(l, o->path() + " has no Rigidbody");
                          const double tolerance = l.argCount() == 3 ? ScriptRunner::number(l.arg(2)) : 0.5;

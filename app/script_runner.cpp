@@ -322,6 +322,19 @@ GameObject* ScriptRunner::truck() const {
     return engine_.findActiveTagged(kTruckTag);
 }
 
+GameObject* ScriptRunner::refOrFail(const ScriptLine& line, std::size_t arg) {
+    std::string error;
+    GameObject* object = resolveRef(line.arg(arg), error);
+    if (object == nullptr) fail(line, error);
+    return object;
+}
+
+std::string ScriptRunner::checkNumbers(const ScriptLine& line, std::size_t first) {
+    for (std::size_t i = first; i < line.argCount(); ++i)
+        if (std::string problem = checkNumber(line.arg(i)); !problem.empty()) return problem;
+    return {};
+}
+
 GameObject* ScriptRunner::resolveRef(std::string_view ref, std::string& error) const {
     std::string_view head = ref.substr(0, ref.find('/'));
     std::string_view rest = head.size() < ref.size() ? ref.substr(head.size()) : std::string_view{};

@@ -127,6 +127,9 @@ class ScriptRunner {
     /// "/K" children, or "tag:TAG" / "type:CLASS", the one active object with that tag or a
     /// component of that class. A field that holds a component means that component's object.
     GameObject* resolveRef(std::string_view ref, std::string& error) const;
+    /// resolveRef of the line's argument `arg`; when it names nothing, fails the line with the
+    /// reason and returns nullptr.
+    GameObject* refOrFail(const ScriptLine& line, std::size_t arg = 0);
     /// The truck the player drives: the active object tagged kTruckTag.
     GameObject* truck() const;
     /// Every log line written since the run began.
@@ -180,6 +183,8 @@ class ScriptRunner {
     static std::string checkBool(std::string_view word);
     /// "" when `word` is a number within kMaxMagnitude, else the problem.
     static std::string checkNumber(std::string_view word);
+    /// "" when every argument of `line` from `first` on is a number, else the first problem.
+    static std::string checkNumbers(const ScriptLine& line, std::size_t first);
     /// The frames a wait of `seconds` (already checked) lasts.
     static long long framesFor(double seconds);
 

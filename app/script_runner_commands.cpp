@@ -56,9 +56,8 @@ ScriptCommand objectFlag(std::string usage, std::string what,
             .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
             .run =
                 [what = std::move(what), read = std::move(read)](ScriptRunner& r, const ScriptLine& l) {
-                    std::string error;
-                    GameObject* o = r.resolveRef(l.arg(0), error);
-                    if (o == nullptr) return r.fail(l, error);
+                    GameObject* o = r.refOrFail(l);
+                    if (o == nullptr) return;
                     const std::string value = read(r, l, *o);
                     if (value.empty()) return;  // read has failed the line
                     r.expectEqual(l, what + " " + l.arg(0), l.arg(1), value);
@@ -339,9 +338,8 @@ void addCoreCommands(ScriptCommands& c) {
                          .maxArgs = 2,
                          .usage = "expect text REF \"TEXT\"",
                          .run = [](ScriptRunner& r, const ScriptLine& l) {
-                             std::string error;
-                             GameObject* o = r.resolveRef(l.arg(0), error);
-                             if (o == nullptr) return r.fail(l, error);
+                             GameObject* o = r.refOrFail(l);
+                             if (o == nullptr) return;
                              auto* t = o->getComponent<Text>();
                              if (t == nullptr) return r.fail(l, o->path() + " has no Text");
                              r.expectEqual(l, "text of " + l.arg(0), "\"" + l.arg(1) + "\"",
@@ -399,17 +397,11 @@ void addCoreCommands(ScriptCommands& c) {
                 {.minArgs = 3,
                  .maxArgs = 4,
                  .usage = "expect position REF X Y [TOL]",
-                 .check =
-                     [](const ScriptLine& l) {
-                         for (std::size_t i = 1; i < l.argCount(); ++i)
-                             if (std::string e = ScriptRunner::checkNumber(l.arg(i)); !e.empty()) return e;
-                         return std::string();
-                     },
+                 .check = [](const ScriptLine& l) { return ScriptRunner::checkNumbers(l, 1); },
                  .run =
                      [](ScriptRunner& r, const ScriptLine& l) {
-                         std::string error;
-                         GameObject* o = r.resolveRef(l.arg(0), error);
-                         if (o == nullptr) return r.fail(l, error);
+                         GameObject* o = r.refOrFail(l);
+                         if (o == nullptr) return;
                          const double x = ScriptRunner::number(l.arg(1)), y = ScriptRunner::number(l.arg(2));
                          const double tol = l.argCount() == 4 ? ScriptRunner::number(l.arg(3)) : 1e-4;
                          const Vec2 p = o->position();

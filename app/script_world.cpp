@@ -27,9 +27,8 @@ void addWorldCommands(ScriptCommands& c) {
                            .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(1)); },
                            .run =
                                [](ScriptRunner& r, const ScriptLine& l) {
-                                   std::string error;
-                                   GameObject* o = r.resolveRef(l.arg(0), error);
-                                   if (o == nullptr) return r.fail(l, error);
+                                   GameObject* o = r.refOrFail(l);
+                                   if (o == nullptr) return;
                                    const auto* vehicle = o->getComponent<TrafficVehicle>();
                                    if (vehicle == nullptr)
                                        return r.fail(l, o->path() + " has no TrafficVehicle");
@@ -42,17 +41,11 @@ void addWorldCommands(ScriptCommands& c) {
         {.minArgs = 4,
          .maxArgs = 5,
          .usage = "expect rotation REF X Y Z [TOL]",
-         .check =
-             [](const ScriptLine& l) {
-                 for (std::size_t i = 1; i < l.argCount(); ++i)
-                     if (std::string e = ScriptRunner::checkNumber(l.arg(i)); !e.empty()) return e;
-                 return std::string();
-             },
+         .check = [](const ScriptLine& l) { return ScriptRunner::checkNumbers(l, 1); },
          .run =
              [](ScriptRunner& r, const ScriptLine& l) {
-                 std::string error;
-                 GameObject* o = r.resolveRef(l.arg(0), error);
-                 if (o == nullptr) return r.fail(l, error);
+                 GameObject* o = r.refOrFail(l);
+                 if (o == nullptr) return;
                  double want[3] = {0, 0, 0};
                  for (std::size_t i = 0; i < 3; ++i) want[i] = ScriptRunner::number(l.arg(1 + i));
                  const double tolerance = l.argCount() == 5 ? ScriptRunner::number(l.arg(4)) : 0.01;
