@@ -41,28 +41,30 @@ struct OnScreen {
     double secondsLeft = 0.0;
 };
 
-std::string className(AdKind kind) {
+/// The SDK class an ad of `kind` is (for the calls' names) and what the log calls it.
+struct KindNames {
+    const char* className;
+    const char* kindName;
+};
+
+KindNames namesOf(AdKind kind) {
     switch (kind) {
         case AdKind::Banner:
-            return "BannerView";
+            return {"BannerView", "banner"};
         case AdKind::Interstitial:
-            return "InterstitialAd";
+            return {"InterstitialAd", "interstitial"};
         case AdKind::Rewarded:
-            return "RewardedAd";
+            return {"RewardedAd", "rewarded ad"};
     }
-    return "Ad";
+    return {"Ad", "ad"};
+}
+
+std::string className(AdKind kind) {
+    return namesOf(kind).className;
 }
 
 std::string kindName(AdKind kind) {
-    switch (kind) {
-        case AdKind::Banner:
-            return "banner";
-        case AdKind::Interstitial:
-            return "interstitial";
-        case AdKind::Rewarded:
-            return "rewarded ad";
-    }
-    return "ad";
+    return namesOf(kind).kindName;
 }
 
 /// A uniform draw in [0, 1) from the top 24 bits, the same on every standard library.
