@@ -3,8 +3,8 @@
 // into the same values; the parse alone of the files that each scene's cold load reads, by each
 // of them and by libyaml's event parser giving no values at all (the least any reader built on
 // libyaml can cost): ParseScene/NAME is the loader's (the floor of bench_load's figures),
-// ParseScene/NAME/PARSER the others, median_ms; and the cold load of the largest scene (every
-// file read and parsed afresh).
+// ParseScene/NAME/PARSER the others, median_ms; and the cold load of DayMode, one of the largest scenes
+// (every file read and parsed afresh).
 
 #include <benchmark/benchmark.h>
 #include <yaml-cpp/yaml.h>
@@ -170,7 +170,8 @@ void ParseAllScenesYamlCpp(benchmark::State& state) {
 }
 BENCHMARK(ParseAllScenesYamlCpp)->Unit(benchmark::kMillisecond);
 
-// The largest scene built from its files with nothing cached: parse, prefabs, objects, fields.
+// DayMode, one of the largest scenes, built from its files with nothing cached: parse, prefabs, objects,
+// fields.
 void ColdLoadDayMode(benchmark::State& state) {
     hr::Engine engine;
     hr::app::installModules(engine);
