@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "missions/parking_mode.h"
+#include "missions/run_rating.h"
 #include "missions/run_record.h"
 #include "missions/truck.h"
 #include "platform/engine/registry.h"
@@ -119,16 +120,6 @@ std::string ParkingBay::validate() const {
 
 // ------------------------------------------------------------------ ParkingGoal
 
-std::string ParkingGoal::formatTime(double seconds) {
-    const long tenths = std::lround(std::max(0.0, seconds) * 10.0);
-    char text[32];
-    if (tenths < 600)
-        std::snprintf(text, sizeof text, "%ld.%ld s", tenths / 10, tenths % 10);
-    else
-        std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, (tenths / 10) % 60, tenths % 10);
-    return text;
-}
-
 void ParkingGoal::update() {
     if (parked_) return;
     if (Manager == nullptr) return warnMissingField(&Manager);
@@ -168,7 +159,7 @@ void ParkingGoal::park(GameObject& truck) {
         warnMissing("the truck's VehicleController");
     hide(Manager->UI, "UI");
     if (time != nullptr)
-        time->setText(timePrefix + formatTime(driven_));
+        time->setText(timePrefix + formatSeconds(driven_));
     else
         warnMissing("time");
     show(parkedpanel);

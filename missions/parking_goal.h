@@ -83,9 +83,6 @@ class ParkingGoal : public Behaviour {
 
     bool parked() const { return parked_; }
 
-    /// "12.3 s", or "1:02.3" from a minute up: the time shown on the panel.
-    static std::string formatTime(double seconds);
-
     std::string validate() const override;
 
   private:

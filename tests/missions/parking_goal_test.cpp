@@ -237,12 +237,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, BayShareTest,
                                            ShareCase{"FarOff", {30, 0}, 0, 0.0f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(ParkingGoalTimeTest, TimesReadAsSecondsThenMinutes) {
-    const std::pair<double, const char*> cases[] = {{0.0, "0.0 s"},    {3.5, "3.5 s"},    {12.34, "12.3 s"},
-                                                    {59.94, "59.9 s"}, {59.96, "1:00.0"}, {61.25, "1:01.3"},
-                                                    {600.0, "10:00.0"}};
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(ParkingGoal::formatTime(seconds), text) << seconds;
-}
-
 }  // namespace
 }  // namespace hr::test

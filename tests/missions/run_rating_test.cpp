@@ -83,13 +83,18 @@ TEST(RunRatingTest, RulesAreNamedInTheScenes) {
     EXPECT_FALSE(ratingRuleNamed(""));
 }
 
+// One way of showing a time, for the PARKED panel's line, the rating, the bests and the cards.
 TEST(RunRatingTest, TimesShowInTenths) {
     const std::vector<std::pair<double, std::string>> cases = {
         {0.0, "0.0 s"},
+        {3.5, "3.5 s"},
+        {12.34, "12.3 s"},
         {17.23, "17.2 s"},
         {59.94, "59.9 s"},
         {59.96, "1:00.0"},
+        {61.25, "1:01.3"},
         {62.36, "1:02.4"},
+        {600.0, "10:00.0"},
         {-3.0, "0.0 s"},
         // A run's time and the same time kept in centiseconds (265) show alike.
         {2.6499, "2.7 s"},
