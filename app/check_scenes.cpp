@@ -1,20 +1,28 @@
 #include "app/check_scenes.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "app/app.h"
 #include "garage/garage.h"
+#include "hud/fail_reason.h"
 #include "missions/mission_shell.h"
 #include "missions/routers.h"
 #include "missions/run_record.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/route.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "shell/modes.h"
 
@@ -83,6 +91,150 @@ std::string describeMissing(const std::vector<std::pair<std::size_t, std::size_t
     return out;
 }
 
+// ---- the least distance between a fail zone and the road
+
+/// Metres of verge between the road's edge and any fail zone the level does not draw at the
+/// road: a truck that runs a little wide finds grass, not a fail.
+constexpr float kLeastRoadDistance = 8.0f;
+
+/// The point of the segment a-b nearest to p.
+Vec2 nearestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 d = b - a;
+    const float len2 = d.dot(d);
+    if (len2 <= 0.0f) return a;
+    return a + d * std::clamp((p - a).dot(d) / len2, 0.0f, 1.0f);
+}
+
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+/// Where the segments p-q and a-b cross, if they do.
+bool crossing(Vec2 p, Vec2 q, Vec2 a, Vec2 b, Vec2& at) {
+    const Vec2 r = q - p, s = b - a;
+    const float den = cross(r, s);
+    if (den == 0.0f) return false;
+    const float t = cross(a - p, s) / den, u = cross(a - p, r) / den;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return false;
+    at = p + r * t;
+    return true;
+}
+
+/// Inside the convex polygon `corners` (either winding), its edges included.
+bool insideConvex(Vec2 p, const std::array<Vec2, 4>& corners) {
+    bool below = false, above = false;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const float side = cross(corners[(i + 1) % corners.size()] - corners[i], p - corners[i]);
+        below = below || side < 0.0f;
+        above = above || side > 0.0f;
+    }
+    return !(below && above);
+}
+
+/// How near a fail zone comes to the middle of a road, and the zone's point that does.
+struct Nearest {
+    float distance = std::numeric_limits<float>::max();
+    Vec2 at;
+    void offer(float d, Vec2 p) {
+        if (d < distance) {
+            distance = d;
+            at = p;
+        }
+    }
+};
+
+/// The zone's box (four corners in the world) against one straight piece a-b of a road.
+void boxAgainstPiece(const std::array<Vec2, 4>& box, Vec2 a, Vec2 b, Nearest& nearest) {
+    if (insideConvex(a, box)) return nearest.offer(0.0f, a);
+    if (insideConvex(b, box)) return nearest.offer(0.0f, b);
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        const Vec2 c = box[i], e = box[(i + 1) % box.size()];
+        if (Vec2 at; crossing(a, b, c, e, at)) return nearest.offer(0.0f, at);
+        nearest.offer((nearestOnSegment(c, a, b) - c).length(), c);
+        const Vec2 onA = nearestOnSegment(a, c, e), onB = nearestOnSegment(b, c, e);
+        nearest.offer((onA - a).length(), onA);
+        nearest.offer((onB - b).length(), onB);
+    }
+}
+
+/// How near the zone collider comes to the middle line of the route, in world metres, with
+/// the zone's point where it does; nothing for a collider of another shape.
+bool nearestToRoute(const Collider& zone, const Route& route, Nearest& nearest) {
+    const GameObject& o = zone.gameObject();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&zone)) {
+        const Vec2 h = box->size * 0.5f;
+        const std::array<Vec2, 4> corners{
+            o.toWorld(zone.offset + Vec2{-h.x, -h.y}), o.toWorld(zone.offset + Vec2{h.x, -h.y}),
+            o.toWorld(zone.offset + Vec2{h.x, h.y}), o.toWorld(zone.offset + Vec2{-h.x, h.y})};
+        for (std::size_t i = 1; i < route.points.size(); ++i)
+            boxAgainstPiece(corners, route.points[i - 1], route.points[i], nearest);
+        return true;
+    }
+    if (const auto* circle = dynamic_cast<const CircleCollider*>(&zone)) {
+        const Vec2 centre = o.toWorld(zone.offset);
+        for (std::size_t i = 1; i < route.points.size(); ++i) {
+            const Vec2 on = nearestOnSegment(centre, route.points[i - 1], route.points[i]);
+            const float d = (on - centre).length();
+            nearest.offer(std::max(d - circle->radius, 0.0f),
+                          d > circle->radius ? centre + (on - centre) * (circle->radius / d) : on);
+        }
+        return true;
+    }
+    return false;
+}
+
+std::string metres(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
+}
+
+/// Every trigger tagged "fail" inside a level keeps kLeastRoadDistance from the edge of the
+/// level's routes, unless its FailReason says the danger is drawn at the road. A level without
+/// a route (a parking lot) has no road to keep from. One line per zone, in the scene's order.
+template <class Report>
+void checkRoadEdges(const std::string& sceneName, const GameObject& level, const Report& report) {
+    std::vector<const Route*> routes;
+    std::vector<const Collider*> zones;
+    std::vector<const GameObject*> stack{&level};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components()) {
+            if (const auto* route = dynamic_cast<const Route*>(c.get());
+                route != nullptr && route->points.size() >= 2)
+                routes.push_back(route);
+            if (const auto* zone = dynamic_cast<const Collider*>(c.get());
+                zone != nullptr && zone->isTrigger && o->tag() == "fail")
+                zones.push_back(zone);
+        }
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+    if (routes.empty()) return;
+    for (const Collider* zone : zones) {
+        if (const auto* reason = zone->gameObject().getComponent<FailReason>();
+            reason != nullptr && reason->atRoad)
+            continue;
+        float least = std::numeric_limits<float>::max();
+        Vec2 at;
+        for (const Route* route : routes) {
+            Nearest nearest;
+            if (!nearestToRoute(*zone, *route, nearest)) break;
+            if (const float edge = nearest.distance - route->width * 0.5f; edge < least) {
+                least = edge;
+                at = nearest.at;
+            }
+        }
+        if (least >= kLeastRoadDistance) continue;
+        report(
+            zone->origin() + ": the fail zone " + zone->gameObject().path() + " of level " + level.path() +
+            " in " + sceneName + " comes " +
+            (least < 0.0f ? metres(-least) + " m onto the road" : metres(least) + " m from the road's edge") +
+            " at (" + metres(at.x) + ", " + metres(at.y) + "); a fail zone keeps " +
+            metres(kLeastRoadDistance) + " m from the road unless its FailReason says atRoad: true");
+    }
+}
+
 }  // namespace
 
 int checkScenes(const std::string& scenesDir, std::ostream& out) {
@@ -96,8 +248,23 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
     // A broken scene set may hold thousands of faults; the first ones say what is wrong.
     constexpr int kShownFaults = 100;
     int faults = 0;
+    int shown = 0;
+    int hidden = 0;
     auto report = [&](const std::string& text) {
-        if (faults < kShownFaults) out << text << "\n";
+        if (shown < kShownFaults) {
+            out << text << "\n";
+            ++shown;
+        } else {
+            ++hidden;
+        }
+        ++faults;
+    };
+    // The fail zones too near a road are all told, however many, in the scenes' own order (mode,
+    // level, then the level's objects): the list is what is left to re-lay, exact from run to run.
+    int nearRoad = 0;
+    auto reportNearRoad = [&](const std::string& text) {
+        out << text << "\n";
+        ++nearRoad;
         ++faults;
     };
 
@@ -242,6 +409,20 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         });
     }
 
+    // The edges: no fail zone of a level lies close beside its road unless drawn at the road.
+    for (const ModeRow* mode : modeRows()) {
+        const Scene* mission = find(mode->missionScene);
+        if (mission == nullptr) continue;
+        std::set<const GameObject*> seen;
+        forEachComponent(*mission, [&](const Component& c) {
+            const auto* shell = dynamic_cast<const MissionShell*>(&c);
+            if (shell == nullptr) return;
+            for (const GameObject* level : shell->levels.objects())
+                if (level != nullptr && seen.insert(level).second)
+                    checkRoadEdges(mode->missionScene, *level, reportNearRoad);
+        });
+    }
+
     // The ratings: a scene whose levels are rated by par time gives every level its par time.
     // (A par time of 0 or less is the LevelRating's own fault, with its line.)
     for (const Built& b : scenes)
@@ -274,9 +455,12 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
             });
     }
 
-    if (faults > kShownFaults) out << "... " << faults - kShownFaults << " more faults not shown\n";
+    if (hidden > 0) out << "... " << hidden << " more faults not shown\n";
     out << (faults == 0 ? "scenes ok: " + std::to_string(scenes.size()) + " scenes checked"
                         : std::to_string(faults) + " faults")
+        << (nearRoad > 0 ? " (" + std::to_string(nearRoad) + " of them fail zones nearer than " +
+                               metres(kLeastRoadDistance) + " m to the road)"
+                         : std::string())
         << "\n";
     return faults == 0 ? 0 : 1;
 }

@@ -18,7 +18,8 @@ std::string FailReason::validate() const {
 HR_REGISTER_COMPONENT(FailReason) {
     registry.add<FailReason>("FailReason")
         .field("text", &FailReason::text)
-        .field("reason", &FailReason::reason);
+        .field("reason", &FailReason::reason)
+        .field("atRoad", &FailReason::atRoad);
 }
 
 }  // namespace hr

@@ -144,6 +144,84 @@ TEST(CheckScenesRules, EachRuleReportsItsFault) {
     }
 }
 
+// The least distance between the road and a fail zone, on the small parking fixture whose
+// level 0 is given a straight road from (0, 0) to (100, 0), 10 m wide: its edges run at
+// y = 5 and y = -5. Each case adds what it names to the level and says what the check finds.
+// Where a side of a zone runs along the road, every point of it is nearest: the check names
+// one of them, the same one every time.
+TEST(CheckScenesEdges, FailZonesKeepTheirDistanceFromTheRoad) {
+    const std::string road =
+        "          - name: Road\n"
+        "            components:\n"
+        "              - {type: Route, width: 10, points: [[0, 0], [100, 0]]}\n";
+    auto zone = [](const char* position, const char* rotation, const char* size, const char* atRoad) {
+        return std::string(
+                   "          - name: Zone\n"
+                   "            tag: fail\n"
+                   "            position: ") +
+               position + "\n            rotation: " + rotation +
+               "\n            components:\n"
+               "              - {type: BoxCollider, size: " +
+               size +
+               ", isTrigger: true}\n"
+               "              - {type: FailReason, reason: \"Into the pond.\", atRoad: " +
+               atRoad + "}\n";
+    };
+    struct Case {
+        const char* what;
+        std::string level;     ///< the objects added to level 0
+        const char* expected;  ///< the fault's words, or nullptr when the level passes
+    };
+    const Case cases[] = {
+        {"7.9 m from the edge", road + zone("[50, 13.9]", "0", "[2, 2]", "false"),
+         "comes 7.90 m from the road's edge at (49.00, 12.90)"},
+        {"8.1 m from the edge", road + zone("[50, 14.1]", "0", "[2, 2]", "false"), nullptr},
+        {"the same zone on the far side", road + zone("[50, -13.9]", "0", "[2, 2]", "false"),
+         "comes 7.90 m from the road's edge at (51.00, -12.90)"},
+        // 8.5 m off by its side, but turned 45 degrees its corner reaches down to 7.67 m.
+        {"the same box unturned", road + zone("[50, 15.5]", "0", "[4, 4]", "false"), nullptr},
+        {"a turned box's corner", road + zone("[50, 15.5]", "45", "[4, 4]", "false"),
+         "comes 7.67 m from the road's edge at (50.00, 12.67)"},
+        {"a zone across the road", road + zone("[50, 0]", "0", "[2, 30]", "false"),
+         "comes 5.00 m onto the road at (51.00, 0.00)"},
+        {"a zone drawn at the road", road + zone("[50, 0]", "0", "[2, 30]", "true"), nullptr},
+        // The road ends at its last point: what lies beyond it is measured from that point.
+        {"just past the road's end", road + zone("[110, 0]", "0", "[2, 2]", "false"),
+         "comes 4.00 m from the road's edge at (109.00, 0.00)"},
+        {"well past the road's end, on its line", road + zone("[200, 3]", "0", "[2, 2]", "false"), nullptr},
+        {"a second road near the zone",
+         road + zone("[50, 27]", "0", "[2, 2]", "false") +
+             "          - name: SecondRoad\n"
+             "            components:\n"
+             "              - {type: Route, width: 10, points: [[0, 40], [100, 40]]}\n",
+         "comes 7.00 m from the road's edge at (51.00, 28.00)"},
+        {"no road at all: nothing to keep from", zone("[50, 0]", "0", "[2, 2]", "false"), nullptr},
+    };
+    for (const Case& c : cases) {
+        const SceneCopy scenes(std::filesystem::path(HAULROAD_SOURCE_DIR) / "tests/fixtures/parking",
+                               "edges_" + std::to_string(&c - cases));
+        scenes.replace("ParkingMode.yaml", "      - name: Level0\n        children:\n",
+                       "      - name: Level0\n        children:\n" + c.level);
+        std::ostringstream out;
+        const int result = app::checkScenes(scenes.dir().string(), out);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(result, 0) << c.what << "\n" << out.str();
+            continue;
+        }
+        EXPECT_EQ(result, 1) << c.what;
+        const std::string text = out.str();
+        EXPECT_NE(text.find("ParkingMode.yaml:"), std::string::npos) << c.what << "\n" << text;
+        EXPECT_NE(
+            text.find("the fail zone /Levels/Level0/Zone of level /Levels/Level0 in ParkingMode " +
+                      std::string(c.expected) +
+                      "; a fail zone keeps 8.00 m from the road unless its FailReason says atRoad: true"),
+            std::string::npos)
+            << c.what << "\n"
+            << text;
+        EXPECT_EQ(lineCount(text), 2u) << c.what << "\n" << text;
+    }
+}
+
 // The layout tools write levels that the mission tables find everything in: a fresh layout of
 // every mode, in a copy of the project's scenes and tools, passes the scene check.
 TEST(CheckScenesTools, FreshLayoutsPassTheCheck) {
