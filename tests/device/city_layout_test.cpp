@@ -130,6 +130,46 @@ TEST_F(CityLayoutTest, EveryCityLevelCanBeDrivenAsLaidOut) {
     }
 }
 
+/// True when `p` lies inside the box (or within `skin` metres of it).
+bool inside(const Box& box, Vec2 p, float skin) {
+    const Vec2 local = (p - box.centre).rotated(-box.degrees);
+    return std::abs(local.x) <= box.half.x + skin && std::abs(local.y) <= box.half.y + skin;
+}
+
+// A one-way street is closed at its far end from wall to wall: across the street, both
+// pavements and, on the quay side, down to the water, so that a truck meeting the bollards
+// finds no gap beside them to squeeze into or wedge in. Every point of the line across the
+// street at the bollards, 15 m either side, is solid or water.
+TEST_F(CityLayoutTest, OneWayStreetsAreClosedFromWallToWall) {
+    ASSERT_TRUE(engine.loadScene("CityMode"));
+    int ends = 0;
+    for (int i = 0; i < 3; ++i) {
+        const GameObject* level = engine.activeScene()->find("Levels/Level" + std::to_string(i));
+        ASSERT_NE(level, nullptr);
+        const Layout l = layoutOf(*level);
+        const GameObject* noGo = level->find("NoGo");
+        ASSERT_NE(noGo, nullptr);
+        for (const auto& child : noGo->children()) {
+            if (child->name().rfind("OneWayEnd", 0) != 0) continue;
+            ++ends;
+            const Vec2 across = Vec2{0.0f, 1.0f}.rotated(child->rotation());
+            std::string gap;
+            for (float y = -15.0f; y <= 15.0f && gap.empty(); y += 0.1f) {
+                const Vec2 p = child->position() + across * y;
+                const bool closed = std::any_of(l.solids.begin(), l.solids.end(),
+                                                [&](const Box& b) { return inside(b, p, 0.02f); }) ||
+                                    std::any_of(l.fails.begin(), l.fails.end(),
+                                                [&](const Box& b) { return inside(b, p, 0.02f); });
+                if (!closed)
+                    gap = "open at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "), " +
+                          std::to_string(y) + " m across";
+            }
+            EXPECT_TRUE(gap.empty()) << child->path() << " " << gap;
+        }
+    }
+    EXPECT_GT(ends, 0) << "the city levels have one-way streets";
+}
+
 // The check finds the faults it is there for, on small hand-made levels: a road of 200 m
 // along x with a check at 100 m, and one thing placed on or beside it.
 TEST_F(CityLayoutTest, CheckFindsWhatWouldStopATruck) {
