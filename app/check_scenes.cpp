@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "garage/garage.h"
+#include "hud/best_marks.h"
 #include "hud/fail_reason.h"
 #include "missions/mission_shell.h"
 #include "missions/routers.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "shell/modes.h"
 
 namespace hr::app {
@@ -181,6 +183,15 @@ bool nearestToRoute(const Collider& zone, const Route& route, Nearest& nearest) 
         return true;
     }
     return false;
+}
+
+/// The number of "5 levels" or "1 level", as written; empty for any other text.
+std::string levelCountIn(const std::string& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0) return {};
+    const std::string rest = text.substr(digits);
+    return rest == " levels" || rest == " level" ? text.substr(0, digits) : std::string();
 }
 
 std::string metres(float v) {
@@ -422,6 +433,58 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
                     checkRoadEdges(mode->missionScene, *level, reportNearRoad);
         });
     }
+
+    // The mode cards: the count of levels a card's stars are reckoned over (and the "5 levels"
+    // the card says) is the number of levels its mission holds and its level screen offers.
+    for (const Built& b : scenes)
+        forEachComponent(*b.scene, [&](const Component& c) {
+            const auto* stars = dynamic_cast<const ModeStars*>(&c);
+            if (stars == nullptr) return;
+            const std::string where =
+                c.origin() + ": ModeStars on " + c.gameObject().path() + " in " + b.name;
+            const ModeRow* mode = nullptr;
+            for (const ModeRow* row : modeRows())
+                if (stars->family == row->levelScene ||
+                    (row->progressPrefix != nullptr && stars->family == row->progressPrefix))
+                    mode = row;
+            if (mode == nullptr) {
+                report(where + " counts the levels of " + quoteSceneText(stars->family) +
+                       ", the level keys of no mode");
+                return;
+            }
+            const std::string says = " says the mode has " + std::to_string(stars->levels) + " levels";
+            if (const Scene* mission = find(mode->missionScene)) {
+                std::size_t held = 0;
+                forEachComponent(*mission, [&](const Component& m) {
+                    if (const auto* shell = dynamic_cast<const MissionShell*>(&m))
+                        held = std::max(held, shell->levels.objects().size());
+                });
+                if (held != static_cast<std::size_t>(stars->levels))
+                    report(where + says + ", but its mission scene " + mode->missionScene + " holds " +
+                           std::to_string(held));
+            }
+            if (const Scene* screen = find(mode->levelScene)) {
+                // A negative level of a button is that screen's own fault, told above.
+                const std::size_t offered = selectableLevels(*screen, [](const std::string&) {});
+                if (offered != static_cast<std::size_t>(stars->levels))
+                    report(where + says + ", but its level screen " + mode->levelScene + " offers " +
+                           std::to_string(offered));
+            }
+            // The card's own words for the count ("5 levels"), anywhere on the card.
+            const GameObject* card =
+                c.gameObject().parent() != nullptr ? c.gameObject().parent() : &c.gameObject();
+            std::vector<const GameObject*> stack{card};
+            while (!stack.empty()) {
+                const GameObject* o = stack.back();
+                stack.pop_back();
+                const Text* t = o->getComponent<Text>();
+                const std::string count = t != nullptr ? levelCountIn(t->text()) : std::string();
+                if (!count.empty() && count != std::to_string(stars->levels))
+                    report(where + says + ", but the card's " + o->path() + " reads " +
+                           quoteSceneText(t->text()));
+                for (const auto& child : o->children()) stack.push_back(child.get());
+            }
+        });
 
     // The ratings: a scene whose levels are rated by par time gives every level its par time.
     // (A par time of 0 or less is the LevelRating's own fault, with its line.)

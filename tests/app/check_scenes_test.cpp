@@ -131,6 +131,19 @@ TEST(CheckScenesRules, EachRuleReportsItsFault) {
          "that the CityPlayer router removes (tag \"checkpoint1\")"},
         {"a table entry for every selectable level", "DayLevel.yaml", "\"Screen.levelselec 4\"",
          "\"Screen.levelselec 5\"", "DayMode.levels on /Controller has no entry 5 (levels selectable: 6)"},
+        {"a mode card's count of levels is its mission's", "ModeSelections.yaml",
+         "{type: ModeStars, family: SnowLevel, levels: 3,", "{type: ModeStars, family: SnowLevel, levels: 4,",
+         "ModeStars on /Canvas/SnowCard/Stars in ModeSelections says the mode has 4 levels, but its mission "
+         "scene SnowMode holds 3"},
+        {"and its level screen's", "SnowLevel.yaml", "\"Screen.levelselec 2\"", "\"Screen.levelselec 1\"",
+         "ModeStars on /Canvas/SnowCard/Stars in ModeSelections says the mode has 3 levels, but its level "
+         "screen SnowLevel offers 2"},
+        {"and what the card says", "ModeSelections.yaml", "{type: Text, text: \"3 levels\"",
+         "{type: Text, text: \"2 levels\"",
+         "ModeStars on /Canvas/SnowCard/Stars in ModeSelections says the mode has 3 levels, but the card's "
+         "/Canvas/SnowCard/Levels reads \"2 levels\""},
+        {"a mode card of a mode", "ModeSelections.yaml", "family: CityLevels,", "family: CityLevel,",
+         "counts the levels of \"CityLevel\", the level keys of no mode"},
         {"a table entry for every vehicle", "DayMode.yaml", "players: {each: Trucks}",
          "players: [Trucks/Truck0, Trucks/Truck1]",
          "DayMode.players on /Controller has no entries 2-4 (vehicles selectable: 5)"},
