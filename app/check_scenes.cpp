@@ -26,6 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "shell/modes.h"
 
 namespace hr::app {
@@ -183,6 +184,34 @@ bool nearestToRoute(const Collider& zone, const Route& route, Nearest& nearest) 
         return true;
     }
     return false;
+}
+
+/// How near to the level's start its goal zone ("complete", or the parking bay) comes, in a
+/// straight line: no drive from the start to the goal is shorter. -1 for a level without one.
+float leastDistanceToGoal(const GameObject& level, Vec2 start) {
+    float least = -1.0f;
+    std::vector<const GameObject*> stack{&level};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->tag() == "complete" || o->tag() == "parkingbay")
+            if (const auto* box = o->getComponent<BoxCollider>()) {
+                const Vec2 h = box->size * 0.5f;
+                const std::array<Vec2, 4> corners{
+                    o->toWorld(box->offset + Vec2{-h.x, -h.y}), o->toWorld(box->offset + Vec2{h.x, -h.y}),
+                    o->toWorld(box->offset + Vec2{h.x, h.y}), o->toWorld(box->offset + Vec2{-h.x, h.y})};
+                float d = 0.0f;
+                if (!insideConvex(start, corners)) {
+                    d = std::numeric_limits<float>::max();
+                    for (std::size_t i = 0; i < corners.size(); ++i)
+                        d = std::min(
+                            d, (nearestOnSegment(start, corners[i], corners[(i + 1) % 4]) - start).length());
+                }
+                least = least < 0.0f ? d : std::min(least, d);
+            }
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    return least;
 }
 
 /// The number of "5 levels" or "1 level", as written; empty for any other text.
@@ -487,17 +516,42 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
         });
 
     // The ratings: a scene whose levels are rated by par time gives every level its par time.
-    // (A par time of 0 or less is the LevelRating's own fault, with its line.)
+    // (A par time of 0 or less is the LevelRating's own fault, with its line.) And no par time
+    // lies below what the fastest truck needs to cover the straight line from the level's start
+    // to its goal at its top speed: a par nobody can beat.
     for (const Built& b : scenes)
         forEachComponent(*b.scene, [&](const Component& c) {
             const auto* record = dynamic_cast<const RunRecord*>(&c);
             if (record == nullptr || record->rule != "par" || record->Manager == nullptr) return;
-            const std::vector<GameObject*> levels = record->Manager->levels.objects();
-            for (std::size_t n = 0; n < levels.size(); ++n)
-                if (levels[n] != nullptr && levels[n]->getComponent<LevelRating>() == nullptr)
+            const MissionShell& shell = *record->Manager;
+            const std::vector<GameObject*> levels = shell.levels.objects();
+            const std::vector<GameObject*> starts = shell.positions.objects();
+            float topSpeed = 0.0f;
+            for (const GameObject* truck : shell.players.objects())
+                if (const auto* v = truck != nullptr ? truck->getComponent<VehicleController>() : nullptr)
+                    topSpeed = std::max(topSpeed, v->topSpeed);
+            for (std::size_t n = 0; n < levels.size(); ++n) {
+                if (levels[n] == nullptr) continue;
+                const auto* rating = levels[n]->getComponent<LevelRating>();
+                if (rating == nullptr) {
                     report(c.origin() + ": RunRecord on " + c.gameObject().path() + " in " + b.name +
                            " rates by par time, but level " + std::to_string(n) + " (" + levels[n]->path() +
                            ") has no LevelRating with its parSeconds");
+                    continue;
+                }
+                if (rating->parSeconds <= 0.0f || topSpeed <= 0.0f || n >= starts.size() ||
+                    starts[n] == nullptr)
+                    continue;
+                const float least = leastDistanceToGoal(*levels[n], starts[n]->position());
+                if (least < 0.0f) continue;
+                const float seconds = least / topSpeed;
+                if (rating->parSeconds < seconds)
+                    report(rating->origin() + ": the par time of level " + std::to_string(n) + " (" +
+                           levels[n]->path() + ") in " + b.name + ", " + metres(rating->parSeconds) +
+                           " s, is below the " + metres(seconds) + " s the fastest truck (" +
+                           metres(topSpeed) + " m/s) needs for the " + metres(least) +
+                           " m from its start to its goal");
+            }
         });
     // The garages: a price and a figures panel for every entry.
     for (const char* garage : {"Garage", "GarageCharacter"}) {
