@@ -1,6 +1,7 @@
-// A new day level is its file plus one line in DayMode's Levels and one button line in the
-// day level screen: the mission's per-level tables find the level's objects from its root,
-// the scene check holds every table to the new level, and the level plays from its button.
+// A new day level is its file plus one line in DayMode's Levels, one button line in the day
+// level screen and the day card's count of levels: the mission's per-level tables find the
+// level's objects from its root, the scene check holds every table and the card to the new
+// level, and the level plays from its button.
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,22 @@ std::string renamed(const std::string& line) {
     return out;
 }
 
-/// The shipped scenes with the sixth level's file, and the two lines where asked for.
+/// The shipped scenes with the sixth level's file, the two lines and the card's count where
+/// asked for.
 struct SixthLevel {
     explicit SixthLevel(const std::string& label, bool levelLine = true, bool buttonLine = true,
-                        const std::string& levelFile = readFixtureLevel())
+                        const std::string& levelFile = readFixtureLevel(), bool cardCount = true)
         : scenes(std::filesystem::path(HAULROAD_SOURCE_DIR) / "scenes", label) {
         scenes.write("prefabs/day/level5.yaml", levelFile);
         const std::string last = "      - {name: Level4, prefab: day/level4}\n";
         if (levelLine) scenes.replace("DayMode.yaml", last, last + kLevelLine);
         const std::string loading = "      - prefab: loading\n";
         if (buttonLine) scenes.replace("DayLevel.yaml", loading, kButtonLine + loading);
+        if (cardCount) {
+            scenes.replace("ModeSelections.yaml", "family: DayLevel, levels: 5,",
+                           "family: DayLevel, levels: 6,");
+            scenes.replace("ModeSelections.yaml", "text: \"5 levels\"", "text: \"6 levels\"");
+        }
     }
     std::string check(int& status) const {
         std::ostringstream out;
@@ -72,12 +79,28 @@ std::size_t lineOf(const std::string& text, const std::string& what) {
                : static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
 }
 
-TEST(SixthDayLevelTest, FileAndTwoLinesPassTheSceneCheck) {
+TEST(SixthDayLevelTest, FileTwoLinesAndTheCardPassTheSceneCheck) {
     const SixthLevel added("sixth_level_ok");
     int status = -1;
     const std::string report = added.check(status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_NE(report.find("scenes ok"), std::string::npos) << report;
+}
+
+// The day card still counting five levels is named, by its stars and by its words.
+TEST(SixthDayLevelTest, TheCardsOldCountIsNamed) {
+    const SixthLevel added("sixth_level_card", true, true, readFixtureLevel(), false);
+    int status = -1;
+    const std::string report = added.check(status);
+    EXPECT_EQ(status, 1) << report;
+    EXPECT_NE(
+        report.find("ModeStars on /Canvas/DayCard/Stars in ModeSelections says the mode has 5 levels, but "
+                    "its mission scene DayMode holds 6"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("says the mode has 5 levels, but its level screen DayLevel offers 6"),
+              std::string::npos)
+        << report;
 }
 
 TEST(SixthDayLevelTest, SceneCheckNamesWhatTheNewLevelLacks) {
