@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "hud/fail_reason.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/route.h"
+#include "platform/engine/shape.h"
 #include "platform/physics/collider.h"
 #include "platform/traffic/traffic_vehicle.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -168,6 +171,62 @@ TEST_F(CityLayoutTest, OneWayStreetsAreClosedFromWallToWall) {
         }
     }
     EXPECT_GT(ends, 0) << "the city levels have one-way streets";
+}
+
+/// The four corners of a turned box, in the world.
+std::array<Vec2, 4> cornersOf(const Box& b) {
+    const Vec2 x = Vec2{b.half.x, 0.0f}.rotated(b.degrees), y = Vec2{0.0f, b.half.y}.rotated(b.degrees);
+    return {b.centre - x - y, b.centre + x - y, b.centre + x + y, b.centre - x + y};
+}
+
+/// How far apart two turned boxes are (0 when they overlap).
+float gapBetween(const Box& a, const Box& b) {
+    if (overlap(a, b)) return 0.0f;
+    float gap = 1e30f;
+    for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const std::array<Vec2, 4> edges = cornersOf(*to);
+        for (const Vec2 p : cornersOf(*from))
+            for (std::size_t i = 0; i < 4; ++i) {
+                const Vec2 e0 = edges[i], d = edges[(i + 1) % 4] - e0;
+                const float t = std::clamp((p - e0).dot(d) / d.dot(d), 0.0f, 1.0f);
+                gap = std::min(gap, (e0 + d * t - p).length());
+            }
+    }
+    return gap;
+}
+
+// In the city a player may take any street, not only the route: every fail zone that is not
+// drawn on the road itself (the one-way lines, atRoad) keeps the scene check's 8 m from the
+// kerb of every street, the asphalt as drawn.
+TEST_F(CityLayoutTest, FailZonesKeepTheirDistanceFromEveryStreet) {
+    ASSERT_TRUE(engine.loadScene("CityMode"));
+    for (int i = 0; i < 3; ++i) {
+        const GameObject* level = engine.activeScene()->find("Levels/Level" + std::to_string(i));
+        ASSERT_NE(level, nullptr);
+        const GameObject* streets = level->find("Streets");
+        const GameObject* noGo = level->find("NoGo");
+        ASSERT_NE(streets, nullptr);
+        ASSERT_NE(noGo, nullptr);
+        std::vector<Box> asphalt;
+        for (const auto& street : streets->children())
+            if (const auto* shape = street->getComponent<Shape>();
+                shape != nullptr && shape->kind == "rect" && street->getComponent<Route>() == nullptr)
+                asphalt.push_back(
+                    {street->position(), shape->size * 0.5f, street->rotation(), street->path()});
+        ASSERT_GT(asphalt.size(), 4u) << level->name();
+        int zones = 0;
+        for (const auto& zone : noGo->children()) {
+            const auto* box = zone->getComponent<BoxCollider>();
+            const auto* reason = zone->getComponent<FailReason>();
+            if (zone->tag() != "fail" || box == nullptr || (reason != nullptr && reason->atRoad)) continue;
+            ++zones;
+            const Box b{zone->position() + box->offset.rotated(zone->rotation()), box->size * 0.5f,
+                        zone->rotation(), zone->path()};
+            for (const Box& street : asphalt)
+                EXPECT_GE(gapBetween(b, street), 8.0f - 0.01f) << b.name << " beside " << street.name;
+        }
+        EXPECT_GT(zones, 0) << level->name();
+    }
 }
 
 // The check finds the faults it is there for, on small hand-made levels: a road of 200 m
