@@ -131,6 +131,11 @@ TEST(CheckScenesRules, EachRuleReportsItsFault) {
          "that the CityPlayer router removes (tag \"checkpoint1\")"},
         {"a table entry for every selectable level", "DayLevel.yaml", "\"Screen.levelselec 4\"",
          "\"Screen.levelselec 5\"", "DayMode.levels on /Controller has no entry 5 (levels selectable: 6)"},
+        {"an arrival camera that sees the truck at the last post", "prefabs/day/level0.yaml",
+         "{type: Camera, viewSize: 51, depth: 2}", "{type: Camera, viewSize: 30, depth: 2}",
+         "DayMode.lastcam entry 0 (/Levels/Level0/Destination/ArrivalCam, viewSize 30) does not see the "
+         "last post /Levels/Level0/Stretch2/LastPost at [328.4, 42.4]: the arrival scene would not show the "
+         "truck"},
         {"a table entry for every vehicle", "DayMode.yaml", "players: {each: Trucks}",
          "players: [Trucks/Truck0, Trucks/Truck1]",
          "DayMode.players on /Controller has no entries 2-4 (vehicles selectable: 5)"},
