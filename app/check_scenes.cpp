@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "app/app.h"
@@ -19,6 +20,7 @@
 #include "missions/mission_shell.h"
 #include "missions/routers.h"
 #include "missions/run_record.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/route.h"
@@ -277,6 +279,54 @@ void checkRoadEdges(const std::string& sceneName, const GameObject& level, const
 
 }  // namespace
 
+/// A length in metres to a tenth, as a fault line shows it.
+std::string tenths(float metres) {
+    std::ostringstream out;
+    out << std::round(metres * 10.0f) / 10.0f;
+    return out.str();
+}
+
+/// The arrival scene shows the truck: every level's destination camera (`lastcam`) sees the
+/// level's last post (zone "lastchoki"), where the truck stands through that scene, with the
+/// truck's half length to spare on the narrowest screen (4:3). A camera that misses it is a
+/// fault, told to `report`.
+template <class Report>
+void checkArrivalCameras(const Scene& scene, const Report& report) {
+    constexpr float kNarrowestAspect = 4.0f / 3.0f;
+    constexpr float kTruckHalfLength = 4.0f;
+    forEachComponent(scene, [&](const Component& c) {
+        const ClassInfo* info = Registry::global().classOf(c);
+        if (info == nullptr) return;
+        const FieldInfo* cams = info->field("lastcam");
+        const FieldInfo* levels = info->field("levels");
+        if (cams == nullptr || levels == nullptr || !cams->objectTable || !levels->objectTable) return;
+        const std::vector<GameObject*> camTable = cams->objectTable(c);
+        const std::vector<GameObject*> levelTable = levels->objectTable(c);
+        for (std::size_t n = 0; n < camTable.size() && n < levelTable.size(); ++n) {
+            const GameObject* cam = camTable[n];
+            const Camera* camera = cam != nullptr ? cam->getComponent<Camera>() : nullptr;
+            if (camera == nullptr || levelTable[n] == nullptr) continue;
+            const float halfHeight = camera->viewSize / 2 - kTruckHalfLength;
+            const float halfWidth = camera->viewSize / 2 * kNarrowestAspect - kTruckHalfLength;
+            std::vector<const GameObject*> stack{levelTable[n]};
+            while (!stack.empty()) {
+                const GameObject* o = stack.back();
+                stack.pop_back();
+                for (const auto& child : o->children()) stack.push_back(child.get());
+                if (o->tag() != "lastchoki") continue;
+                const Vec2 at = o->position();
+                const Vec2 centre = cam->position();
+                if (std::abs(at.x - centre.x) <= halfWidth && std::abs(at.y - centre.y) <= halfHeight)
+                    continue;
+                report(c.origin() + ": " + info->name + ".lastcam entry " + std::to_string(n) + " (" +
+                       cam->path() + ", viewSize " + tenths(camera->viewSize) +
+                       ") does not see the last post " + o->path() + " at [" + tenths(at.x) + ", " +
+                       tenths(at.y) + "]: the arrival scene would not show the truck");
+            }
+        }
+    });
+}
+
 int checkScenes(const std::string& scenesDir, std::ostream& out) {
     Engine engine;
     installModules(engine);
@@ -514,6 +564,7 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
                 for (const auto& child : o->children()) stack.push_back(child.get());
             }
         });
+    for (const Built& b : scenes) checkArrivalCameras(*b.scene, report);
 
     // The ratings: a scene whose levels are rated by par time gives every level its par time.
     // (A par time of 0 or less is the LevelRating's own fault, with its line.) And no par time

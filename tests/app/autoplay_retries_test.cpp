@@ -24,7 +24,7 @@ int count(const std::string& text, const std::string& part) {
 TEST(AutoplayRetries, ALevelThatFailsAtOnceIsTriedFourTimes) {
     const SceneCopy scenes(std::filesystem::path(HAULROAD_SOURCE_DIR) / "scenes", "failing_level");
     // The first stretch of water of day level 1 moved onto the level's start.
-    scenes.replace("prefabs/day/level0.yaml", "position: [104.5, 14]", "position: [0, 0]");
+    scenes.replace("prefabs/day/level0.yaml", "position: [104.5, 17.5]", "position: [0, 0]");
     Engine engine;
     app::installModules(engine);
     std::string error;

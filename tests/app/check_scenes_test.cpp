@@ -148,6 +148,11 @@ TEST(CheckScenesRules, EachRuleReportsItsFault) {
          "the par time of level 0 (/Levels/Level0) in CityMode, 5.00 s, is below the "},
         {"in a parking lot too", "ParkingMode.yaml", "parSeconds: 33", "parSeconds: 1.5",
          "the par time of level 2 (/Levels/Level2) in ParkingMode, 1.50 s, is below the "},
+        {"an arrival camera that sees the truck at the last post", "prefabs/day/level0.yaml",
+         "{type: Camera, viewSize: 51, depth: 2}", "{type: Camera, viewSize: 30, depth: 2}",
+         "DayMode.lastcam entry 0 (/Levels/Level0/Destination/ArrivalCam, viewSize 30) does not see the "
+         "last post /Levels/Level0/Stretch2/LastPost at [328.4, 42.4]: the arrival scene would not show the "
+         "truck"},
         {"a table entry for every vehicle", "DayMode.yaml", "players: {each: Trucks}",
          "players: [Trucks/Truck0, Trucks/Truck1]",
          "DayMode.players on /Controller has no entries 2-4 (vehicles selectable: 5)"},
