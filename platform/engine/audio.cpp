@@ -99,7 +99,11 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_u
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
-    for (AudioSource* s : std::vector<AudioSource*>(playing_)) s->stop();
+    // A change of device is not a change of play: the sources keep playing and are stopped by
+    // the scene in its own order, as on a machine without a sound device. Stopping them here
+    // wrote their stops to the trace in the order they had started, so a run recorded in a
+    // window with sound did not replay the same on a machine without it.
+    for (AudioSource* s : playing_) s->loseVoice(*backend_);
     backend_ = backend != nullptr ? std::move(backend) : std::make_unique<NullAudioBackend>();
     masterVolume_ = -1.0f;
 }
@@ -162,6 +166,11 @@ void AudioSource::stop() {
     }
     voice_ = -1;
     traceState();
+}
+
+void AudioSource::loseVoice(AudioBackend& old) {
+    if (voice_ >= 0) old.stop(voice_);
+    voice_ = -1;
 }
 
 void AudioSource::setVolume(float v) {

@@ -103,8 +103,12 @@ class AudioSource : public Component {
     void advance(double realSeconds);
 
   private:
+    friend class AudioSystem;
     /// A trace line: the clip starts (again, from its beginning) or stops.
     void traceState();
+    /// The back end is going away: its voice is stopped there, the source plays on as far as
+    /// the game is concerned (its time runs, it stops when the scene stops it).
+    void loseVoice(AudioBackend& old);
 
     bool playing_ = false;
     double position_ = 0.0;
