@@ -268,7 +268,7 @@ std::optional<StreetPlan::Turn> StreetPlan::nextTurn(const Way& way) {
     return Turn{way.points[1], unit(way.points[2] - way.points[1])};
 }
 
-StreetPlan StreetPlan::fromScene(const GameObject& streets, const GameObject& level) {
+std::vector<StreetPlan::Street> StreetPlan::stripsOf(const GameObject& streets) {
     std::vector<Street> strips;
     for (const auto& child : streets.children()) {
         if (!child->activeSelf() || child->isDestroyed()) continue;
@@ -285,6 +285,11 @@ StreetPlan StreetPlan::fromScene(const GameObject& streets, const GameObject& le
         const Vec2 centre = child->position();
         strips.push_back({centre - dir * (length * 0.5f), centre + dir * (length * 0.5f), width});
     }
+    return strips;
+}
+
+StreetPlan StreetPlan::fromScene(const GameObject& streets, const GameObject& level) {
+    const std::vector<Street> strips = stripsOf(streets);
     std::vector<Vec2> road;
     for (const auto& child : streets.children())
         if (const auto* route = child->getComponent<Route>(); route != nullptr && road.empty())

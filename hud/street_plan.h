@@ -60,6 +60,9 @@ class StreetPlan {
     /// The streets under `streets` (rect shapes of its shown children) and the blocks of
     /// `level` (its shown fail zones and solid box colliders, the truck's own left out).
     static StreetPlan fromScene(const GameObject& streets, const GameObject& level);
+    /// The streets drawn under `streets`: its shown children's rect shapes that are long and
+    /// wide enough to drive (the lines and patches on them are not streets).
+    static std::vector<Street> stripsOf(const GameObject& streets);
 
     bool empty() const { return edges_.empty(); }
     /// The way from `at`, the truck facing `facing` (a unit vector; zero when unknown), to
