@@ -202,8 +202,12 @@ void Objective::pointArrow(const GameObject& stop) {
     }
     if (!placed) {
         if (inner.contains(at)) {
-            // On screen: hover over the stop, pointing down at it.
-            place = {at.x, std::max(inner.y, at.y - kAboveStop)};
+            // On screen: hover over the stop, pointing down at it, above its box (a bay's
+            // lines stay seen).
+            float above = at.y - kAboveStop;
+            if (const auto box = canvasBox(engine(), stop))
+                above = std::min(above, box->y - rt->canvasRect().h * 0.5f - kTruckClearance);
+            place = {at.x, std::max(inner.y, above)};
             degrees = -90.0f;
         } else {
             // Off screen: on the ring, on the line from the middle to the stop.
