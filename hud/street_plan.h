@@ -6,9 +6,10 @@
 // a street (a fail zone or a solid thing over its middle line, as the closed end of a one-way
 // street) cuts it there: the way never passes a cut. The plan is the shortest way from where the
 // truck is to the stop, turning the truck round only when that saves more than
-// kTurnRoundMetres; its corners are where the way changes direction. Where two ways are about
-// as long (a grid has many), the one along the level's laid-out road wins: a street off it
-// counts kOffRoadFactor times its length.
+// kTurnRoundMetres; its corners are where the way changes direction. The level's laid-out road
+// (the way its holds and crossings were placed and checked for) is the way shown while the
+// truck keeps to it: a street off it counts kOffRoadFactor times its length, so that another
+// way wins only where it is much shorter, as from a truck that has left the road.
 //
 // fromScene gathers the streets (the rect shapes directly under a level's street object) and
 // what blocks them (the shown box colliders of the level that are fail zones or solid), and
@@ -50,7 +51,7 @@ class StreetPlan {
     /// A block this near a middle line cuts it (the truck cannot pass beside it).
     static constexpr float kBlockMargin = 1.0f;
     /// A street off the laid-out road counts this many times its length.
-    static constexpr float kOffRoadFactor = 1.1f;
+    static constexpr float kOffRoadFactor = 1.5f;
 
     StreetPlan() = default;
     /// `road`: the laid-out road's points (empty: every street counts its length).
