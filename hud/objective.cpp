@@ -161,15 +161,18 @@ void Objective::pointArrow(const GameObject& stop) {
     const Vec2 mid{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};
     const Rect inner{kEdgeMargin, kEdgeMargin, kCanvasWidth - 2 * kEdgeMargin,
                      kCanvasHeight - 2 * kEdgeMargin};
-    auto onRing = [&](float radians) {
-        return Vec2{mid.x + kRingHalfWidth * std::cos(radians), mid.y - kRingHalfHeight * std::sin(radians)};
+    Vec2 place;
+    float degrees = 0.0f;  // the way the arrow points, counter-clockwise from screen right
+    // On the ring, pointing the way `towards` (world and screen axes agree; y is up).
+    auto ride = [&](Vec2 towards) {
+        const float radians = std::atan2(towards.y, towards.x);
+        place = {mid.x + kRingHalfWidth * std::cos(radians), mid.y - kRingHalfHeight * std::sin(radians)};
+        degrees = radians * kRadToDeg;
     };
     auto clampInside = [&](Vec2 p) {
         return Vec2{std::clamp(p.x, inner.x, inner.x + inner.w), std::clamp(p.y, inner.y, inner.y + inner.h)};
     };
     const Vec2 at = worldToCanvas(*camera, stop.position());
-    Vec2 place;
-    float degrees = 0.0f;  // the way the arrow points, counter-clockwise from screen right
     bool placed = false;
     const GameObject* truck = shownTruck(engine());
     if (StreetPlan* plan = truck != nullptr ? shownStreets() : nullptr) {
@@ -185,18 +188,12 @@ void Objective::pointArrow(const GameObject& stop) {
                 degrees = onwards * kRadToDeg;
             } else {
                 // On along this street (or back along it) to the turn.
-                const Vec2 leg = way.points[1] - way.points[0];
-                const float radians = std::atan2(leg.y, leg.x);
-                place = onRing(radians);
-                degrees = radians * kRadToDeg;
+                ride(way.points[1] - way.points[0]);
             }
             placed = true;
         } else if (way.points.size() >= 2 && !inner.contains(at)) {
             // No turn left: the stop lies straight on (or back) along this street.
-            const Vec2 leg = way.points[1] - way.points[0];
-            const float radians = std::atan2(leg.y, leg.x);
-            place = onRing(radians);
-            degrees = radians * kRadToDeg;
+            ride(way.points[1] - way.points[0]);
             placed = true;
         }
     }
@@ -211,9 +208,7 @@ void Objective::pointArrow(const GameObject& stop) {
             degrees = -90.0f;
         } else {
             // Off screen: on the ring, on the line from the middle to the stop.
-            const float radians = std::atan2(-(at.y - mid.y), at.x - mid.x);
-            place = onRing(radians);
-            degrees = radians * kRadToDeg;
+            ride({at.x - mid.x, -(at.y - mid.y)});
         }
     }
     const Rect own = rt->canvasRect();
