@@ -24,6 +24,10 @@ constexpr float kSharpBend = 7.0f;
 constexpr float kSeenAheadSeconds = 1.4f;
 constexpr float kSlowest = 4.5f;
 
+float cross2(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
 float headingError(Vec2 to, float heading) {
     return signedDegrees(std::atan2(to.y, to.x) * kRadToDeg - heading);
 }
@@ -178,10 +182,97 @@ bool HumanBody::drive() {
 void HumanRoadDriver::restart(std::uint64_t seed) {
     HumanBody::restart(seed);
     along_.reset();
+    street_.reset();
+}
+
+float HumanRoadDriver::waitForCars(const Sight& s, float throttle) {
+    const Vec2 facing = Vec2{1.0f, 0.0f}.rotated(s.heading);
+    for (Vec2 crossing : s.busyCrossings) {
+        const Vec2 to = crossing - s.truckAt;
+        if (to.dot(facing) > 0.0f && to.length() > 17.0f && to.length() < 40.0f)
+            throttle = s.speed > 0.5f ? -1.0f : 0.0f;
+    }
+    return throttle;
+}
+
+HumanWish HumanRoadDriver::onStreets(const Sight& s) {
+    const Vec2 facing = Vec2{1.0f, 0.0f}.rotated(s.heading);
+    auto unitOf = [](Vec2 v) { return v * (1.0f / std::max(v.length(), 1e-4f)); };
+    auto offOf = [&](const Sight::Street& st, Vec2 p) {
+        const Vec2 d = unitOf(st.b - st.a);
+        const float t = std::clamp((p - st.a).dot(d), 0.0f, (st.b - st.a).length());
+        return (p - (st.a + d * t)).length();
+    };
+    auto sameLine = [&](const Sight::Street& x, const Sight::Street& y) {
+        const Vec2 dx = unitOf(x.b - x.a), dy = unitOf(y.b - y.a);
+        return std::abs(dx.dot(dy)) > 0.99f && std::abs(cross2(dx, y.a - x.a)) < 1.0f;
+    };
+    // The street the truck is on: the one under it that it faces along (the last one while
+    // it is still under it and the truck has not turned off it).
+    const Sight::Street* on = nullptr;
+    float bestAlign = -1.0f;
+    for (const Sight::Street& st : s.streets) {
+        if (offOf(st, s.truckAt) > st.width * 0.5f + 1.5f) continue;
+        const float align = std::abs(unitOf(st.b - st.a).dot(facing));
+        if (street_ && sameLine(st, *street_) && align > 0.6f) {
+            on = &st;
+            break;
+        }
+        if (align > bestAlign) {
+            bestAlign = align;
+            on = &st;
+        }
+    }
+    if (on == nullptr || !s.arrowHeading) {
+        street_.reset();
+        if (!s.arrowHeading) return {0.0f, s.speed > 1.0f ? -1.0f : 0.0f};
+        const float error = signedDegrees(*s.arrowHeading - s.heading);
+        return {std::clamp(-error / 25.0f, -1.0f, 1.0f),
+                throttleFor(s.speed, std::abs(error) > 60.0f ? 3.0f : 5.0f)};
+    }
+    street_ = *on;
+    const Vec2 dir = unitOf(on->b - on->a);
+    const Vec2 arrow = Vec2{1.0f, 0.0f}.rotated(*s.arrowHeading);
+    // Where the middle line runs past the truck.
+    const Vec2 middle = on->a + dir * (s.truckAt - on->a).dot(dir);
+    Vec2 way = dir * (arrow.dot(dir) >= 0.0f ? 1.0f : -1.0f);
+    std::optional<Vec2> turnAt;  // the corner where the arrow sends the truck into another street
+    if (s.arrowAt) {
+        const Vec2 at = *s.arrowAt;
+        const float off = std::abs(cross2(dir, at - middle));
+        way = dir * ((at - middle).dot(dir) >= 0.0f ? 1.0f : -1.0f);
+        if (off > on->width * 0.5f && std::abs(arrow.dot(dir)) < 0.5f)
+            turnAt = middle + dir * (at - middle).dot(dir);
+    }
+    const float speed = s.speed;
+    float wanted = 11.0f;
+    Vec2 aim;
+    if (turnAt) {
+        const float toCorner = (*turnAt - s.truckAt).dot(way);
+        // Slow for the turn and begin it a few metres before the corner.
+        wanted = std::clamp(4.0f + toCorner * 0.25f, 4.5f, 11.0f);
+        if (toCorner < 4.0f + 0.35f * speed)
+            aim = *turnAt + arrow * 9.0f;
+        else
+            aim = middle + way * std::clamp(6.0f + 0.5f * speed, 8.0f, 14.0f);
+    } else {
+        aim = middle + way * std::clamp(6.0f + 0.5f * speed, 8.0f, 14.0f);
+        // The stop ahead on this street: come to it gently.
+        if (s.arrowAt) wanted = std::clamp(3.0f + 0.3f * (*s.arrowAt - s.truckAt).length(), 5.0f, 11.0f);
+    }
+    const float error = headingError(aim - s.truckAt, s.heading);
+    if (way.dot(facing) < -0.3f && !turnAt) {
+        // The arrow points back along the street: round at walking pace on full lock.
+        wanted = 3.0f;
+    }
+    float throttle = throttleFor(speed, wanted);
+    if (std::abs(error) > 70.0f) throttle = speed > 4.0f ? -1.0f : 1.0f;
+    return {std::clamp(-error / 25.0f, -1.0f, 1.0f), waitForCars(s, throttle)};
 }
 
 HumanWish HumanRoadDriver::decide(const Sight& s) {
     if (!s.truckSeen) return {};
+    if (s.road.empty() && !s.streets.empty()) return onStreets(s);
     // The stretch of road nearest the truck, near where it was last (a road that passes near
     // itself is not taken for the other stretch).
     std::size_t near = s.road.size();
@@ -230,15 +321,8 @@ HumanWish HumanRoadDriver::decide(const Sight& s) {
     wanted = std::min(wanted, std::max(kSlowest, seenAhead / kSeenAheadSeconds));
     float throttle = throttleFor(speed, wanted);
     if (std::abs(error) > 70.0f) throttle = speed > 4.0f ? -1.0f : 1.0f;
-    // A car in a crossing ahead: wait short of it.
-    const Vec2 facing = Vec2{1.0f, 0.0f}.rotated(s.heading);
-    for (Vec2 crossing : s.busyCrossings) {
-        const Vec2 to = crossing - s.truckAt;
-        if (to.dot(facing) > 0.0f && to.length() > 17.0f && to.length() < 40.0f)
-            throttle = speed > 0.5f ? -1.0f : 0.0f;
-    }
     // Left is a turn counter-clockwise: a positive error wants the wheel to the left.
-    return {std::clamp(-error / 25.0f, -1.0f, 1.0f), throttle};
+    return {std::clamp(-error / 25.0f, -1.0f, 1.0f), waitForCars(s, throttle)};
 }
 
 // ---- parking

@@ -92,7 +92,10 @@ class HumanBody : public HumanDriver {
 
 /// Follows the road in view: steers for a point some metres on along it, slows where the
 /// road bends in view and where less of it shows ahead, and waits for a car in a crossing in
-/// view. With no road in view it drives the way the objective arrow points.
+/// view. With no road in view it drives the way the objective arrow points. In the city, where
+/// no road is drawn but streets, it keeps to the middle of the street it is on, drives it the
+/// way the arrow points, and turns where the arrow stands over a corner into the street it
+/// points along (turning round where the arrow points back).
 class HumanRoadDriver final : public HumanBody {
   public:
     using HumanBody::HumanBody;
@@ -102,7 +105,13 @@ class HumanRoadDriver final : public HumanBody {
     HumanWish decide(const Sight& sight) override;
 
   private:
+    HumanWish onStreets(const Sight& sight);
+    /// A wait short of a car in a crossing ahead: the throttle to keep, or `throttle`.
+    static float waitForCars(const Sight& sight, float throttle);
+
     std::optional<float> along_;  ///< how far along the road the truck was last seen
+    /// The street the truck was on at the last look (its middle line), in the city.
+    std::optional<Sight::Street> street_;
 };
 
 /// Drives the way the arrow points until the marked bay is in view, then lines up with it,

@@ -4,10 +4,12 @@
 
 #include "hud/objective.h"
 #include "hud/screen.h"
+#include "hud/street_plan.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/route.h"
+#include "platform/engine/shape.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/traffic/traffic_vehicle.h"
 #include "platform/ui/rect_transform.h"
@@ -70,8 +72,10 @@ Sight HumanEyes::look() {
         }
     }
 
-    // The road as drawn: only the stretches inside the view.
-    if (const Route* route = shownRoute(engine_); route != nullptr && route->points.size() >= 2) {
+    // The road as drawn: only the stretches inside the view. A road that nothing draws (the
+    // city's laid-out way between its streets) is not seen.
+    if (const Route* route = shownRoute(engine_); route != nullptr && route->points.size() >= 2 &&
+                                                  route->gameObject().getComponent<Shape>() != nullptr) {
         sight.roadWidth = route->width;
         float along = 0.0f;
         for (std::size_t i = 1; i < route->points.size(); ++i) {
@@ -123,6 +127,7 @@ Sight HumanEyes::look() {
         const float ry = (place.y - kCanvasHeight * 0.5f) / 250.0f;
         const bool onRing = std::abs(rx * rx + ry * ry - 1.0f) < 0.02f;
         const bool hovers = std::abs(degrees + 90.0f) < 0.5f && !onRing;
+        if (!onRing) sight.arrowAt = toWorld(place);
         if (hovers && sight.truckSeen) {
             // Over a stop on screen, pointing down at it.
             sight.stopSeen = toWorld(place);
@@ -131,6 +136,41 @@ Sight HumanEyes::look() {
         } else {
             sight.arrowHeading = degrees;  // the screen's axes are the world's
         }
+    }
+
+    // The streets in view, from the objective's street objects (the asphalt drawn there).
+    const GameObject* streets = nullptr;
+    for (const Objective* objective : objectives_)
+        for (const GameObject* o : objective->streets)
+            if (streets == nullptr && o != nullptr && o->activeInScene()) streets = o;
+    if (streets != streetsOf_) {
+        streetsOf_ = streets;
+        streets_.clear();
+        if (streets != nullptr)
+            for (const StreetPlan::Street& street : StreetPlan::stripsOf(*streets))
+                streets_.push_back({street.a, street.b, street.width});
+    }
+    for (const Sight::Street& street : streets_) {
+        // The part of the middle line inside the view.
+        const Vec2 d = street.b - street.a;
+        float t0 = 0.0f, t1 = 1.0f;
+        const float lo[2] = {view.centre.x - view.halfWidth, view.centre.y - view.halfHeight};
+        const float hi[2] = {view.centre.x + view.halfWidth, view.centre.y + view.halfHeight};
+        const float start[2] = {street.a.x, street.a.y}, step[2] = {d.x, d.y};
+        bool seen = true;
+        for (int axis = 0; axis < 2 && seen; ++axis) {
+            if (std::abs(step[axis]) < 1e-6f) {
+                seen = start[axis] >= lo[axis] - street.width * 0.5f &&
+                       start[axis] <= hi[axis] + street.width * 0.5f;
+                continue;
+            }
+            float ta = (lo[axis] - start[axis]) / step[axis], tb = (hi[axis] - start[axis]) / step[axis];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            seen = t0 < t1;
+        }
+        if (seen) sight.streets.push_back({street.a + d * t0, street.a + d * t1, street.width});
     }
 
     // Cars at the crossings in view.

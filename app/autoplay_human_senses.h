@@ -1,9 +1,11 @@
 #pragma once
 // The senses and hands of the bot that plays like a person (--autoplay-human):
 //
-//   HumanEyes      what the screen shows of the world: the part of the road inside the main
-//                  camera's view (nothing of it beyond), the truck, the cars at the crossings
-//                  in view, the objective line and the way its arrow points.
+//   HumanEyes      what the screen shows of the world: the part of the drawn road inside the
+//                  main camera's view (nothing of it beyond; a level's road that is not drawn,
+//                  as the city's, is not seen), the city's streets in view, the truck, the cars
+//                  at the crossings in view, the objective line, where its arrow stands and
+//                  the way it points.
 //   Reaction       what was seen acted on only after a person's delay (about 0.25 s).
 //   HumanHands     a wish of steering and throttle turned into what a hand does: with the
 //                  buttons, taps and holds of a whole button; with the tilt and the wheel, the
@@ -70,10 +72,19 @@ struct Sight {
     };
     std::vector<RoadPoint> road;
     float roadWidth = 0.0f;
+    /// The streets in view (the city's), each the part of its middle line inside the view.
+    struct Street {
+        Vec2 a, b;
+        float width = 0.0f;
+    };
+    std::vector<Street> streets;
     /// The heading (degrees) the objective arrow points, when it is shown.
     std::optional<float> arrowHeading;
     /// The stop the arrow hovers over when the stop is on screen, world metres.
     std::optional<Vec2> stopSeen;
+    /// Where the arrow stands in the world when it stands on the screen rather than on the
+    /// ring round its edge (over a stop, or over the corner of the next turn).
+    std::optional<Vec2> arrowAt;
     std::string objective;  ///< the objective line, empty while it is hidden
     /// Cars in view moving in or near a crossing, with the crossing's place.
     std::vector<Vec2> busyCrossings;
@@ -94,6 +105,9 @@ class HumanEyes {
     bool listed_ = false;
     std::vector<const Objective*> objectives_;
     std::vector<const TrafficStop*> crossings_;
+    // The streets of the shown level, read once per streets object.
+    const GameObject* streetsOf_ = nullptr;
+    std::vector<Sight::Street> streets_;
 };
 
 /// Acts on what was seen after a delay: a wish seen at frame F is acted on from frame F plus

@@ -5,6 +5,10 @@
 //   expect rotation REF X Y Z [TOL]     REF's local Euler angles, degrees (default TOL 0.01),
 //                                       compared the short way round (359.99 is near 0)
 //
+//   expect covers REF OTHER true|false whether what REF covers on the screen overlaps what
+//                                       OTHER covers (a UI object's rect; a world object's box
+//                                       collider through the camera, or its place)
+//
 // REF is a runner REF (see ScriptRunner::resolveRef); a field that holds a component (an
 // animator, a traffic vehicle) means that component's object.
 
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "app/script_runner.h"
+#include "hud/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
@@ -62,6 +67,30 @@ void addWorldCommands(ScriptCommands& c) {
                                     " " + ScriptRunner::text(got[2]));
                  r.pass();
              }});
+
+    c.addExpect("covers", {.minArgs = 3,
+                           .maxArgs = 3,
+                           .usage = "expect covers REF OTHER true|false",
+                           .check = [](const ScriptLine& l) { return ScriptRunner::checkBool(l.arg(2)); },
+                           .run =
+                               [](ScriptRunner& r, const ScriptLine& l) {
+                                   GameObject* a = r.refOrFail(l, 0);
+                                   GameObject* b = a != nullptr ? r.refOrFail(l, 1) : nullptr;
+                                   if (b == nullptr) return;
+                                   const std::optional<Rect> ra = canvasBox(r.engine(), *a);
+                                   const std::optional<Rect> rb = canvasBox(r.engine(), *b);
+                                   if (!ra || !rb) return r.fail(l, "no camera shows the world");
+                                   auto text = [](const Rect& x) {
+                                       return "[" + ScriptRunner::text(x.x) + " " + ScriptRunner::text(x.y) +
+                                              " " + ScriptRunner::text(x.w) + " " + ScriptRunner::text(x.h) +
+                                              "]";
+                                   };
+                                   const bool covers = a->activeInScene() && overlaps(*ra, *rb);
+                                   if ((l.arg(2) == "true") == covers) return r.pass();
+                                   r.fail(l, "expected " + l.arg(0) + " " + text(*ra) +
+                                                 (covers ? " not to cover " : " to cover ") + l.arg(1) + " " +
+                                                 text(*rb));
+                               }});
 }
 
 }  // namespace hr::app

@@ -63,12 +63,15 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
 
 bool MinimapCorner::blocked(const Route& route, const Camera& camera, const Rect& rect) const {
     if (roadUnder(route, camera, rect)) return true;
-    // A kept-clear place (the loading bay, a booth) under the spot, or within a margin of it.
+    // A kept-clear place (the loading bay, a booth) under the spot, or within a margin of it:
+    // any of its box, not only its middle (a bay's middle can lie well outside the map while
+    // its near end runs under it).
     constexpr float kMargin = 40.0f;
     const Rect grown{rect.x - kMargin, rect.y - kMargin, rect.w + 2 * kMargin, rect.h + 2 * kMargin};
     for (const std::string& tag : keepClear)
         for (const GameObject* o : engine().taggedObjects(tag))
-            if (o->activeInScene() && grown.contains(worldToCanvas(camera, o->position()))) return true;
+            if (o->activeInScene())
+                if (const auto box = canvasBox(engine(), *o); box && overlaps(grown, *box)) return true;
     return false;
 }
 

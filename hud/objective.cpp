@@ -24,6 +24,12 @@ constexpr float kAboveStop = 70.0f;
 // the buttons, the balance and the minimap are, canvas pixels.
 constexpr float kRingHalfWidth = 520.0f;
 constexpr float kRingHalfHeight = 250.0f;
+// Along streets: the next turn is shown over its corner from this far off (or once the corner
+// is on screen), standing this far into the street to take, metres.
+constexpr float kTurnNearMetres = 30.0f;
+constexpr float kIntoTurnMetres = 7.0f;
+// The arrow keeps this far off the truck's box, canvas pixels.
+constexpr float kTruckClearance = 6.0f;
 
 /// True while `o` is shown and some of it lies on the canvas: a bubble parked off the canvas
 /// (the police post's, before it slides in) covers nothing.
@@ -132,35 +138,97 @@ void Objective::update() {
     if (shown && arrow != nullptr) pointArrow(*stop);
 }
 
+StreetPlan* Objective::shownStreets() {
+    const GameObject* shown = nullptr;
+    for (const GameObject* o : streets)
+        if (o != nullptr && o->activeInScene()) {
+            shown = o;
+            break;
+        }
+    if (shown == nullptr) return nullptr;
+    if (shown != planFor_) {
+        plan_ = StreetPlan::fromScene(*shown, shown->parent() != nullptr ? *shown->parent() : *shown);
+        planFor_ = shown;
+        planEdge_ = -1;
+    }
+    return plan_.empty() ? nullptr : &plan_;
+}
+
 void Objective::pointArrow(const GameObject& stop) {
     const Camera* camera = shownCamera(engine());
     auto* rt = arrow->getComponent<RectTransform>();
     if (camera == nullptr || rt == nullptr) return;
-    const Vec2 at = worldToCanvas(*camera, stop.position());
     const Vec2 mid{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};
     const Rect inner{kEdgeMargin, kEdgeMargin, kCanvasWidth - 2 * kEdgeMargin,
                      kCanvasHeight - 2 * kEdgeMargin};
     Vec2 place;
     float degrees = 0.0f;  // the way the arrow points, counter-clockwise from screen right
-    if (inner.contains(at)) {
-        // On screen: hover over the stop, pointing down at it.
-        place = {at.x, std::max(inner.y, at.y - kAboveStop)};
-        degrees = -90.0f;
-    } else {
-        // Off screen: on the ring, on the line from the middle to the stop.
-        const float radians = std::atan2(-(at.y - mid.y), at.x - mid.x);
+    // On the ring, pointing the way `towards` (world and screen axes agree; y is up).
+    auto ride = [&](Vec2 towards) {
+        const float radians = std::atan2(towards.y, towards.x);
         place = {mid.x + kRingHalfWidth * std::cos(radians), mid.y - kRingHalfHeight * std::sin(radians)};
         degrees = radians * kRadToDeg;
+    };
+    auto clampInside = [&](Vec2 p) {
+        return Vec2{std::clamp(p.x, inner.x, inner.x + inner.w), std::clamp(p.y, inner.y, inner.y + inner.h)};
+    };
+    const Vec2 at = worldToCanvas(*camera, stop.position());
+    bool placed = false;
+    const GameObject* truck = shownTruck(engine());
+    if (StreetPlan* plan = truck != nullptr ? shownStreets() : nullptr) {
+        const Vec2 facing = Vec2{1.0f, 0.0f}.rotated(truck->rotation());
+        const StreetPlan::Way way = plan->plan(truck->position(), facing, stop.position(), planEdge_);
+        planEdge_ = way.edge;
+        if (const auto turn = StreetPlan::nextTurn(way)) {
+            const Vec2 corner = worldToCanvas(*camera, turn->corner);
+            const float onwards = std::atan2(turn->onwards.y, turn->onwards.x);
+            if (inner.contains(corner) || (turn->corner - truck->position()).length() < kTurnNearMetres) {
+                // The turn is near: over the corner, pointing into the street to take.
+                place = clampInside(worldToCanvas(*camera, turn->corner + turn->onwards * kIntoTurnMetres));
+                degrees = onwards * kRadToDeg;
+            } else {
+                // On along this street (or back along it) to the turn.
+                ride(way.points[1] - way.points[0]);
+            }
+            placed = true;
+        } else if (way.points.size() >= 2 && !inner.contains(at)) {
+            // No turn left: the stop lies straight on (or back) along this street.
+            ride(way.points[1] - way.points[0]);
+            placed = true;
+        }
+    }
+    if (!placed) {
+        if (inner.contains(at)) {
+            // On screen: hover over the stop, pointing down at it, above its box (a bay's
+            // lines stay seen).
+            float above = at.y - kAboveStop;
+            if (const auto box = canvasBox(engine(), stop))
+                above = std::min(above, box->y - rt->canvasRect().h * 0.5f - kTruckClearance);
+            place = {at.x, std::max(inner.y, above)};
+            degrees = -90.0f;
+        } else {
+            // Off screen: on the ring, on the line from the middle to the stop.
+            ride({at.x - mid.x, -(at.y - mid.y)});
+        }
+    }
+    const Rect own = rt->canvasRect();
+    const float hw = own.w * 0.5f, hh = own.h * 0.5f;
+    // Off the truck: away from it until clear.
+    if (const auto box = truck != nullptr ? canvasBox(engine(), *truck) : std::nullopt) {
+        const Rect around{box->x - kTruckClearance, box->y - kTruckClearance, box->w + 2 * kTruckClearance,
+                          box->h + 2 * kTruckClearance};
+        Vec2 away = place - around.centre();
+        away = away.length() > 1.0f ? away * (1.0f / away.length()) : Vec2{0.0f, -1.0f};
+        for (int step = 0; step < 40 && overlaps({place.x - hw, place.y - hh, own.w, own.h}, around); ++step)
+            place = place + away * 8.0f;
     }
     // Off the buttons: out of a shown one's rect, above it in the lower half of the canvas,
     // below it in the upper half.
-    const Rect own = rt->canvasRect();
     for (const GameObject* o : avoid) {
         if (!onCanvas(o)) continue;
         const auto* other = o->getComponent<RectTransform>();
         if (other == nullptr) continue;
         const Rect r = other->canvasRect();
-        const float hw = own.w * 0.5f, hh = own.h * 0.5f;
         if (place.x <= r.x - hw || place.x >= r.x + r.w + hw || place.y <= r.y - hh ||
             place.y >= r.y + r.h + hh)
             continue;
@@ -187,7 +255,8 @@ HR_REGISTER_COMPONENT(Objective) {
         .field("arrow", &Objective::arrow)
         .field("minimap", &Objective::minimap)
         .field("hideWhile", &Objective::hideWhile)
-        .field("avoid", &Objective::avoid);
+        .field("avoid", &Objective::avoid)
+        .field("streets", &Objective::streets);
 }
 
 }  // namespace hr

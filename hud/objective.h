@@ -10,12 +10,20 @@
 // and turned towards the stop, or set over the stop when it is on screen; hidden with the line),
 // minimap (marked with the stop), hideWhile (objects: while any is shown on the canvas, line and
 // arrow are hidden, as under a panel, a fade or the police post's bubble; one parked off the
-// canvas hides nothing), avoid (the HUD's buttons: the arrow is kept out of a shown one's rect).
+// canvas hides nothing), avoid (the HUD's buttons: the arrow is kept out of a shown one's rect),
+// streets (per level, the object whose rect shapes are the level's streets: while one is shown
+// the arrow follows the way along them, StreetPlan, instead of the straight line to the stop).
+//
+// Along streets the arrow rides the ring the way the truck is to drive now (along its street,
+// or back along it), and once the next turn is near or on screen it stands over the corner
+// pointing into the street to take; a truck that leaves the way gets a way planned afresh from
+// where it is. The arrow never covers the truck.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "hud/street_plan.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 
@@ -33,6 +41,7 @@ class Objective : public Behaviour {
     Ref<Minimap> minimap;
     ObjectTable hideWhile;
     ObjectTable avoid;
+    ObjectTable streets;
 
     /// The next stop as the scene stands now, or nullptr when no stop is shown.
     GameObject* nextStop() const;
@@ -45,6 +54,9 @@ class Objective : public Behaviour {
   private:
     void setShown(GameObject* object, bool shown);
     void pointArrow(const GameObject& stop);
+    /// The plan of the first shown entry of `streets`, made once per streets object; nullptr
+    /// when none is shown.
+    StreetPlan* shownStreets();
     /// The shown stops of the first row that has any, in scene order.
     std::vector<GameObject*> findCandidates() const;
 
@@ -61,6 +73,10 @@ class Objective : public Behaviour {
     mutable std::vector<Vec2> choicePoints_;
     mutable const GameObject* choiceTruck_ = nullptr;
     mutable Vec2 choiceTruckAt_;
+
+    const GameObject* planFor_ = nullptr;
+    StreetPlan plan_;
+    int planEdge_ = -1;
 };
 
 }  // namespace hr

@@ -1,11 +1,14 @@
 #include "hud/screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/route.h"
+#include "platform/physics/collider.h"
 
 namespace hr {
 
@@ -61,6 +64,28 @@ std::optional<Vec2> truckOnCanvas(Engine& engine) {
     const Camera* camera = shownCamera(engine);
     if (truck == nullptr || camera == nullptr) return std::nullopt;
     return worldToCanvas(*camera, truck->position());
+}
+
+std::optional<Rect> canvasBox(Engine& engine, const GameObject& object) {
+    if (const auto* rect = object.getComponent<RectTransform>()) return rect->canvasRect();
+    const Camera* camera = shownCamera(engine);
+    if (camera == nullptr) return std::nullopt;
+    Vec2 half;
+    Vec2 centre = object.position();
+    if (const auto* box = object.getComponent<BoxCollider>()) {
+        const Vec2 size{box->size.x * std::abs(object.scale().x), box->size.y * std::abs(object.scale().y)};
+        const float radians = object.rotation() * kDegToRad;
+        const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+        half = {(size.x * c + size.y * s) * 0.5f, (size.x * s + size.y * c) * 0.5f};
+        centre = centre + box->offset.rotated(object.rotation());
+    }
+    const Vec2 lo = worldToCanvas(*camera, centre - half);
+    const Vec2 hi = worldToCanvas(*camera, centre + half);
+    return Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 }  // namespace hr

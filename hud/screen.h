@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
+#include "platform/ui/rect_transform.h"
 
 namespace hr {
 
@@ -40,5 +41,11 @@ Camera* shownCamera(Engine& engine);
 Vec2 worldToCanvas(const Camera& camera, Vec2 world);
 /// The truck on the canvas through the active camera; nothing without a truck or a camera.
 std::optional<Vec2> truckOnCanvas(Engine& engine);
+/// What `object` covers on the canvas: a UI object's rect; a world object's box collider
+/// (its bounds, turned as the object is) through the active camera, or its place alone
+/// without a collider; nothing for a world object while no camera shows the world.
+std::optional<Rect> canvasBox(Engine& engine, const GameObject& object);
+/// True when two canvas rects overlap (touching edges do not).
+bool overlaps(const Rect& a, const Rect& b);
 
 }  // namespace hr

@@ -6,6 +6,7 @@
 #include "missions/truck.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/input.h"
 #include "platform/engine/store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "shell/progress.h"
@@ -98,10 +99,30 @@ Phase MissionShell::fail() {
     setDrag(20);
     setEngineVolume(0);
     hide(UI);
+    startPhase(frameTheFail());
     co_await wait(2.0);
     show(failpanel);
     engine().setTimeScale(0.0);
     showStopAds();
+}
+
+Phase MissionShell::frameTheFail() {
+    // The fail panel stands on the right of the screen: the camera that follows the truck
+    // slides so that the truck stands in the left part, and the moment of the fail stays seen.
+    Camera* camera = activeCamera(engine());
+    if (camera == nullptr || (camera->follow == nullptr && camera->followTag.empty()) ||
+        camera->viewSize <= 0.0f)
+        co_return;
+    constexpr int kSteps = 30;
+    constexpr double kSlideSeconds = 0.9;
+    const float metresPerPixel = camera->viewSize / kCanvasHeight;
+    const Vec2 from = camera->offset;
+    const Vec2 to = from + Vec2{(kCanvasWidth * 0.5f - kFailTruckX) * metresPerPixel, 0.0f};
+    for (int step = 1; step <= kSteps; ++step) {
+        co_await wait(kSlideSeconds / kSteps);
+        const float t = static_cast<float>(step) / kSteps;
+        camera->offset = from + (to - from) * (t * t * (3.0f - 2.0f * t));
+    }
 }
 
 void MissionShell::pause() {

@@ -44,8 +44,12 @@ class MissionShell : public Behaviour {
     Ref<ControlSelector> controls;
     Ref<AudioSource> horn;
 
-    /// Timed phase: hold the truck, and 2 s later the fail panel.
+    /// Timed phase: hold the truck, and 2 s later the fail panel (on the right of the screen,
+    /// while the camera slides the truck to the left of it).
     Phase fail();
+    /// Where the truck stands across the canvas once a fail is framed, canvas pixels from the
+    /// left: clear of the fail panel on the right and of the rectangle banner bottom left.
+    static constexpr float kFailTruckX = 360.0f;
     void pause();
     void resume();
     void retry();
@@ -106,6 +110,10 @@ class MissionShell : public Behaviour {
     void loadLevelSelection();
 
   private:
+    /// Runs beside `fail`: the following camera slides over 0.9 s until the truck stands at
+    /// kFailTruckX.
+    Phase frameTheFail();
+
     const ModeRow& mode_;
 };
 

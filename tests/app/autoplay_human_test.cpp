@@ -98,6 +98,36 @@ TEST_F(HumanEyesTest, ArrowOverAStopOnScreenMarksTheStop) {
     EXPECT_LT(sight.stopSeen->y, 98.0f + 2.0f);
 }
 
+TEST(HumanStreetEyesTest, SeesTheStreetsInViewAndNotTheWayNothingDraws) {
+    // The city's laid-out way is not drawn: the person sees the streets and the arrow, which
+    // stands over the corner ahead pointing north, into the street to take.
+    Engine engine;
+    app::installModules(engine);
+    std::string error;
+    ASSERT_TRUE(engine.setScenesDir(std::string(HAULROAD_TEST_DIR) + "/fixtures/human_eyes", error)) << error;
+    engine.setStore(Store::open(":memory:", error));
+    ASSERT_TRUE(engine.loadScene("Streets"));
+    engine.runFrame(Engine::kFixedStep);
+    engine.runFrame(Engine::kFixedStep);
+    app::HumanEyes eyes(engine);
+    const app::Sight sight = eyes.look();
+    ASSERT_TRUE(sight.truckSeen);
+    EXPECT_TRUE(sight.road.empty()) << "saw the way that nothing draws";
+    // Both strips, as far as the view (35.6 m wide, 20 m high round the truck at (40, 0));
+    // the white line on the asphalt is no street.
+    ASSERT_EQ(sight.streets.size(), 2u);
+    EXPECT_NEAR(sight.streets[0].a.x, 40.0f - 17.78f, 0.05f);
+    EXPECT_NEAR(sight.streets[0].b.x, 40.0f + 17.78f, 0.05f);
+    EXPECT_NEAR(sight.streets[0].width, 11.0f, 1e-3f);
+    EXPECT_NEAR(sight.streets[1].a.y, -10.0f, 0.05f);
+    EXPECT_NEAR(sight.streets[1].b.y, 10.0f, 0.05f);
+    ASSERT_TRUE(sight.arrowHeading);
+    EXPECT_NEAR(*sight.arrowHeading, 90.0f, 0.5f);
+    ASSERT_TRUE(sight.arrowAt);
+    EXPECT_NEAR(sight.arrowAt->x, 50.0f, 0.5f);
+    EXPECT_NEAR(sight.arrowAt->y, 7.0f, 0.5f);
+}
+
 // ---- the delay
 
 TEST(HumanReaction, ActsOnWhatItSawOnlyAfterTheDelay) {
