@@ -31,30 +31,46 @@ std::string RectTransform::validate() const {
     return {};
 }
 
+namespace {
+/// The same text: a character loop, which for anchors of a few letters beats the library's
+/// compare and its call (bench_engine, HeadlessFrame: the rect lookups read the anchor of
+/// every rect up the chain, a dozen chains a frame).
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 const RectTransform::Spot& RectTransform::spot() const {
-    if (anchor != spotOf_) {
-        Spot s;
-        s.stretch = anchor == "stretch";
-        // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
-        if (anchor.find("left") != std::string::npos) s.ax = 0.0f;
-        if (anchor.find("right") != std::string::npos) s.ax = 1.0f;
-        if (anchor.starts_with("top")) s.ay = 0.0f;
-        if (anchor.starts_with("bottom")) s.ay = 1.0f;
-        spot_ = s;
-        spotOf_ = anchor;
-    }
+    if (!sameText(anchor, spotOf_)) readSpot();
     return spot_;
+}
+
+void RectTransform::readSpot() const {
+    Spot s;
+    s.stretch = anchor == "stretch";
+    // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
+    if (anchor.find("left") != std::string::npos) s.ax = 0.0f;
+    if (anchor.find("right") != std::string::npos) s.ax = 1.0f;
+    if (anchor.starts_with("top")) s.ay = 0.0f;
+    if (anchor.starts_with("bottom")) s.ay = 1.0f;
+    spot_ = s;
+    spotOf_ = anchor;
 }
 
 const RectTransform* RectTransform::up() const {
     const std::uint64_t revision = gameObject().engine().treeRevision();
-    if (upRevision_ != revision) {
-        up_ = nullptr;
-        for (GameObject* p = gameObject().parent(); p != nullptr && up_ == nullptr; p = p->parent())
-            up_ = p->getComponent<RectTransform>();
-        upRevision_ = revision;
-    }
+    if (upRevision_ != revision) findUp(revision);
     return up_;
+}
+
+void RectTransform::findUp(std::uint64_t revision) const {
+    up_ = nullptr;
+    for (GameObject* p = gameObject().parent(); p != nullptr && up_ == nullptr; p = p->parent())
+        up_ = p->getComponent<RectTransform>();
+    upRevision_ = revision;
 }
 
 Rect RectTransform::canvasRect() const {

@@ -46,9 +46,11 @@ class RectTransform : public Component {
         bool stretch = false;
     };
     const Spot& spot() const;
+    void readSpot() const;
     /// The nearest UI ancestor's rect transform (null: the canvas), looked for again only
     /// when the engine's tree has changed (a parent changed, a component was attached).
     const RectTransform* up() const;
+    void findUp(std::uint64_t revision) const;
     mutable const RectTransform* up_ = nullptr;
     mutable std::uint64_t upRevision_ = 0;
     mutable std::string spotOf_ = "center";
