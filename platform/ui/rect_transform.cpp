@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <array>
+#include <bit>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -44,8 +45,12 @@ bool sameText(const std::string& a, const std::string& b) {
 }  // namespace
 
 const RectTransform::Spot& RectTransform::spot() const {
-    if (!sameText(anchor, spotOf_)) readSpot();
+    if (!sameAnchor()) readSpot();
     return spot_;
+}
+
+bool RectTransform::sameAnchor() const {
+    return sameText(anchor, spotOf_);
 }
 
 void RectTransform::readSpot() const {
@@ -73,7 +78,42 @@ void RectTransform::findUp(std::uint64_t revision) const {
     upRevision_ = revision;
 }
 
+RectTransform::Inputs RectTransform::inputs() const {
+    const Vec2 slide = gameObject().localPosition();
+    return {std::bit_cast<std::uint32_t>(x),       std::bit_cast<std::uint32_t>(y),
+            std::bit_cast<std::uint32_t>(w),       std::bit_cast<std::uint32_t>(h),
+            std::bit_cast<std::uint32_t>(slide.x), std::bit_cast<std::uint32_t>(slide.y)};
+}
+
+bool RectTransform::inputsAsKept() const {
+    return inputs() == keptInputs_ && sameAnchor();  // the anchor worked from is kept as spotOf_
+}
+
+bool RectTransform::keptHolds(std::uint64_t tree) const {
+    if (!hasKept_ || keptTree_ != tree) return false;
+    // Every rect above was worked out or found kept at this tree revision while this one was
+    // worked out: up_ is theirs.
+    for (const RectTransform* rt = this; rt != nullptr; rt = rt->up_) {
+        if (!rt->hasKept_ || !rt->inputsAsKept()) return false;
+        if (rt->up_ != nullptr && rt->keptAbove_ != rt->up_->workings_) return false;
+    }
+    return true;
+}
+
 Rect RectTransform::canvasRect() const {
+    const std::uint64_t tree = gameObject().engine().treeRevision();
+    if (keptHolds(tree)) return kept_;
+    const Rect r = work();
+    kept_ = r;
+    keptInputs_ = inputs();
+    keptTree_ = tree;
+    keptAbove_ = up_ != nullptr ? up_->workings_ : 0;
+    ++workings_;
+    hasKept_ = true;
+    return r;
+}
+
+Rect RectTransform::work() const {
     Rect parent{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
     if (const RectTransform* rt = up()) parent = rt->canvasRect();
     const Vec2 slide = gameObject().localPosition();
