@@ -782,6 +782,18 @@ void Painter::clip(const Rect& rect) {
     clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
 }
 
+void Painter::clipOutput(int x0, int y0, int x1, int y1) {
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
+}
+
+void Painter::setTarget(Target target) {
+    renderer_ = target.renderer;
+    surface_ = target.surface;
+    clearClip();
+}
+
 void Painter::clearClip() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipX0_ = 0, clipY0_ = 0, clipX1_ = 1 << 20, clipY1_ = 1 << 20;

@@ -141,12 +141,14 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     engine.forEachActiveObject([&](GameObject& o) {
         if (!hasWorld && o.getComponent<Shape>() != nullptr) hasWorld = true;
     });
-    painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
+    const WorldView view = activeView(engine);
+    worldDrawn_ = {};
+    const bool kept = hasWorld && drawWorldKept(engine, view);
+    if (!kept) painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
     // Nothing is drawn on the bars: the canvas is the clip of every pass.
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     if (hasWorld) {
-        const WorldView view = activeView(engine);
-        drawWorld(engine, view, true);
+        if (!kept) drawWorld(engine, view, true);
         weather_.draw(painter_, engine, view);
     }
     drawUi(engine);
@@ -157,6 +159,7 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
         drawProblem(kSaveProblemHeading + ("\n" + store->writeProblem()));
     painter_.clearClip();
     text_.endFrame();
+    layer_.endFrame();
 }
 
 // ------------------------------------------------------------------ world
@@ -274,6 +277,133 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
     for (const Item& item : shown) drawShape(*item.object, view, labels);
 }
 
+namespace {
+
+/// Every output pixel the shapes of `object` may touch in `view`, held to `within`: their
+/// reach (outline and shadow included), the marks of a pattern and a label's text.
+PixelRect pixelsOf(const GameObject& object, const WorldView& view, const Letterbox& box,
+                   const PixelRect& within) {
+    const float k = view.pixelsPerMetre();
+    const Vec2 scale = object.scale();
+    const float s = std::max(std::abs(scale.x), std::abs(scale.y));
+    float reach = 0.0f, labelW = 0.0f, labelH = 0.0f;
+    for (const auto& component : object.components()) {
+        const auto* shape = dynamic_cast<const Shape*>(component.get());
+        if (shape == nullptr) continue;
+        float r = boundingRadius(*shape, scale);
+        if (!shape->pattern.empty()) r += shape->patternScale * 0.2f * s;
+        reach = std::max(reach, r * k);
+        if (!shape->label.empty()) {
+            // As drawShape lays it out: 400 wide, twice the size high, its shadow 1.5 over.
+            const float size = std::clamp(k * 1.1f, 12.0f, 26.0f);
+            labelW = 201.5f;
+            labelH = std::max(labelH, size + 1.5f);
+        }
+    }
+    const Vec2 c = view.toCanvas(object.position());
+    const float hx = std::max(reach, labelW), hy = std::max(reach, labelH);
+    const Vec2 a = box.toOutput({c.x - hx, c.y - hy}), b = box.toOutput({c.x + hx, c.y + hy});
+    // Two pixels more each way: a pixel is filled when its centre is inside.
+    auto at = [](float v, int margin) {
+        if (std::isnan(v)) return 0;
+        return static_cast<int>(std::clamp(v, -1e7f, 1e7f)) + margin;
+    };
+    PixelRect r{std::max(within.x0, at(std::floor(a.x), -2)), std::max(within.y0, at(std::floor(a.y), -2)),
+                std::min(within.x1, at(std::ceil(b.x), 2)), std::min(within.y1, at(std::ceil(b.y), 2))};
+    if (r.empty()) r = {};
+    return r;
+}
+
+}  // namespace
+
+bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
+    worldDrawn_ = {};
+    SDL_Surface* screen = painter_.softwareSurface();
+    if (!keepWorld_ || screen == nullptr) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(painter_.sdl(), &w, &h);
+    const Letterbox box = painter_.letterbox();
+    WorldLayer::Seen now{view, box, w, h, painter_.path(), engine.sceneGeneration()};
+    // A view that moved since the last frame will likely move again: drawn straight.
+    const bool still = layer_.hadLast && layer_.last == now;
+    layer_.last = now;
+    layer_.hadLast = true;
+    if (!still || !layer_.ready(w, h)) {
+        layer_.valid = false;
+        return false;
+    }
+    // The canvas in output pixels, as the clip of the passes puts it.
+    const Vec2 ca = box.toOutput({0, 0}), cb = box.toOutput({kCanvasWidth, kCanvasHeight});
+    const PixelRect canvas{
+        std::max(0, static_cast<int>(std::floor(ca.x))), std::max(0, static_cast<int>(std::floor(ca.y))),
+        std::min(w, static_cast<int>(std::ceil(cb.x))), std::min(h, static_cast<int>(std::ceil(cb.y)))};
+    // The objects drawWorld would draw, in its order.
+    struct Shown {
+        const GameObject* object;
+        float z;
+    };
+    std::vector<Shown> shown;
+    shown.reserve(256);
+    engine.forEachActiveObject([&](GameObject& o) {
+        if (o.getComponent<RectTransform>() != nullptr) return;
+        const auto* shape = o.getComponent<Shape>();
+        if (shape == nullptr) return;
+        if (!view.mayShow(o.position(), boundingRadius(*shape, o.scale()))) return;
+        shown.push_back({&o, o.z()});
+    });
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.z < b.z; });
+    std::vector<LayerItem> items;
+    items.reserve(shown.size());
+    for (const Shown& s : shown)
+        items.push_back({s.object, lookOf(*s.object), pixelsOf(*s.object, view, box, canvas)});
+
+    bool whole = !layer_.valid || !(layer_.seen == now);
+    std::vector<PixelRect> places;
+    if (!whole) {
+        bool reordered = false;
+        places = changedPlaces(layer_.items, items, reordered);
+        long long area = 0;
+        for (const PixelRect& p : places) area += p.area();
+        // Past half the canvas, one pass over all of it costs less than many.
+        whole = reordered || area * 2 > canvas.area();
+    }
+    if (whole) places = {canvas};
+    worldDrawn_ = {true, whole, static_cast<int>(places.size())};
+    const Painter::Target frame = painter_.target();
+    painter_.setTarget({layer_.sdl(), layer_.surface()});
+    worldText_ = &layer_.text();
+    for (const PixelRect& place : places) {
+        painter_.clipOutput(place.x0, place.y0, place.x1, place.y1);
+        // As the frame is under the world: the bars' colour, then the ground over the canvas
+        // (the canvas's edge pixels may be either, with the canvas part way across them).
+        SDL_SetRenderDrawBlendMode(layer_.sdl(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(layer_.sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+        const SDL_Rect all{place.x0, place.y0, place.x1 - place.x0, place.y1 - place.y0};
+        SDL_RenderFillRect(layer_.sdl(), &all);
+        painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, kGround);
+        const Vec2 a = box.toCanvas({static_cast<float>(place.x0), static_cast<float>(place.y0)});
+        const Vec2 b = box.toCanvas({static_cast<float>(place.x1), static_cast<float>(place.y1)});
+        const Rect part{a.x, a.y, b.x - a.x, b.y - a.y};
+        cull_ = whole ? nullptr : &part;
+        for (const LayerItem& item : items)
+            if (item.bounds.overlaps(place)) drawShape(*item.object, view, true);
+        cull_ = nullptr;
+    }
+    SDL_RenderFlush(layer_.sdl());
+    painter_.setTarget(frame);
+    worldText_ = &text_;
+    layer_.items = std::move(items);
+    layer_.seen = now;
+    layer_.valid = true;
+    // What the frame has queued (the bars) lands first; the picture goes over it.
+    SDL_RenderFlush(painter_.sdl());
+    SDL_Rect r{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
+    SDL_SetSurfaceBlendMode(layer_.surface(), SDL_BLENDMODE_NONE);
+    SDL_Rect to = r;
+    SDL_BlitSurface(layer_.surface(), &r, screen, &to);
+    return true;
+}
+
 std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const {
     const float s = std::max(std::abs(scale.x), std::abs(scale.y));
     auto steps = [&](float metres) {
@@ -323,9 +453,9 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             const float size = std::clamp(k * 1.1f, 12.0f, 26.0f);
             const Vec2 c = view.toCanvas(object.position());
             const Rect r{c.x - 200.0f, c.y - size, 400.0f, size * 2.0f};
-            text_.draw(painter_, shape->label, {r.x + 1.5f, r.y + 1.5f, r.w, r.h}, size, kLabelShadow,
-                       Align::Center, true);
-            text_.draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
+            worldText_->draw(painter_, shape->label, {r.x + 1.5f, r.y + 1.5f, r.w, r.h}, size, kLabelShadow,
+                             Align::Center, true);
+            worldText_->draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
         }
     }
 }
@@ -416,10 +546,32 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         by1 = std::max(by1, p.y);
     lx0 = std::max(lx0, bx0), ly0 = std::max(ly0, by0), lx1 = std::min(lx1, bx1), ly1 = std::min(ly1, by1);
     if (lx1 <= lx0 || ly1 <= ly0) return;
-    const int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
-    const int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
+    int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
+    int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
     if (static_cast<long long>(i1 - i0) * (j1 - j0) > 6000) return;
     const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
+    if (cull_ != nullptr && shape.pattern != "stripes" && !object.turnedOutOfPlane()) {
+        // Only a part of the view is drawn: the marks that may reach into it are those whose
+        // cells lie under it, grown by a cell (a mark stays within half a cell of its centre).
+        // Stripes are left whole: a bar cut shorter would cross its rows a hair differently.
+        const float grow = cellPixels + 4.0f;
+        const Rect part{cull_->x - grow, cull_->y - grow, cull_->w + 2 * grow, cull_->h + 2 * grow};
+        float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
+        const Vec2 mid = view.target.centre();
+        for (Vec2 c : {Vec2{part.x, part.y}, Vec2{part.x + part.w, part.y},
+                       Vec2{part.x + part.w, part.y + part.h}, Vec2{part.x, part.y + part.h}}) {
+            const Vec2 world{view.centre.x + (c.x - mid.x) / k, view.centre.y - (c.y - mid.y) / k};
+            const Vec2 w = (world - at).rotated(-turn);
+            const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f),
+                         w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
+            px0 = std::min(px0, l.x), py0 = std::min(py0, l.y), px1 = std::max(px1, l.x),
+            py1 = std::max(py1, l.y);
+        }
+        i0 = std::max(i0, static_cast<int>(std::floor(px0 / cell)) - 1);
+        i1 = std::min(i1, static_cast<int>(std::ceil(px1 / cell)));
+        j0 = std::max(j0, static_cast<int>(std::floor(py0 / cell)) - 1);
+        j1 = std::min(j1, static_cast<int>(std::ceil(py1 / cell)));
+    }
     if (shape.pattern == "stripes") {
         // Furrows, zebra bars or sheen along local x, one every cell, 0.4 of it wide.
         std::vector<std::vector<Vec2>> bars;

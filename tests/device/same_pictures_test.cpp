@@ -1,7 +1,9 @@
 // The faster ways of drawing keep the pictures: every shipped scene (each day mission four
-// seconds after its start) drawn the painter's fast way (rows from the edges across them,
-// see-through fills blended four pixels at a time) and its reference way (every edge on every
-// row, one pixel at a time). The fast way is exact, so the frames must agree to the last
+// seconds after its start) drawn the fast way (the painter's rows from the edges across them,
+// see-through fills blended four pixels at a time, the world kept from frame to frame and
+// drawn again only where it changed) and the reference way (every edge on every row, one
+// pixel at a time, the whole world every frame). The fast way is exact, so every frame of a
+// few seconds of play, with walkers, boats, cranes and traffic moving, must agree to the last
 // bit: a tolerance of even one step would hide a fault (two see-through layers of one colour
 // blended in the wrong order differ by one step at most).
 
@@ -44,7 +46,7 @@ Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::u
 /// they change), so the two ways are compared on two games that play and draw the same
 /// frames, not on one frame drawn twice.
 struct Side {
-    explicit Side(device::Painter::Path path) {
+    explicit Side(device::Painter::Path path, bool keepWorld) {
         app::installModules(engine);
         std::string error;
         ok = engine.setScenesDir(app::defaultScenesDir(), error) && screen.ok();
@@ -52,6 +54,7 @@ struct Side {
         ok = ok && store != nullptr;
         engine.setStore(std::move(store));
         screen.renderer().painter().setPath(path);
+        screen.renderer().keepWorldPicture(keepWorld);
     }
     Engine engine;
     device::Offscreen screen;
@@ -62,27 +65,36 @@ class SamePicturesTest : public ::testing::Test {
   protected:
     void TearDown() override { DayLevel::levelno = 0; }
 
-    /// `scene` loaded in both games, `settle` frames run, then three drawn; fails naming
-    /// `what` where the last pictures differ.
-    void expectSamePictures(const std::string& scene, int settle, const std::string& what) {
+    /// `scene` loaded in both games, `settle` frames run, then `drawn` frames drawn; fails
+    /// naming `what` and the frame where the pictures first differ. Returns how many of the
+    /// fast side's frames were drawn from its kept world picture.
+    int expectSamePictures(const std::string& scene, int settle, const std::string& what, int drawn = 3) {
+        int kept = 0;
         for (Side* side : {&reference, &faster}) {
-            ASSERT_TRUE(side->engine.loadScene(scene)) << what;
+            EXPECT_TRUE(side->engine.loadScene(scene)) << what;
             for (int i = 0; i < settle; ++i) side->engine.runFrame(Engine::kFixedStep);
-            for (int i = 0; i < 3; ++i) {
+        }
+        for (int frame = 0; frame < drawn; ++frame) {
+            for (Side* side : {&reference, &faster}) {
                 side->engine.runFrame(Engine::kFixedStep);
                 side->screen.draw(side->engine, nullptr);
             }
+            kept += faster.screen.renderer().worldDrawn().kept ? 1 : 0;
+            const std::vector<std::uint32_t> before = reference.screen.pixels(),
+                                             after = faster.screen.pixels();
+            EXPECT_EQ(before.size(), after.size());
+            EXPECT_FALSE(before.empty());
+            const Difference d = compare(before, after, reference.screen.width(), 0);
+            EXPECT_EQ(d.pixels, 0) << what << ", frame " << frame << ": " << d.pixels
+                                   << " pixels differ, by up to " << d.largest << ", the first at (" << d.x
+                                   << ", " << d.y << ")";
+            if (d.pixels != 0) break;
         }
-        const std::vector<std::uint32_t> before = reference.screen.pixels(), after = faster.screen.pixels();
-        ASSERT_EQ(before.size(), after.size());
-        ASSERT_FALSE(before.empty());
-        const Difference d = compare(before, after, reference.screen.width(), 0);
-        EXPECT_EQ(d.pixels, 0) << what << ": " << d.pixels << " pixels differ, by up to " << d.largest
-                               << ", the first at (" << d.x << ", " << d.y << ")";
+        return kept;
     }
 
-    Side reference{device::Painter::Path::Reference};
-    Side faster{device::Painter::Path::Fast};
+    Side reference{device::Painter::Path::Reference, false};
+    Side faster{device::Painter::Path::Fast, true};
 };
 
 ::testing::Environment* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlDummyEnvironment);
@@ -104,8 +116,15 @@ TEST_F(SamePicturesTest, EveryShippedSceneDrawsTheSameBothWays) {
     ASSERT_TRUE(reference.ok && faster.ok);
     const std::vector<std::string> scenes = reference.engine.buildList();
     ASSERT_FALSE(scenes.empty());
-    for (const std::string& scene : scenes)
-        if (scene != "DayMode") expectSamePictures(scene, 30, scene);  // its levels below
+    for (const std::string& scene : scenes) {
+        if (scene == "DayMode") continue;  // its levels below
+        const int kept = expectSamePictures(scene, 30, scene, 12);
+        // The city holds its view still before the start: after the first frame every one
+        // comes from the kept picture, drawn again where walkers, boats and cranes moved.
+        if (scene == "CityMode") {
+            EXPECT_GE(kept, 11);
+        }
+    }
 }
 
 TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWays) {
@@ -113,7 +132,7 @@ TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWays) {
     for (int level = 0; level < 5; ++level) {
         DayLevel::levelno = level;
         // The world, the truck, the shadows and the minimap on screen.
-        expectSamePictures("DayMode", 240, "DayMode level " + std::to_string(level));
+        expectSamePictures("DayMode", 240, "DayMode level " + std::to_string(level), 12);
     }
 }
 
