@@ -92,7 +92,9 @@ class Painter {
     int arcSegments(float radiusCanvas) const;
     /// Queues the rows of a polygon given in output pixels (even-odd rule) into `spans`.
     void addSpans(const std::vector<Vec2>& output);
-    void addSpansReference(const std::vector<Vec2>& output);
+    /// The same for a polygon given from the output pixel (ox, oy).
+    void addSpansAt(const std::vector<Vec2>& local, int ox, int oy);
+    void addSpansReference(const std::vector<Vec2>& local, int ox, int oy);
     void flushSpans(Color color);
     /// Blends the queued spans into the software surface; false when there is none to use.
     /// Out of line, so that an instruction count can tell it apart (tools/bench).
@@ -112,6 +114,7 @@ class Painter {
     std::vector<Span> spans_;
     std::vector<float> crossings_;
     std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
+    std::vector<Vec2> localScratch_;   ///< the same from its whole-pixel corner
     std::vector<Vec2> ringScratch_;    ///< an outline's two edges as one polygon
     /// A polygon edge that is not level, with its ends' heights in order (output pixels).
     struct Edge {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/adsdk/network.h"
@@ -279,42 +280,58 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
 
 namespace {
 
-/// Every output pixel the shapes of `object` may touch in `view`, held to `within`: their
-/// reach (outline and shadow included), the marks of a pattern and a label's text.
-PixelRect pixelsOf(const GameObject& object, const WorldView& view, const Letterbox& box,
-                   const PixelRect& within) {
+/// Stripes are cut at the view's edges: across a turned shape their long sides then cross
+/// the rows a hair differently when the view moves.
+bool followsView(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (const auto* shape = dynamic_cast<const Shape*>(component.get());
+            shape != nullptr && shape->pattern == "stripes" &&
+            (object.rotation() != 0.0f || object.turnedOutOfPlane()))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& view,
+                                  const Letterbox& box) const {
     const float k = view.pixelsPerMetre();
     const Vec2 scale = object.scale();
     const float s = std::max(std::abs(scale.x), std::abs(scale.y));
-    float reach = 0.0f, labelW = 0.0f, labelH = 0.0f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto take = [&](const std::vector<Vec2>& canvas, float grow) {
+        for (Vec2 p : canvas)
+            x0 = std::min(x0, p.x - grow), y0 = std::min(y0, p.y - grow), x1 = std::max(x1, p.x + grow),
+            y1 = std::max(y1, p.y + grow);
+    };
     for (const auto& component : object.components()) {
         const auto* shape = dynamic_cast<const Shape*>(component.get());
         if (shape == nullptr) continue;
-        float r = boundingRadius(*shape, scale);
-        if (!shape->pattern.empty()) r += shape->patternScale * 0.2f * s;
-        reach = std::max(reach, r * k);
+        // Round the outline: its stroke, a shadow cast 0.75 of its length and grown up to
+        // twice its softness at a corner, a pattern's marks, a label's text.
+        float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * s;
+        if (!shape->pattern.empty()) grow += shape->patternScale * 0.2f * s * k;
+        if (shape->kind == "polyline") {
+            grow += shape->width * 0.5f * k * s;
+            take(toCanvas(view, worldPoints(object, shape->points)), grow);
+        } else {
+            take(toCanvas(view, worldPoints(object, outlineOf(*shape, scale, k))), grow);
+        }
         if (!shape->label.empty()) {
-            // As drawShape lays it out: 400 wide, twice the size high, its shadow 1.5 over.
-            const float size = std::clamp(k * 1.1f, 12.0f, 26.0f);
-            labelW = 201.5f;
-            labelH = std::max(labelH, size + 1.5f);
+            const Vec2 c = view.toCanvas(object.position());
+            x0 = std::min(x0, c.x - 201.5f), x1 = std::max(x1, c.x + 201.5f);
+            y0 = std::min(y0, c.y - 27.5f), y1 = std::max(y1, c.y + 27.5f);
         }
     }
-    const Vec2 c = view.toCanvas(object.position());
-    const float hx = std::max(reach, labelW), hy = std::max(reach, labelH);
-    const Vec2 a = box.toOutput({c.x - hx, c.y - hy}), b = box.toOutput({c.x + hx, c.y + hy});
-    // Two pixels more each way: a pixel is filled when its centre is inside.
+    if (x1 < x0) return {};
+    const Vec2 a = box.toOutput({x0, y0}), b = box.toOutput({x1, y1});
     auto at = [](float v, int margin) {
         if (std::isnan(v)) return 0;
         return static_cast<int>(std::clamp(v, -1e7f, 1e7f)) + margin;
     };
-    PixelRect r{std::max(within.x0, at(std::floor(a.x), -2)), std::max(within.y0, at(std::floor(a.y), -2)),
-                std::min(within.x1, at(std::ceil(b.x), 2)), std::min(within.y1, at(std::ceil(b.y), 2))};
-    if (r.empty()) r = {};
-    return r;
+    // Two pixels more each way: a pixel is filled when its centre is inside.
+    return {at(std::floor(a.x), -2), at(std::floor(a.y), -2), at(std::ceil(b.x), 2), at(std::ceil(b.y), 2)};
 }
-
-}  // namespace
 
 bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     worldDrawn_ = {};
@@ -323,8 +340,8 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(painter_.sdl(), &w, &h);
     const Letterbox box = painter_.letterbox();
-    WorldLayer::Seen now{view, box, w, h, painter_.path(), engine.sceneGeneration()};
-    // A view that moved since the last frame will likely move again: drawn straight.
+    WorldLayer::Seen now{view.halfHeight, view.target, box, w, h, painter_.path(), engine.sceneGeneration()};
+    // A view that zoomed since the last frame will likely zoom again: drawn straight.
     const bool still = layer_.hadLast && layer_.last == now;
     layer_.last = now;
     layer_.hadLast = true;
@@ -352,16 +369,54 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         shown.push_back({&o, o.z()});
     });
     std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.z < b.z; });
+    // The world moved on the canvas by whole pixels since the picture was drawn; in whole
+    // output pixels only when the canvas is not scaled into the output.
+    const Vec2 origin = view.originOnCanvas();
+    const int dx = static_cast<int>(origin.x - layer_.origin.x),
+              dy = static_cast<int>(origin.y - layer_.origin.y);
+    const bool wholePixels =
+        box.scale == 1.0f && box.offsetX == std::floor(box.offsetX) && box.offsetY == std::floor(box.offsetY);
+    const bool same = layer_.valid && layer_.seen == now && (wholePixels || (dx == 0 && dy == 0));
+    // An object that looks as it did covers what it covered, moved with the view; what
+    // changed or came gets bounds from its outline (the circle round a turning crane's jib
+    // would be most of the screen).
+    std::unordered_map<const GameObject*, const LayerItem*> before;
+    if (same) {
+        before.reserve(layer_.items.size());
+        for (const LayerItem& item : layer_.items) before.emplace(item.object, &item);
+    }
     std::vector<LayerItem> items;
     items.reserve(shown.size());
-    for (const Shown& s : shown)
-        items.push_back({s.object, lookOf(*s.object), pixelsOf(*s.object, view, box, canvas)});
+    for (const Shown& s : shown) {
+        LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object)};
+        const auto was = before.find(s.object);
+        if (was != before.end() && was->second->look == item.look) {
+            const PixelRect& b = was->second->bounds;
+            item.bounds = {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
+        } else {
+            item.bounds = outlinePixels(*s.object, view, box);
+        }
+        items.push_back(item);
+    }
 
-    bool whole = !layer_.valid || !(layer_.seen == now);
+    bool whole =
+        !same || std::abs(dx) * 2 >= canvas.x1 - canvas.x0 || std::abs(dy) * 2 >= canvas.y1 - canvas.y0;
     std::vector<PixelRect> places;
     if (!whole) {
         bool reordered = false;
-        places = changedPlaces(layer_.items, items, reordered);
+        places = changedPlaces(layer_.items, items, dx, dy, canvas, reordered);
+        if (!reordered && (dx != 0 || dy != 0)) {
+            layer_.scroll(canvas, dx, dy);
+            // What came in at the edges: a band along the top or bottom, and one down the
+            // side between them. They are not joined with the places of what changed (the
+            // rect round a band and a truck is most of the canvas); a pixel in two places is
+            // drawn twice, the same both times, since each place is drawn from the ground up.
+            const int top = dy > 0 ? canvas.y0 + dy : canvas.y0, bottom = dy < 0 ? canvas.y1 + dy : canvas.y1;
+            if (dy > 0) places.push_back({canvas.x0, canvas.y0, canvas.x1, top});
+            if (dy < 0) places.push_back({canvas.x0, bottom, canvas.x1, canvas.y1});
+            if (dx > 0) places.push_back({canvas.x0, top, canvas.x0 + dx, bottom});
+            if (dx < 0) places.push_back({canvas.x1 + dx, top, canvas.x1, bottom});
+        }
         long long area = 0;
         for (const PixelRect& p : places) area += p.area();
         // Past half the canvas, one pass over all of it costs less than many.
@@ -394,6 +449,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     worldText_ = &text_;
     layer_.items = std::move(items);
     layer_.seen = now;
+    layer_.origin = origin;
     layer_.valid = true;
     // What the frame has queued (the bars) lands first; the picture goes over it.
     SDL_RenderFlush(painter_.sdl());
@@ -442,7 +498,9 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
                 // The shadow falls south-east: right and down on the canvas.
                 const float d = shape->shadow * k;
                 std::vector<Vec2> cast = pts;
-                for (Vec2& p : cast) p += Vec2{d * 0.75f, d * 0.75f};
+                // On the canvas grid (world_view.h), so that the shadow moves with its shape.
+                const float off = static_cast<float>(WorldView::onGrid(d * 0.75f, 256.0));
+                for (Vec2& p : cast) p += Vec2{off, off};
                 painter_.fillSoftPolygon(cast, std::max(1.0f, d * 0.6f), kShadow);
             }
             fillShape(object, *shape, local, pts, view);
@@ -450,7 +508,8 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             if (outlined) painter_.strokePolyline(pts, outline, shape->outline, true);
         }
         if (labels && !shape->label.empty()) {
-            const float size = std::clamp(k * 1.1f, 12.0f, 26.0f);
+            const float size =
+                static_cast<float>(WorldView::onGrid(std::clamp(k * 1.1f, 12.0f, 26.0f), 256.0));
             const Vec2 c = view.toCanvas(object.position());
             const Rect r{c.x - 200.0f, c.y - size, 400.0f, size * 2.0f};
             worldText_->draw(painter_, shape->label, {r.x + 1.5f, r.y + 1.5f, r.w, r.h}, size, kLabelShadow,

@@ -80,6 +80,8 @@ class Renderer {
     /// The world from the kept picture, drawn again where it changed, copied onto the frame
     /// (the ground under it); false when the picture is not kept this frame.
     bool drawWorldKept(const Engine& engine, const WorldView& view);
+    /// Every output pixel the object's shapes may touch, found from their outlines.
+    PixelRect outlinePixels(const GameObject& object, const WorldView& view, const Letterbox& box) const;
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
     /// A shape's outline in its own metres: rect and polygon corners (rounded by `corner`),
     /// circles and ellipses as polygons fine enough for their size on screen.

@@ -89,7 +89,12 @@ std::vector<PixelRect> joinOverlapping(std::vector<PixelRect> rects) {
                 if (!rects[i].overlaps(rects[j])) continue;
                 PixelRect& a = rects[i];
                 const PixelRect& b = rects[j];
-                a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                const PixelRect around{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                                       std::max(a.y1, b.y1)};
+                // Two that cross at a corner stay two: the rect round them would be mostly
+                // what neither covers.
+                if (around.area() * 2 > (a.area() + b.area()) * 3) continue;
+                a = around;
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = true;  // the grown rect may now overlap one it missed
                 break;
@@ -99,8 +104,15 @@ std::vector<PixelRect> joinOverlapping(std::vector<PixelRect> rects) {
 }
 
 std::vector<PixelRect> changedPlaces(const std::vector<LayerItem>& before, const std::vector<LayerItem>& now,
-                                     bool& reordered) {
+                                     int dx, int dy, const PixelRect& within, bool& reordered) {
     reordered = false;
+    auto moved = [&](PixelRect r) { return PixelRect{r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy}; };
+    auto held = [&](PixelRect r) {
+        r = {std::max(r.x0, within.x0), std::max(r.y0, within.y0), std::min(r.x1, within.x1),
+             std::min(r.y1, within.y1)};
+        return r.empty() ? PixelRect{} : r;
+    };
+    const bool viewMoved = dx != 0 || dy != 0;
     std::unordered_map<const GameObject*, std::size_t> where;
     where.reserve(before.size());
     for (std::size_t i = 0; i < before.size(); ++i) where.emplace(before[i].object, i);
@@ -111,14 +123,14 @@ std::vector<PixelRect> changedPlaces(const std::vector<LayerItem>& before, const
     for (const LayerItem& item : now) {
         const auto found = where.find(item.object);
         if (found == where.end()) {
-            places.push_back(item.bounds);
+            places.push_back(held(item.bounds));
             continue;
         }
         const LayerItem& was = before[found->second];
         kept[found->second] = true;
-        if (was.look != item.look || !(was.bounds == item.bounds)) {
-            places.push_back(was.bounds);
-            places.push_back(item.bounds);
+        if (was.look != item.look || !(moved(was.bounds) == item.bounds) || (viewMoved && item.followsView)) {
+            places.push_back(held(moved(was.bounds)));
+            places.push_back(held(item.bounds));
             continue;
         }
         // An unchanged object drawn before one it used to be drawn after (a move between
@@ -131,16 +143,34 @@ std::vector<PixelRect> changedPlaces(const std::vector<LayerItem>& before, const
         anyKept = true;
     }
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (!kept[i]) places.push_back(before[i].bounds);
+        if (!kept[i]) places.push_back(held(moved(before[i].bounds)));
     return joinOverlapping(std::move(places));
 }
 
 bool WorldLayer::Seen::operator==(const Seen& o) const {
-    return view.centre == o.view.centre && view.halfHeight == o.view.halfHeight &&
-           view.target.x == o.view.target.x && view.target.y == o.view.target.y &&
-           view.target.w == o.view.target.w && view.target.h == o.view.target.h && box.scale == o.box.scale &&
+    return halfHeight == o.halfHeight && target.x == o.target.x && target.y == o.target.y &&
+           target.w == o.target.w && target.h == o.target.h && box.scale == o.box.scale &&
            box.offsetX == o.box.offsetX && box.offsetY == o.box.offsetY && width == o.width &&
            height == o.height && path == o.path && sceneGeneration == o.sceneGeneration;
+}
+
+void WorldLayer::scroll(const PixelRect& within, int dx, int dy) {
+    if (surface_ == nullptr || (dx == 0 && dy == 0)) return;
+    const int w = within.x1 - within.x0, h = within.y1 - within.y0;
+    if (std::abs(dx) >= w || std::abs(dy) >= h) return;
+    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+    auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+    };
+    // Row y takes row y - dy: downwards from the bottom, upwards from the top.
+    const int from = std::max(within.x0, within.x0 - dx), to = std::min(within.x1, within.x1 - dx);
+    const auto bytes = static_cast<std::size_t>(to - from) * sizeof(std::uint32_t);
+    if (dy > 0)
+        for (int y = within.y1 - 1; y >= within.y0 + dy; --y)
+            std::memmove(row(y) + from + dx, row(y - dy) + from, bytes);
+    else
+        for (int y = within.y0; y < within.y1 + dy; ++y)
+            std::memmove(row(y) + from + dx, row(y - dy) + from, bytes);
 }
 
 WorldLayer::~WorldLayer() {

@@ -45,18 +45,24 @@ struct PixelRect {
 struct LayerItem {
     const GameObject* object = nullptr;
     std::uint64_t look = 0;
-    PixelRect bounds;  ///< every output pixel its shapes may touch
+    PixelRect bounds;  ///< every output pixel its shapes may touch, on the canvas or off it
+    /// Drawn otherwise when the view moves, not only moved (stripes across a turned shape
+    /// are cut at the view's edges).
+    bool followsView = false;
 };
 
-/// The places to draw again between two frames' items (both in drawing order): the bounds,
-/// before and after, of every object that changed its look, came or went, joined where they
-/// overlap so that no pixel is drawn twice. Empty with `reordered` set when objects that are
-/// in both kept their looks but not their order (then everything is drawn again).
+/// The places to draw again between two frames' items (both in drawing order), the world
+/// moved by (dx, dy) whole pixels between them: the bounds, before (moved) and after, of
+/// every object that changed its look, came or went, joined where they overlap (each place
+/// is drawn from the ground up, so a pixel in two is drawn the same twice; joined, fewer
+/// are drawn), and held to `within`. Empty with `reordered` set when objects that
+/// are in both kept their looks but not their order (then everything is drawn again).
 std::vector<PixelRect> changedPlaces(const std::vector<LayerItem>& before, const std::vector<LayerItem>& now,
-                                     bool& reordered);
+                                     int dx, int dy, const PixelRect& within, bool& reordered);
 
-/// Rects joined until none overlaps another: each overlapping pair becomes the rect around
-/// both.
+/// Rects joined where they overlap: an overlapping pair becomes the rect around both, unless
+/// that rect is half as large again as the two (a pixel in two places is drawn twice, the
+/// same both times).
 std::vector<PixelRect> joinOverlapping(std::vector<PixelRect> rects);
 
 class WorldLayer {
@@ -76,9 +82,11 @@ class WorldLayer {
         if (text_ != nullptr) text_->endFrame();
     }
 
-    /// What the kept picture shows, and how it was seen.
+    /// How the kept picture was seen: all but where the view is, which may move by whole
+    /// pixels (`origin`) between frames.
     struct Seen {
-        WorldView view;
+        float halfHeight = 0.0f;
+        Rect target;
         Letterbox box;
         int width = 0, height = 0;
         Painter::Path path = Painter::Path::Fast;
@@ -87,11 +95,16 @@ class WorldLayer {
     };
     bool valid = false;
     Seen seen;
+    Vec2 origin;  ///< the world's origin on the canvas (WorldView::originOnCanvas)
     std::vector<LayerItem> items;
-    /// The view of the frame before, kept or not: the layer is used once the view holds
-    /// still for a frame (a view that moves every frame would be drawn again every frame).
+    /// How the frame before was seen, kept or not: the layer is used once that holds for a
+    /// frame (a view that zooms every frame would be drawn again every frame).
     bool hadLast = false;
     Seen last;
+
+    /// Moves the picture's pixels inside `within` by (dx, dy); what comes in at the edges is
+    /// left as it was, to be drawn.
+    void scroll(const PixelRect& within, int dx, int dy);
 
   private:
     SDL_Surface* surface_ = nullptr;

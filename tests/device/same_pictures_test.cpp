@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/autoplay.h"
 #include "platform/engine/store.h"
+#include "platform/physics/rigidbody.h"
 #include "shell/level_selection.h"
 #include "tests/device/device_fixture.h"
 
@@ -93,6 +96,46 @@ class SamePicturesTest : public ::testing::Test {
         return kept;
     }
 
+    /// Day mission `level` driven by the bot in both games until the truck is under way,
+    /// then `drawn` frames drawn while it drives on and the view follows it; fails naming the
+    /// first frame where the pictures differ. Returns how many of the fast side's frames were
+    /// drawn from its kept world picture.
+    int expectSamePicturesDriving(int level, int drawn) {
+        DayLevel::levelno = level;
+        const std::string what = "DayMode level " + std::to_string(level) + " driven";
+        std::ostringstream quiet;
+        std::unique_ptr<app::Autoplay> bots[2];
+        Side* sides[2] = {&reference, &faster};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(sides[i]->engine.loadScene("DayMode")) << what;
+            bots[i] = std::make_unique<app::Autoplay>(sides[i]->engine, app::AutoplayOptions{}, quiet);
+            for (int frame = 0; frame < 3000; ++frame) {
+                bots[i]->beforeFrame();
+                sides[i]->engine.runFrame(Engine::kFixedStep);
+                const GameObject* truck = sides[i]->engine.findActiveTagged("Player");
+                const auto* body = truck != nullptr ? truck->getComponent<Rigidbody>() : nullptr;
+                if (body != nullptr && body->speed() > 5.0f) break;
+            }
+        }
+        int kept = 0;
+        for (int frame = 0; frame < drawn; ++frame) {
+            for (int i = 0; i < 2; ++i) {
+                bots[i]->beforeFrame();
+                sides[i]->engine.runFrame(Engine::kFixedStep);
+                sides[i]->screen.draw(sides[i]->engine, nullptr);
+            }
+            kept +=
+                faster.screen.renderer().worldDrawn().kept && !faster.screen.renderer().worldDrawn().whole;
+            const Difference d =
+                compare(reference.screen.pixels(), faster.screen.pixels(), reference.screen.width(), 0);
+            EXPECT_EQ(d.pixels, 0) << what << ", frame " << frame << ": " << d.pixels
+                                   << " pixels differ, by up to " << d.largest << ", the first at (" << d.x
+                                   << ", " << d.y << ")";
+            if (d.pixels != 0) break;
+        }
+        return kept;
+    }
+
     Side reference{device::Painter::Path::Reference, false};
     Side faster{device::Painter::Path::Fast, true};
 };
@@ -133,6 +176,16 @@ TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWays) {
         DayLevel::levelno = level;
         // The world, the truck, the shadows and the minimap on screen.
         expectSamePictures("DayMode", 240, "DayMode level " + std::to_string(level), 12);
+    }
+}
+
+TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWaysWhileDriven) {
+    ASSERT_TRUE(reference.ok && faster.ok);
+    for (int level = 0; level < 5; ++level) {
+        // The view follows the truck, a few pixels a frame: the kept picture moves with it
+        // and its new edges, the truck, the traffic and the turning scenery are drawn again.
+        const int kept = expectSamePicturesDriving(level, 40);
+        EXPECT_GE(kept, 30) << "level " << level;
     }
 }
 

@@ -21,7 +21,9 @@ namespace {
 using device::LayerItem;
 using device::PixelRect;
 
-TEST(JoinOverlappingTest, JoinsChainsAndKeepsApartWhatDoesNotTouch) {
+constexpr PixelRect kAll{-100000, -100000, 100000, 100000};
+
+TEST(JoinOverlappingTest, JoinsChainsAndKeepsApartWhatDoesNotTouchOrBarelyCrosses) {
     struct Case {
         const char* what;
         std::vector<PixelRect> rects;
@@ -35,14 +37,14 @@ TEST(JoinOverlappingTest, JoinsChainsAndKeepsApartWhatDoesNotTouch) {
         {"a chain through the grown rect",
          {{0, 0, 10, 20}, {12, 10, 20, 18}, {8, 0, 16, 5}},
          {{0, 0, 20, 20}}},
+        {"crossing at a corner, the rect round them mostly empty",
+         {{0, 0, 100, 10}, {95, 0, 105, 100}},
+         {{0, 0, 100, 10}, {95, 0, 105, 100}}},
         {"empty ones dropped", {{0, 0, 0, 10}, {5, 5, 6, 6}}, {{5, 5, 6, 6}}},
     };
     for (const Case& c : cases) {
         const std::vector<PixelRect> joined = device::joinOverlapping(c.rects);
         EXPECT_EQ(joined, c.joined) << c.what;
-        for (std::size_t i = 0; i < joined.size(); ++i)
-            for (std::size_t j = i + 1; j < joined.size(); ++j)
-                EXPECT_FALSE(joined[i].overlaps(joined[j])) << c.what;
     }
 }
 
@@ -52,14 +54,14 @@ TEST(ChangedPlacesTest, NamesBothPlacesOfAChangeAndWhatCameOrWent) {
     const std::vector<LayerItem> before = {
         {object(0), 1, {0, 0, 10, 10}}, {object(1), 2, {100, 0, 110, 10}}, {object(2), 3, {200, 0, 210, 10}}};
     bool reordered = true;
-    EXPECT_TRUE(device::changedPlaces(before, before, reordered).empty());
+    EXPECT_TRUE(device::changedPlaces(before, before, 0, 0, kAll, reordered).empty());
     EXPECT_FALSE(reordered);
 
     // Object 1 moved: where it was and where it is; object 2 went; object 3 came.
     const std::vector<LayerItem> now = {{object(0), 1, {0, 0, 10, 10}},
                                         {object(1), 9, {100, 50, 110, 60}},
                                         {object(3), 4, {300, 0, 310, 10}}};
-    const std::vector<PixelRect> places = device::changedPlaces(before, now, reordered);
+    const std::vector<PixelRect> places = device::changedPlaces(before, now, 0, 0, kAll, reordered);
     EXPECT_FALSE(reordered);
     const std::vector<PixelRect> expected = {
         {100, 0, 110, 10}, {100, 50, 110, 60}, {300, 0, 310, 10}, {200, 0, 210, 10}};
@@ -67,8 +69,19 @@ TEST(ChangedPlacesTest, NamesBothPlacesOfAChangeAndWhatCameOrWent) {
 
     // The same looks in another order: nothing tells where, so all is drawn again.
     const std::vector<LayerItem> swapped = {before[1], before[0], before[2]};
-    EXPECT_TRUE(device::changedPlaces(before, swapped, reordered).empty());
+    EXPECT_TRUE(device::changedPlaces(before, swapped, 0, 0, kAll, reordered).empty());
     EXPECT_TRUE(reordered);
+
+    // The view moved 5 pixels: everything is 5 pixels on, which is no change, but for what
+    // is drawn otherwise wherever the view is; places are held to the canvas.
+    std::vector<LayerItem> on = before;
+    for (LayerItem& item : on)
+        item.bounds = {item.bounds.x0 + 5, item.bounds.y0, item.bounds.x1 + 5, item.bounds.y1};
+    EXPECT_TRUE(device::changedPlaces(before, on, 5, 0, kAll, reordered).empty());
+    on[1].followsView = true;
+    const std::vector<PixelRect> followed =
+        device::changedPlaces(before, on, 5, 0, {0, 0, 108, 720}, reordered);
+    EXPECT_EQ(followed, std::vector<PixelRect>{PixelRect({105, 0, 108, 10})});
 }
 
 class WorldLayerTest : public DeviceFixture {
@@ -128,9 +141,9 @@ TEST_F(WorldLayerTest, EveryChangeIsDrawnAsTheWholeWorldWouldBe) {
              GameObject& stack = object("Stack");
              stack.adopt(stack.release(object("Stack/Low")));
          }},
-        {"the camera moved a fraction of a pixel",
+        {"the camera moved six and a half pixels",
          [&] {
-             object("MainCamera").setPosition({0.31f, -1.2f});
+             object("MainCamera").setPosition({0.52f, -1.2f});
          },
          true},
         {"the truck moved after the camera stopped",
@@ -155,7 +168,7 @@ TEST_F(WorldLayerTest, EveryChangeIsDrawnAsTheWholeWorldWouldBe) {
     for (const Step& step : steps) {
         step.change();
         const std::vector<std::uint32_t> after = drawBoth(step.what);
-        EXPECT_NE(after, before) << step.what << " does not show";
+        EXPECT_TRUE(after != before) << step.what << " does not show";
         if (!step.viewMoves) {
             EXPECT_TRUE(screen.renderer().worldDrawn().kept) << step.what;
             EXPECT_GT(screen.renderer().worldDrawn().places, 0) << step.what;
@@ -182,18 +195,26 @@ TEST_F(WorldLayerTest, ASceneLoadedAgainIsDrawnWhole) {
     EXPECT_TRUE(nearColour(screen.pixel(x, y), {0xb0, 0x50, 0x40, 255})) << describe(screen.pixel(x, y));
 }
 
-TEST_F(WorldLayerTest, AMovingViewIsDrawnStraightAndKeptOnceItStops) {
-    for (int i = 0; i < 4; ++i) {
-        object("MainCamera").setPosition({0.3f + 0.37f * static_cast<float>(i), -1.2f});
+TEST_F(WorldLayerTest, AMovingViewMovesThePictureAndDrawsWhatComesIn) {
+    drawBoth("the first frame");
+    drawBoth("the second frame");
+    // Every way, by fractions of a pixel, with the truck driving along.
+    const Vec2 steps[] = {{0.37f, 0.0f}, {0.0f, -0.29f}, {-0.41f, 0.23f}, {0.013f, 0.0f}, {2.3f, 1.7f}};
+    Vec2 at{0.3f, -1.2f};
+    for (int i = 0; i < 15; ++i) {
+        at = at + steps[i % 5];
+        object("MainCamera").setPosition(at);
+        object("Truck").setPosition(at + Vec2{0.5f, -0.8f});
         drawBoth("the camera moving, frame " + std::to_string(i));
-        EXPECT_FALSE(screen.renderer().worldDrawn().kept) << i;
+        EXPECT_TRUE(screen.renderer().worldDrawn().kept) << i;
+        EXPECT_FALSE(screen.renderer().worldDrawn().whole) << i;
     }
-    drawBoth("the camera stopped");
+    // A zoom is drawn straight, then whole once it holds.
+    camera().viewSize = 30.0f;
+    drawBoth("zoomed");
+    EXPECT_FALSE(screen.renderer().worldDrawn().kept);
+    drawBoth("zoomed, a frame later");
     EXPECT_TRUE(screen.renderer().worldDrawn().whole);
-    object("Truck").setPosition({0.5f, -1.0f});
-    drawBoth("the truck moved");
-    EXPECT_FALSE(screen.renderer().worldDrawn().whole);
-    EXPECT_GT(screen.renderer().worldDrawn().places, 0);
 }
 
 }  // namespace
