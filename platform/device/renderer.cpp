@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,8 +134,6 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_GetRendererOutputSize(sdl, &w, &h);
     painter_.setLetterbox(Letterbox::fit(w, h));
     SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(sdl);
 
     // Each pass walks the shown objects alone: hidden subtrees (the other levels, panels)
     // are most of a mission's objects.
@@ -144,8 +143,13 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     });
     const WorldView view = activeView(engine);
     worldDrawn_ = {};
+    // The kept picture comes with the bars round it; otherwise the bars' colour is the clear.
     const bool kept = hasWorld && drawWorldKept(engine, view);
-    if (!kept) painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
+    if (!kept) {
+        SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_RenderClear(sdl);
+        painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
+    }
     // Nothing is drawn on the bars: the canvas is the clip of every pass.
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     if (hasWorld) {
@@ -336,7 +340,8 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
 bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     worldDrawn_ = {};
     SDL_Surface* screen = painter_.softwareSurface();
-    if (!keepWorld_ || screen == nullptr) return false;
+    // The picture is copied row by row: it must be laid out as the frame is.
+    if (!keepWorld_ || screen == nullptr || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(painter_.sdl(), &w, &h);
     const Letterbox box = painter_.letterbox();
@@ -451,12 +456,22 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     layer_.seen = now;
     layer_.origin = origin;
     layer_.valid = true;
-    // What the frame has queued (the bars) lands first; the picture goes over it.
+    // Nothing of the frame is drawn yet: the picture, and the bars' colour round it.
     SDL_RenderFlush(painter_.sdl());
-    SDL_Rect r{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
-    SDL_SetSurfaceBlendMode(layer_.surface(), SDL_BLENDMODE_NONE);
-    SDL_Rect to = r;
-    SDL_BlitSurface(layer_.surface(), &r, screen, &to);
+    const std::size_t rowBytes = static_cast<std::size_t>(canvas.x1 - canvas.x0) * sizeof(std::uint32_t);
+    const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
+    auto* to = static_cast<std::uint8_t*>(screen->pixels);
+    for (int y = canvas.y0; y < canvas.y1; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + canvas.x0 * 4,
+                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + canvas.x0 * 4,
+                    rowBytes);
+    const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);
+    const SDL_Rect around[4] = {{0, 0, w, canvas.y0},
+                                {0, canvas.y1, w, h - canvas.y1},
+                                {0, canvas.y0, canvas.x0, canvas.y1 - canvas.y0},
+                                {canvas.x1, canvas.y0, w - canvas.x1, canvas.y1 - canvas.y0}};
+    for (const SDL_Rect& r : around)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(screen, &r, bars);
     return true;
 }
 

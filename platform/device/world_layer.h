@@ -1,10 +1,14 @@
 #pragma once
-// The world's picture kept from one frame to the next on a surface of its own: while the view
-// stays where it was, only the places where something drawn changed (an object moved, turned,
-// was shown or hidden, a shape's look changed) are drawn again, everything there in z order
-// and clipped to the place, and the picture is copied onto the frame. A pixel comes out the
-// same whether it was drawn this frame or kept: every fill puts the same pixels wherever it
-// is clipped, and a place holds every pixel of what changed, before and after.
+// The world's picture kept from one frame to the next on a surface of its own: only the
+// places where something drawn changed (an object moved, turned, was shown or hidden, a
+// shape's look changed) are drawn again, everything there in z order from the ground up and
+// clipped to the place, and the picture is copied onto the frame. When the view moves, it
+// moves by whole pixels (WorldView::originOnCanvas): the picture is moved with it and what
+// comes in at the edges is drawn. A zoom, another output size or letterbox, another scene
+// draw it whole again. A pixel comes out the same whether it was drawn this frame or kept:
+// every fill puts the same pixels wherever it is clipped, a shape moved by whole pixels
+// fills the same pixels moved, and a place holds every pixel of what changed, before and
+// after.
 //
 // What is looked at each frame is every shown shape's object (its pose, z, its shapes' fields:
 // `lookOf`), so nothing has to tell the layer that something changed.

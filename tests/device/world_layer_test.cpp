@@ -217,5 +217,36 @@ TEST_F(WorldLayerTest, AMovingViewMovesThePictureAndDrawsWhatComesIn) {
     EXPECT_TRUE(screen.renderer().worldDrawn().whole);
 }
 
+TEST_F(WorldLayerTest, AnOutputOfAnotherShapeKeepsItsBarsAndItsPicture) {
+    // 1000 x 800: the canvas scaled down, with bars above and below it.
+    for (const auto& [width, height] : {std::pair{1000, 800}, std::pair{1600, 700}}) {
+        device::Offscreen kept(width, height), drawn(width, height);
+        ASSERT_TRUE(kept.ok() && drawn.ok());
+        drawn.renderer().keepWorldPicture(false);
+        const std::vector<std::function<void()>> changes = {
+            [] {},
+            [] {},
+            [&] {
+                object("Truck").setPosition({1.2f, -1.0f});
+            },
+            [&] {
+                object("MainCamera").setPosition({0.9f, -1.4f});
+            },
+            [] {},
+            [&] {
+                shape("House").color = {10, 200, 200, 255};
+            },
+        };
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            changes[i]();
+            kept.draw(engine, nullptr);
+            drawn.draw(engine, nullptr);
+            EXPECT_TRUE(kept.pixels() == drawn.pixels()) << width << "x" << height << ", step " << i;
+        }
+        EXPECT_TRUE(kept.renderer().worldDrawn().kept);
+        EXPECT_FALSE(kept.renderer().worldDrawn().whole);
+    }
+}
+
 }  // namespace
 }  // namespace hr::test
