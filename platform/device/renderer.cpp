@@ -284,14 +284,42 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
 
 namespace {
 
-/// Stripes are cut at the view's edges: across a turned shape their long sides then cross
-/// the rows a hair differently when the view moves.
-bool followsView(const GameObject& object) {
-    for (const auto& component : object.components())
-        if (const auto* shape = dynamic_cast<const Shape*>(component.get());
-            shape != nullptr && shape->pattern == "stripes" &&
-            (object.rotation() != 0.0f || object.turnedOutOfPlane()))
-            return true;
+/// Drawn otherwise when the view moves, not only moved. Stripes are cut at the view's edges:
+/// across a turned shape their long sides then cross the rows a hair differently. A pattern
+/// is left out where the view holds more than 6000 of its cells (drawPattern), which may
+/// hold at one place of the view and not at the next when the view holds nearly that many.
+bool followsView(const GameObject& object, const WorldView& view) {
+    const bool tipped = object.turnedOutOfPlane();
+    const bool turned = object.rotation() != 0.0f || tipped;
+    const Vec2 scale = object.scale();
+    // The view's sides along the shape's own axes: the box round the view turned into them.
+    const float t = object.rotation() * kPi / 180.0f;
+    const float c = std::abs(std::cos(t)), sn = std::abs(std::sin(t));
+    const float w = view.target.w, h = view.target.h;
+    const float across = tipped ? w + h : w * c + h * sn, down = tipped ? w + h : w * sn + h * c;
+    const float k = view.pixelsPerMetre();
+    for (const auto& component : object.components()) {
+        const auto* shape = dynamic_cast<const Shape*>(component.get());
+        if (shape == nullptr || shape->pattern.empty()) continue;
+        if (shape->pattern == "stripes" && turned) return true;
+        // The most cells the view can hold of it, wherever it is: no more than the view or
+        // the shape spans.
+        const float cx = shape->patternScale * std::abs(scale.x) * k,
+                    cy = shape->patternScale * std::abs(scale.y) * k;
+        if (!(cx > 0.0f && cy > 0.0f)) return true;
+        Vec2 extent = shape->size;
+        if (shape->kind == "circle") extent = {shape->radius * 2.0f, shape->radius * 2.0f};
+        if (shape->kind == "polygon" || shape->kind == "polyline") {
+            float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+            for (Vec2 p : shape->points)
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
+            extent = {x1 - x0, y1 - y0};
+        }
+        const float cellsAcross = std::min(across / cx, std::abs(extent.x) / shape->patternScale) + 4.0f;
+        const float cellsDown = std::min(down / cy, std::abs(extent.y) / shape->patternScale) + 4.0f;
+        if (cellsAcross * cellsDown > 6000.0f) return true;
+    }
     return false;
 }
 
@@ -393,7 +421,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     std::vector<LayerItem> items;
     items.reserve(shown.size());
     for (const Shown& s : shown) {
-        LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object)};
+        LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object, view)};
         const auto was = before.find(s.object);
         if (was != before.end() && was->second->look == item.look) {
             const PixelRect& b = was->second->bounds;

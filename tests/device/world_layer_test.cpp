@@ -217,6 +217,22 @@ TEST_F(WorldLayerTest, AMovingViewMovesThePictureAndDrawsWhatComesIn) {
     EXPECT_TRUE(screen.renderer().worldDrawn().whole);
 }
 
+TEST_F(WorldLayerTest, APatternAtTheMostMarksAViewHoldsIsDrawnAsTheWholeWorldWouldBe) {
+    // A field under the whole view with marks so fine that the view holds about the most
+    // cells a pattern is drawn with: whether it is drawn may change as the view moves.
+    Shape& field = shape("Field");
+    field.size = {400.0f, 400.0f};
+    for (float scale = 0.40f; scale <= 0.465f; scale += 0.005f) {
+        field.patternScale = scale;
+        Vec2 at{0.3f, -1.2f};
+        for (int i = 0; i < 8; ++i) {
+            at = at + Vec2{0.37f, 0.23f};
+            object("MainCamera").setPosition(at);
+            drawBoth("marks " + std::to_string(scale) + " m apart, frame " + std::to_string(i));
+        }
+    }
+}
+
 TEST_F(WorldLayerTest, AnOutputOfAnotherShapeKeepsItsBarsAndItsPicture) {
     // 1000 x 800: the canvas scaled down, with bars above and below it.
     for (const auto& [width, height] : {std::pair{1000, 800}, std::pair{1600, 700}}) {
