@@ -13,6 +13,7 @@
 #include "platform/device/icons.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/route.h"
 #include "platform/engine/scene_watch.h"
 #include "platform/engine/shape.h"
@@ -126,7 +127,48 @@ Rect fullScreenAdCloseButton() {
 
 Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (SDL_Texture* t : pictures_)
+        if (t != nullptr) SDL_DestroyTexture(t);
+}
+
+bool Renderer::pictureTextures(int width, int height) {
+    if (pictureW_ == width && pictureH_ == height) return pictures_[0] != nullptr && pictures_[1] != nullptr;
+    for (SDL_Texture*& t : pictures_) {
+        if (t != nullptr) SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    pictureW_ = width;
+    pictureH_ = height;
+    layer_.valid = false;
+    for (SDL_Texture*& t : pictures_) {
+        t = SDL_CreateTexture(painter_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                              height);
+        if (t == nullptr) {
+            // Said once a size: the world is then drawn straight every frame at that size.
+            log::error(std::string("cannot make a texture for the world's picture: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    return true;
+}
+
+void Renderer::scrollPicture(const PixelRect& within, int dx, int dy) {
+    // A texture cannot be drawn on itself: the moved part goes to the other one, which
+    // becomes the picture; what it held outside that part is drawn again (the new edges).
+    SDL_Renderer* sdl = painter_.sdl();
+    const int x0 = std::max(within.x0, within.x0 + dx), x1 = std::min(within.x1, within.x1 + dx);
+    const int y0 = std::max(within.y0, within.y0 + dy), y1 = std::min(within.y1, within.y1 + dy);
+    SDL_Texture* from = pictures_[current_];
+    current_ = 1 - current_;
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect to{x0, y0, x1 - x0, y1 - y0}, src{x0 - dx, y0 - dy, x1 - x0, y1 - y0};
+    SDL_SetRenderTarget(sdl, pictures_[current_]);
+    SDL_RenderCopy(sdl, from, &src, &to);
+    SDL_SetRenderTarget(sdl, nullptr);
+}
 
 void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_Renderer* sdl = painter_.sdl();
@@ -368,8 +410,10 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
 bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     worldDrawn_ = {};
     SDL_Surface* screen = painter_.softwareSurface();
-    // The picture is copied row by row: it must be laid out as the frame is.
-    if (!keepWorld_ || screen == nullptr || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // On a surface of the caller's the picture is copied row by row: it must be laid out as
+    // the frame is. Without one (the window) it is kept in a texture of the frame's renderer.
+    if (!keepWorld_ || (screen != nullptr && screen->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(painter_.sdl(), &w, &h);
     const Letterbox box = painter_.letterbox();
@@ -378,7 +422,13 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     const bool still = layer_.hadLast && layer_.last == now;
     layer_.last = now;
     layer_.hadLast = true;
-    if (!still || !layer_.ready(w, h)) {
+    // On the caller's surface the layer is a surface of its own drawn in software; in the
+    // window, a texture the window's renderer draws on, so that its pixels are the ones the
+    // window would draw straight.
+    const bool onTexture = screen == nullptr;
+    if (onTexture != layerOnTexture_) layer_.valid = false;
+    layerOnTexture_ = onTexture;
+    if (!still || (onTexture ? !pictureTextures(w, h) : !layer_.ready(w, h))) {
         layer_.valid = false;
         return false;
     }
@@ -439,7 +489,10 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         bool reordered = false;
         places = changedPlaces(layer_.items, items, dx, dy, canvas, reordered);
         if (!reordered && (dx != 0 || dy != 0)) {
-            layer_.scroll(canvas, dx, dy);
+            if (onTexture)
+                scrollPicture(canvas, dx, dy);
+            else
+                layer_.scroll(canvas, dx, dy);
             // What came in at the edges: a band along the top or bottom, and one down the
             // side between them. They are not joined with the places of what changed (the
             // rect round a band and a truck is most of the canvas); a pixel in two places is
@@ -458,16 +511,22 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     if (whole) places = {canvas};
     worldDrawn_ = {true, whole, static_cast<int>(places.size())};
     const Painter::Target frame = painter_.target();
-    painter_.setTarget({layer_.sdl(), layer_.surface()});
-    worldText_ = &layer_.text();
+    SDL_Renderer* into = onTexture ? frame.renderer : layer_.sdl();
+    if (onTexture) {
+        SDL_SetRenderTarget(into, pictures_[current_]);
+        painter_.setTarget(frame);
+    } else {
+        painter_.setTarget({layer_.sdl(), layer_.surface()});
+        worldText_ = &layer_.text();
+    }
     for (const PixelRect& place : places) {
         painter_.clipOutput(place.x0, place.y0, place.x1, place.y1);
         // As the frame is under the world: the bars' colour, then the ground over the canvas
         // (the canvas's edge pixels may be either, with the canvas part way across them).
-        SDL_SetRenderDrawBlendMode(layer_.sdl(), SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(layer_.sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_SetRenderDrawBlendMode(into, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(into, kBars.r, kBars.g, kBars.b, kBars.a);
         const SDL_Rect all{place.x0, place.y0, place.x1 - place.x0, place.y1 - place.y0};
-        SDL_RenderFillRect(layer_.sdl(), &all);
+        SDL_RenderFillRect(into, &all);
         painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, kGround);
         const Vec2 a = box.toCanvas({static_cast<float>(place.x0), static_cast<float>(place.y0)});
         const Vec2 b = box.toCanvas({static_cast<float>(place.x1), static_cast<float>(place.y1)});
@@ -477,13 +536,26 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             if (item.bounds.overlaps(place)) drawShape(*item.object, view, true);
         cull_ = nullptr;
     }
-    SDL_RenderFlush(layer_.sdl());
+    if (onTexture) {
+        painter_.clearClip();
+        SDL_SetRenderTarget(into, nullptr);
+    } else {
+        SDL_RenderFlush(layer_.sdl());
+    }
     painter_.setTarget(frame);
     worldText_ = &text_;
     layer_.items = std::move(items);
     layer_.seen = now;
     layer_.origin = origin;
     layer_.valid = true;
+    if (onTexture) {
+        // The picture, and the bars' colour round it: the clear the window would make.
+        SDL_SetRenderDrawColor(into, kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_RenderClear(into);
+        const SDL_Rect r{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
+        SDL_RenderCopy(into, pictures_[current_], &r, &r);
+        return true;
+    }
     // Nothing of the frame is drawn yet: the picture, and the bars' colour round it.
     SDL_RenderFlush(painter_.sdl());
     const std::size_t rowBytes = static_cast<std::size_t>(canvas.x1 - canvas.x0) * sizeof(std::uint32_t);

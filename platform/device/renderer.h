@@ -50,7 +50,10 @@ class Renderer {
     Painter& painter() { return painter_; }
     /// Keeps the world's picture between frames and draws again only where something changed
     /// (the default; see world_layer.h), or draws the whole world every frame. The picture is
-    /// kept only where the painter has the software surface it draws on (headless frames).
+    /// kept and copied onto the frame: on a surface of its own drawn in software, copied into
+    /// the painter's software surface where it has one (headless frames), or else (the
+    /// window) on a texture the frame's own renderer draws on, so that its pixels are the
+    /// ones it would draw straight.
     void keepWorldPicture(bool keep) {
         keepWorld_ = keep;
         layer_.valid = false;
@@ -80,6 +83,12 @@ class Renderer {
     /// The world from the kept picture, drawn again where it changed, copied onto the frame
     /// (the ground under it); false when the picture is not kept this frame.
     bool drawWorldKept(const Engine& engine, const WorldView& view);
+    /// The two textures of `width` x `height` the window's renderer keeps the picture on when
+    /// the frame has no software surface; false when it cannot make them.
+    bool pictureTextures(int width, int height);
+    /// The kept picture in the textures moved by (dx, dy) inside `within` (output pixels), as
+    /// WorldLayer::scroll does on its surface.
+    void scrollPicture(const PixelRect& within, int dx, int dy);
     /// Every output pixel the object's shapes may touch, found from their outlines.
     PixelRect outlinePixels(const GameObject& object, const WorldView& view, const Letterbox& box) const;
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
@@ -99,6 +108,11 @@ class Renderer {
     WeatherPainter weather_;
     WorldLayer layer_;
     bool keepWorld_ = true;
+    /// The kept picture in the window: pictures_[current_], the other one to scroll into.
+    SDL_Texture* pictures_[2] = {nullptr, nullptr};
+    int current_ = 0;
+    int pictureW_ = 0, pictureH_ = 0;
+    bool layerOnTexture_ = false;  ///< where the kept picture is: the textures or the layer
     WorldDrawn worldDrawn_;
     /// While a part of the world is drawn again: that part (canvas pixels); patterns leave
     /// out the marks that cannot reach it.

@@ -189,5 +189,18 @@ TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWaysWhileDriven) {
     }
 }
 
+TEST_F(SamePicturesTest, TheKeptPictureThroughATextureDrawsTheSame) {
+    ASSERT_TRUE(reference.ok && faster.ok);
+    // As in the window: the painter has no surface of the frame's to write to, so the kept
+    // picture is drawn by the frame's own renderer on a texture and copied onto each frame.
+    // Neither side blends into the surface itself: every see-through fill is the renderer's.
+    for (Side* side : {&reference, &faster}) side->screen.renderer().painter().setSoftwareSurface(nullptr);
+    EXPECT_GE(expectSamePictures("CityMode", 30, "CityMode through a texture", 12), 11);
+    for (int level : {0, 3}) {
+        const int kept = expectSamePicturesDriving(level, 40);
+        EXPECT_GE(kept, 30) << "level " << level << " through a texture";
+    }
+}
+
 }  // namespace
 }  // namespace hr::test
