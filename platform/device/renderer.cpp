@@ -384,7 +384,10 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
         // Round the outline: its stroke, a shadow cast 0.75 of its length and grown up to
         // twice its softness at a corner, a pattern's marks, a label's text.
         float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * s;
-        if (!shape->pattern.empty()) grow += shape->patternScale * 0.2f * s * k;
+        // A mark reaches past its centre, which lies inside the outline: a ripple's arc 0.45
+        // of a cell, a clump's second mark 0.21 (drawPattern).
+        if (!shape->pattern.empty())
+            grow += shape->patternScale * (shape->pattern == "ripples" ? 0.5f : 0.25f) * s * k;
         if (shape->kind == "polyline") {
             grow += shape->width * 0.5f * k * s;
             take(toCanvas(view, worldPoints(object, shape->points)), grow);
@@ -702,10 +705,15 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     const float cell = shape.patternScale;
     const float cellPixels = cell * std::max(std::abs(scale.x), std::abs(scale.y)) * k;
     if (cellPixels < 5.0f || shape.patternColor.a == 0) return;  // finer than the eye sees here
-    // The view's corners in the shape's own metres bound the cells worth visiting.
+    // The view's corners in the shape's own metres bound the cells worth visiting, the view
+    // grown by the reach of a mark past its centre (a ripple's arc, 0.45 of a cell): a mark
+    // whose centre is out of view, or whose whole shape is, still shows its part in view, so
+    // that what shows of a shape does not hang on where the view is.
     const Vec2 at = object.position();
     const float turn = object.rotation();
-    const float halfW = view.target.w * 0.5f / k, halfH = view.target.h * 0.5f / k;
+    const float reach =
+        shape.pattern == "stripes" ? 0.0f : cell * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+    const float halfW = view.target.w * 0.5f / k + reach, halfH = view.target.h * 0.5f / k + reach;
     float lx0 = 1e30f, ly0 = 1e30f, lx1 = -1e30f, ly1 = -1e30f;
     for (Vec2 c : {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {
         const Vec2 w = (view.centre + c - at).rotated(-turn);

@@ -233,6 +233,39 @@ TEST_F(WorldLayerTest, APatternAtTheMostMarksAViewHoldsIsDrawnAsTheWholeWorldWou
     }
 }
 
+TEST_F(WorldLayerTest, MarksReachingOutOfTheirShapeAreDrawnAsTheWholeWorldWouldBe) {
+    // A ripple's arc and a clump of dots reach past the outline their centres lie in: the
+    // marks of a field just out of view show at the view's edge, and they go where the field
+    // goes. The field's edge crosses the view's right side, the view moving or the field.
+    struct Case {
+        const char* pattern;
+        float cell;
+        bool viewMoves;
+    };
+    const Case cases[] = {
+        {"ripples", 3.5f, true}, {"ripples", 3.5f, false}, {"dots", 2.5f, true}, {"dots", 2.5f, false}};
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.pattern) + (c.viewMoves ? ", the view moving" : ", the field moving");
+        Shape& field = shape("Field");
+        field.pattern = c.pattern;
+        field.patternScale = c.cell;
+        field.patternColor = {255, 255, 255, 160};
+        field.size = {14.0f, 30.0f};
+        object("MainCamera").setPosition({0.3f, -1.2f});
+        object("Field").setPosition({30.0f, 0.0f});
+        drawBoth(what + ", the first frame");
+        for (int i = 0; i < 16; ++i) {
+            if (c.viewMoves)
+                object("MainCamera").setPosition({0.3f + 0.37f * static_cast<float>(i + 1), -1.2f});
+            else
+                object("Field").setPosition({30.0f - 0.37f * static_cast<float>(i + 1), 0.0f});
+            drawBoth(what + ", frame " + std::to_string(i));
+            EXPECT_TRUE(screen.renderer().worldDrawn().kept) << what << ", frame " << i;
+        }
+    }
+}
+
 TEST_F(WorldLayerTest, AnOutputOfAnotherShapeKeepsItsBarsAndItsPicture) {
     // 1000 x 800: the canvas scaled down, with bars above and below it.
     for (const auto& [width, height] : {std::pair{1000, 800}, std::pair{1600, 700}}) {
