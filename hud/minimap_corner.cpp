@@ -7,10 +7,32 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/route.h"
+#include "platform/physics/collider.h"
 
 namespace hr {
 
 namespace {
+
+/// A canvas rect as world metres (left, right, bottom, top), a little larger: whatever lies
+/// wholly outside it, as the camera shows it, misses the rect, rounding included.
+struct WorldBounds {
+    float left, right, bottom, top;
+    bool misses(Vec2 lo, Vec2 hi) const { return hi.x < left || lo.x > right || hi.y < bottom || lo.y > top; }
+};
+
+WorldBounds worldBounds(const Camera& camera, const Rect& rect) {
+    const Vec2 c = camera.centre();
+    const float metresPerPixel = (camera.viewSize > 0.0f ? camera.viewSize : 24.0f) / kCanvasHeight;
+    const float slack =
+        0.01f +
+        1e-4f * (std::abs(c.x) + std::abs(c.y) +
+                 (std::abs(rect.x) + std::abs(rect.w) + std::abs(rect.y) + std::abs(rect.h) + kCanvasWidth) *
+                     metresPerPixel);
+    return {c.x + (rect.x - kCanvasWidth * 0.5f) * metresPerPixel - slack,
+            c.x + (rect.x + rect.w - kCanvasWidth * 0.5f) * metresPerPixel + slack,
+            c.y - (rect.y + rect.h - kCanvasHeight * 0.5f) * metresPerPixel - slack,
+            c.y - (rect.y - kCanvasHeight * 0.5f) * metresPerPixel + slack};
+}
 
 /// True when `route`, as `camera` shows it, crosses `rect` (canvas pixels).
 bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
@@ -18,21 +40,13 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
     const float pixelsPerMetre = kCanvasHeight / std::max(0.1f, camera.viewSize);
     const float half = route.width * 0.5f * pixelsPerMetre;
     const Rect grown{rect.x - half, rect.y - half, rect.w + 2 * half, rect.h + 2 * half};
-    // The grown rect in world metres, a little larger: a stretch whose box lies wholly
-    // outside it cannot cross the rect, and is passed over without being projected.
-    const Vec2 c = camera.centre();
-    const float metresPerPixel = (camera.viewSize > 0.0f ? camera.viewSize : 24.0f) / kCanvasHeight;
-    const float slack =
-        0.01f + 1e-4f * (std::abs(c.x) + std::abs(c.y) +
-                         (std::abs(grown.x) + std::abs(grown.w) + kCanvasWidth) * metresPerPixel);
-    const float left = c.x + (grown.x - kCanvasWidth * 0.5f) * metresPerPixel - slack;
-    const float right = c.x + (grown.x + grown.w - kCanvasWidth * 0.5f) * metresPerPixel + slack;
-    const float top = c.y - (grown.y - kCanvasHeight * 0.5f) * metresPerPixel + slack;
-    const float bottom = c.y - (grown.y + grown.h - kCanvasHeight * 0.5f) * metresPerPixel - slack;
+    // A stretch whose box lies wholly outside the grown rect cannot cross it, and is passed
+    // over without being projected.
+    const WorldBounds bounds = worldBounds(camera, grown);
     for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
         const Vec2 from = route.points[i], to = route.points[i + 1];
-        if (std::max(from.x, to.x) < left || std::min(from.x, to.x) > right ||
-            std::max(from.y, to.y) < bottom || std::min(from.y, to.y) > top)
+        if (bounds.misses({std::min(from.x, to.x), std::min(from.y, to.y)},
+                          {std::max(from.x, to.x), std::max(from.y, to.y)}))
             continue;
         const Vec2 a = worldToCanvas(camera, route.points[i]);
         const Vec2 d = worldToCanvas(camera, route.points[i + 1]) - a;
@@ -59,6 +73,19 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
     return false;
 }
 
+/// True when `o`'s box (canvasBox: a place without a rect, its box collider's bounds at any
+/// turn) lies wholly outside `bounds`, found without turning or projecting it.
+bool clearOf(const GameObject& o, const WorldBounds& bounds) {
+    if (o.getComponent<RectTransform>() != nullptr) return false;
+    float reach = 0.0f;
+    if (const auto* box = o.getComponent<BoxCollider>())
+        reach = box->offset.length() +
+                0.5f * (std::abs(box->size.x * o.scale().x) + std::abs(box->size.y * o.scale().y));
+    reach = reach * 1.001f + 1e-3f;
+    const Vec2 p = o.position();
+    return bounds.misses({p.x - reach, p.y - reach}, {p.x + reach, p.y + reach});
+}
+
 }  // namespace
 
 bool MinimapCorner::blocked(const Route& route, const Camera& camera, const Rect& rect) const {
@@ -68,9 +95,10 @@ bool MinimapCorner::blocked(const Route& route, const Camera& camera, const Rect
     // its near end runs under it).
     constexpr float kMargin = 40.0f;
     const Rect grown{rect.x - kMargin, rect.y - kMargin, rect.w + 2 * kMargin, rect.h + 2 * kMargin};
+    const WorldBounds bounds = worldBounds(camera, grown);
     for (const std::string& tag : keepClear)
         for (const GameObject* o : engine().taggedObjects(tag))
-            if (o->activeInScene())
+            if (o->activeInScene() && !clearOf(*o, bounds))
                 if (const auto box = canvasBox(engine(), *o); box && overlaps(grown, *box)) return true;
     return false;
 }

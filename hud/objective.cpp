@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "hud/screen.h"
 #include "platform/engine/camera.h"
@@ -31,14 +32,26 @@ constexpr float kIntoTurnMetres = 7.0f;
 // The arrow keeps this far off the truck's box, canvas pixels.
 constexpr float kTruckClearance = 6.0f;
 
+bool liesOnCanvas(const Rect& r) {
+    return r.x < kCanvasWidth && r.y < kCanvasHeight && r.x + r.w > 0.0f && r.y + r.h > 0.0f;
+}
+
 /// True while `o` is shown and some of it lies on the canvas: a bubble parked off the canvas
-/// (the police post's, before it slides in) covers nothing.
+/// (the police post's, before it slides in) covers nothing. A shown object without a rect
+/// counts as on the canvas.
 bool onCanvas(const GameObject* o) {
     if (o == nullptr || !o->activeInScene()) return false;
     const auto* rt = o->getComponent<RectTransform>();
-    if (rt == nullptr) return true;
+    return rt == nullptr || liesOnCanvas(rt->canvasRect());
+}
+
+/// The rect of `o` while it is shown, has a rect and some of it lies on the canvas.
+std::optional<Rect> rectOnCanvas(const GameObject* o) {
+    if (o == nullptr || !o->activeInScene()) return std::nullopt;
+    const auto* rt = o->getComponent<RectTransform>();
+    if (rt == nullptr) return std::nullopt;
     const Rect r = rt->canvasRect();
-    return r.x < kCanvasWidth && r.y < kCanvasHeight && r.x + r.w > 0.0f && r.y + r.h > 0.0f;
+    return liesOnCanvas(r) ? std::optional<Rect>(r) : std::nullopt;
 }
 }  // namespace
 
@@ -197,13 +210,15 @@ void Objective::pointArrow(const GameObject& stop) {
             placed = true;
         }
     }
+    // The arrow's rect is asked for once: nothing below moves the arrow until it is placed.
+    const Rect own = rt->canvasRect();
     if (!placed) {
         if (inner.contains(at)) {
             // On screen: hover over the stop, pointing down at it, above its box (a bay's
             // lines stay seen).
             float above = at.y - kAboveStop;
             if (const auto box = canvasBox(engine(), stop))
-                above = std::min(above, box->y - rt->canvasRect().h * 0.5f - kTruckClearance);
+                above = std::min(above, box->y - own.h * 0.5f - kTruckClearance);
             place = {at.x, std::max(inner.y, above)};
             degrees = -90.0f;
         } else {
@@ -211,7 +226,6 @@ void Objective::pointArrow(const GameObject& stop) {
             ride({at.x - mid.x, -(at.y - mid.y)});
         }
     }
-    const Rect own = rt->canvasRect();
     const float hw = own.w * 0.5f, hh = own.h * 0.5f;
     // Off the truck: away from it until clear.
     if (const auto box = truck != nullptr ? canvasBox(engine(), *truck) : std::nullopt) {
@@ -225,10 +239,9 @@ void Objective::pointArrow(const GameObject& stop) {
     // Off the buttons: out of a shown one's rect, above it in the lower half of the canvas,
     // below it in the upper half.
     for (const GameObject* o : avoid) {
-        if (!onCanvas(o)) continue;
-        const auto* other = o->getComponent<RectTransform>();
-        if (other == nullptr) continue;
-        const Rect r = other->canvasRect();
+        const auto shown = rectOnCanvas(o);
+        if (!shown) continue;
+        const Rect& r = *shown;
         if (place.x <= r.x - hw || place.x >= r.x + r.w + hw || place.y <= r.y - hh ||
             place.y >= r.y + r.h + hh)
             continue;

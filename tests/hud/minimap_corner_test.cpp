@@ -1,6 +1,8 @@
 // The minimap takes the top corner the road on screen does not run under.
 
 #include "hud/minimap_corner.h"
+#include "hud/screen.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/hud/hud_fixture.h"
 
@@ -57,6 +59,55 @@ TEST_F(MinimapCornerTest, MapKeepsClearOfATaggedBoothOnceItIsShown) {
         object("Truck").setPosition(s.truck);
         frames(s.frames);
         EXPECT_EQ(corner.atSpare(), s.atSpare) << s.what;
+    }
+}
+
+TEST_F(MinimapCornerTest, ABoothsBoxCountsAtAnyTurnOffsetAndScaleToTheLastPixel) {
+    // The truck (and the camera, 30 px per metre) at (42, -1.5); the map at the top right,
+    // kept 40 px clear of: its lower edge with the margin at y = 190 px. The booth stands at
+    // x = 60 (1180 px), its middle 10 px below that edge; its box reaches over it or not.
+    struct Case {
+        const char* what;
+        Vec2 size;
+        Vec2 offset;
+        float degrees;
+        Vec2 scale;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"no box: its middle alone stays clear", {0, 0}, {0, 0}, 0, {1, 1}, false},
+        {"a metre square reaches 15 px up", {1, 1}, {0, 0}, 0, {1, 1}, true},
+        {"a flat box, 3 px up", {1, 0.2f}, {0, 0}, 0, {1, 1}, false},
+        {"the same box stood on end", {1, 0.2f}, {0, 0}, 90, {1, 1}, true},
+        {"a small square turned 45 degrees, its corner 10.6 px up", {0.5f, 0.5f}, {0, 0}, 45, {1, 1}, true},
+        {"the same square unturned, 7.5 px up", {0.5f, 0.5f}, {0, 0}, 0, {1, 1}, false},
+        {"a dot carried up by its offset", {0.1f, 0.1f}, {0, 0.5f}, 0, {1, 1}, true},
+        {"a dot carried sideways by its offset", {0.1f, 0.1f}, {0.5f, 0}, 0, {1, 1}, false},
+        {"a dot stretched 9 px up: a pixel short", {0.2f, 0.2f}, {0, 0}, 0, {1, 3}, false},
+        {"stretched 12 px up", {0.2f, 0.2f}, {0, 0}, 0, {1, 4}, true},
+        {"stretched by a scale turned inside out", {0.2f, 0.2f}, {0, 0}, 0, {-1, -4}, true},
+    };
+    for (const Case& c : cases) {
+        load();
+        GameObject& booth = object("Booth");
+        if (c.size.x > 0.0f) {
+            auto& box = booth.addComponent<BoxCollider>();
+            box.size = c.size;
+            box.offset = c.offset;
+            box.isTrigger = true;
+        }
+        booth.setScale(c.scale);
+        booth.setRotation(c.degrees);
+        booth.setPosition({60, 3.8333f});
+        booth.setActive(true);
+        object("Truck").setPosition({42, -1.5f});
+        frames(2);
+        // What the box covers, as the screen helpers see it, agrees with the case.
+        const Rect map{1080, 0, 200, 150};  // at home, before any move
+        const auto box = canvasBox(engine, booth);
+        ASSERT_TRUE(box.has_value()) << c.what;
+        EXPECT_EQ(overlaps({map.x - 40, map.y - 40, map.w + 80, map.h + 80}, *box), c.moves) << c.what;
+        EXPECT_EQ(object("Canvas/Map").getComponent<MinimapCorner>()->atSpare(), c.moves) << c.what;
     }
 }
 
