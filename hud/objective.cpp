@@ -12,6 +12,7 @@
 #include "platform/ui/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "world/destination_name.h"
 
 namespace hr {
 
@@ -130,8 +131,15 @@ void Objective::update() {
     if (line == nullptr) {
         warnMissing("line");
     } else {
-        if (shown && line->text() != texts[static_cast<std::size_t>(row)])
-            line->setText(texts[static_cast<std::size_t>(row)]);
+        if (shown) {
+            const std::string& wanted = texts[static_cast<std::size_t>(row)];
+            if (wanted.find('{') == std::string::npos) {
+                if (line->text() != wanted) line->setText(wanted);
+            } else if (std::string filled = DestinationName::fill(wanted, destinations);
+                       line->text() != filled) {
+                line->setText(std::move(filled));
+            }
+        }
         setShown(&line->gameObject(), shown);
     }
     setShown(arrow, shown);
@@ -256,7 +264,8 @@ HR_REGISTER_COMPONENT(Objective) {
         .field("minimap", &Objective::minimap)
         .field("hideWhile", &Objective::hideWhile)
         .field("avoid", &Objective::avoid)
-        .field("streets", &Objective::streets);
+        .field("streets", &Objective::streets)
+        .field("destinations", &Objective::destinations);
 }
 
 }  // namespace hr
