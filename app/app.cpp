@@ -258,6 +258,13 @@ std::string conflictingFlags(const Options& options, bool autoplayOn) {
         if (!options.script.empty()) return std::string("--record cannot be used with --script") + input;
         if (options.watch) return std::string("--record cannot be used with --watch") + watch;
     }
+    if (options.firstFrame) {
+        const char* const once = ": --first-frame shows one frame and quits";
+        if (!options.replay.empty()) return std::string("--first-frame cannot be used with --replay") + once;
+        if (!options.record.empty()) return std::string("--first-frame cannot be used with --record") + once;
+        if (autoplayOn) return std::string("--first-frame cannot be used with --autoplay") + once;
+        if (options.watch) return std::string("--first-frame cannot be used with --watch") + once;
+    }
     return {};
 }
 
@@ -338,6 +345,9 @@ int run(int argc, char** argv) {
                    "game quits)")
         ->type_name("N")
         ->check(checkFrames);
+    cli.add_flag(
+        "--first-frame", options.firstFrame,
+        "In the window: show the first frame, print \"first frame shown\" and quit (to time start-up)");
     AutoplayOptions autoplay;
     bool autoplayOn = false;
     CLI::Option* autoplayFlag = cli.add_flag("--autoplay", autoplayOn,
@@ -406,6 +416,12 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     if (!options.script.empty()) options.headless = true;
     if (options.frames && !options.headless) {
         std::cerr << "haulroad: --frames needs --headless (a window runs until it is closed)\n";
+        return 2;
+    }
+    if (options.firstFrame && options.headless) {
+        std::cerr
+            << "haulroad: --first-frame needs the window, not --headless or --script (headless, --frames 1 "
+               "runs one frame)\n";
         return 2;
     }
     {
@@ -543,6 +559,7 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
         });
         return bot.finished() ? bot.exitCode() : code;
     }
+    if (options.firstFrame) return device.runFirstFrame(firstScene, std::cout);
     if (!options.headless) {
         if (!options.watch) return device.runWindow(firstScene);
         return device.runWindow(firstScene, [&pollWatch] {

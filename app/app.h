@@ -28,6 +28,9 @@ struct Options {
     std::string replay;
     /// Reload the active scene when one of its files changes (platform/engine/scene_watch.h).
     bool watch = false;
+    /// --first-frame: in the window, show the first frame, say so on stdout and quit (a
+    /// measure of start-up, not a way to play).
+    bool firstFrame = false;
 };
 
 /// Runs the app with its command line; returns the process exit code. SIGTERM and SIGINT end

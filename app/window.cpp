@@ -198,6 +198,7 @@ bool WindowLoop::step() {
     }
     device::keepScreenAwake(engine.sleepTimeout() == SleepTimeout::Never);
     window.present(engine, &adNetwork(engine));
+    ++framesShown_;
     if (device_.shots_ != nullptr && shotMoment(engine) != shotSeen_) {
         shotSeen_ = shotMoment(engine);
         device_.shots_->numbered();
@@ -210,6 +211,21 @@ double WindowLoop::secondsToNextStep() const {
     if (device_.window_->vsync()) return 0.0;
     const double spent = std::chrono::duration<double>(Clock::now() - stepBegan_).count();
     return std::max(0.0, kFrameSeconds - spent);
+}
+
+int Device::runFirstFrame(const std::string& firstScene, std::ostream& out) {
+    std::unique_ptr<WindowLoop> loop = startWindow(firstScene, {});
+    if (loop == nullptr) return 1;
+    // A window that is not in front yet takes steps that show nothing: wait for the first
+    // frame that is shown, with no wait after it.
+    while (loop->framesShown() == 0) {
+        if (!loop->step()) return 1;
+        if (loop->framesShown() != 0) break;
+        const double wait = loop->secondsToNextStep();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    out << "first frame shown" << std::endl;
+    return 0;
 }
 
 int Device::runReplay(const std::string& firstScene, Player& player) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -81,6 +82,11 @@ class Device {
     /// at the pace they were recorded, the window's own input ignored, until the recording
     /// ends, the game quits or the window is closed. Returns 0, or 1 without a window.
     int runReplay(const std::string& firstScene, Player& player);
+    /// Window mode for measuring start-up (--first-frame): loads `firstScene`, runs and shows
+    /// its first frame, writes "first frame shown" on `out` at once and returns 0; 1 without a
+    /// window, when the scene does not load, or when the game quits or the window is closed
+    /// before a frame is shown.
+    int runFirstFrame(const std::string& firstScene, std::ostream& out);
 
   private:
     friend class WindowLoop;
@@ -117,6 +123,8 @@ class WindowLoop {
     double secondsToNextStep() const;
     /// True while the app is in the background: steps take events but run and draw no frame.
     bool away() const;
+    /// The frames run and shown so far.
+    std::uint64_t framesShown() const { return framesShown_; }
 
   private:
     friend class Device;
@@ -130,6 +138,7 @@ class WindowLoop {
     Clock::time_point stepBegan_;
     std::uint64_t timesAway_ = 0;  // the window's count when the last step looked
     std::pair<std::uint64_t, std::uint64_t> shotSeen_{0, 0};
+    std::uint64_t framesShown_ = 0;
     bool over_ = false;
 };
 

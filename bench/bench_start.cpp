@@ -8,6 +8,12 @@
 // set-up run) and ended.
 // Counters: first_frame_ms (spawn to the first drawn frame written; PNG writing included),
 // exit_ms (from then to the process ended and reaped) and total_ms; medians of the runs.
+//
+// WindowStart: the start-up in a real window (under the X display of $DISPLAY; tools/bench
+// starts an Xvfb for it): `haulroad --first-frame` against bare_window, a bare SDL program
+// that opens the same window and renderer and shows one frame, the two in turn, each timed
+// from its spawn to its "first frame shown" line. Counters: game_ms and bare_ms (medians) and
+// ratio, the median of the pairs' ratios, each game run over the bare run beside it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,8 +23,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +120,74 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     state.counters["total_ms"] = percentile(total, 0.5);
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Spawns `args` with its stdout on a pipe and times it to its first line, then reaps it.
+/// Nothing (with `error` set) when it did not say "first frame shown" and exit with 0.
+std::optional<double> msToFirstFrame(const std::vector<std::string>& args, std::string& error) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        error = "pipe: " + std::string(std::strerror(errno));
+        return std::nullopt;
+    }
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv.front(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        error = "cannot start " + args.front() + ": " + std::strerror(spawned);
+        return std::nullopt;
+    }
+    std::string said;
+    char buffer[256];
+    while (said.find('\n') == std::string::npos) {
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    const Clock::time_point shown = Clock::now();
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (said.rfind("first frame shown\n", 0) != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = args.front() + " did not show its first frame and exit cleanly (said \"" + said + "\")";
+        return std::nullopt;
+    }
+    return std::chrono::duration<double, std::milli>(shown - start).count();
+}
+
+void BM_WindowStart(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        return state.SkipWithError("no X display ($DISPLAY): run under Xvfb, as tools/bench does");
+    const std::vector<std::string> game = {HAULROAD_BINARY, "--first-frame", "--save",
+                                           ":memory:",      "--scenes",      shippedScenes().string()};
+    const std::vector<std::string> bare = {HAULROAD_BARE_WINDOW};
+    std::vector<double> gameMs, bareMs, ratios;
+    for (auto _ : state) {
+        std::string error;
+        const std::optional<double> g = msToFirstFrame(game, error);
+        const std::optional<double> b = g ? msToFirstFrame(bare, error) : std::nullopt;
+        if (!g || !b) return state.SkipWithError(error.c_str());
+        gameMs.push_back(*g);
+        bareMs.push_back(*b);
+        ratios.push_back(*g / *b);
+        state.SetIterationTime(*g / 1000.0);
+    }
+    state.counters["game_ms"] = percentile(gameMs, 0.5);
+    state.counters["bare_ms"] = percentile(bareMs, 0.5);
+    state.counters["ratio"] = percentile(ratios, 0.5);
+}
+BENCHMARK(BM_WindowStart)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProcessFloor(benchmark::State& state) {
     std::vector<double> ms;

@@ -85,12 +85,15 @@ void MinimapPicture::update(Painter& painter, const Engine& engine, const Minima
     height_ = h;
     if (texture_ == nullptr) return;
 
-    // Draw in the picture's own pixels: no letterbox, no clip, the world's z order.
+    // Draw in the picture's own pixels: no letterbox, no clip, the world's z order. The
+    // painter's software surface is the frame's, not the picture's: see-through fills are
+    // blended by the renderer into the picture instead.
     const Letterbox saved = painter.letterbox();
+    const Painter::Target frame = painter.target();
     SDL_Texture* before = SDL_GetRenderTarget(sdl);
     SDL_SetRenderTarget(sdl, texture_);
+    painter.setTarget({sdl, nullptr});
     painter.setLetterbox(Letterbox{});
-    SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, ground.r, ground.g, ground.b, 255);
     SDL_RenderClear(sdl);
     WorldView view;
@@ -101,7 +104,10 @@ void MinimapPicture::update(Painter& painter, const Engine& engine, const Minima
                      [](const GameObject* a, const GameObject* b) { return a->z() < b->z(); });
     for (const GameObject* o : shapes) draw(*o, view);
     SDL_SetRenderTarget(sdl, before);
+    painter.setTarget(frame);
     painter.setLetterbox(saved);
+    // The passes draw within the canvas.
+    painter.clip({0, 0, kCanvasWidth, kCanvasHeight});
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
 }
 

@@ -38,7 +38,17 @@ float held(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, -16777216.0f, 16777216.0f);
 }
 int roundPx(float v) {
-    return static_cast<int>(std::lround(held(v)));
+    // Halves go up, on either side of zero: moved by whole pixels, a rect fills the same
+    // pixels moved.
+    return static_cast<int>(std::floor(held(v) + 0.5f));
+}
+/// A length or an offset on the 1/256 pixel grid canvas positions are on (world_view.h):
+/// added to a position there, it gives one there, exactly.
+float onGrid(float v) {
+    return std::isfinite(v) ? std::nearbyint(v * 256.0f) / 256.0f : v;
+}
+Vec2 onGrid(Vec2 v) {
+    return {onGrid(v.x), onGrid(v.y)};
 }
 int ceilPx(float v) {
     return static_cast<int>(std::ceil(held(v)));
@@ -428,16 +438,34 @@ std::vector<Vec2> Painter::ellipseOutline(float rx, float ry, int n) {
 static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
 
 void Painter::addSpans(const std::vector<Vec2>& o) {
-    if (path_ == Path::Reference) return addSpansReference(o);
+    if (o.size() < 3) return;
+    // The rows are worked out from the polygon's own whole-pixel corner: moved by whole
+    // pixels, a polygon fills the same pixels moved (canvas positions on a fine grid stay
+    // exact when a whole number is taken off).
+    const int ox = static_cast<int>(std::floor(held(o[0].x))),
+              oy = static_cast<int>(std::floor(held(o[0].y)));
+    std::vector<Vec2>& local = localScratch_;
+    local.resize(o.size());
+    const Vec2 at{static_cast<float>(ox), static_cast<float>(oy)};
+    for (std::size_t i = 0; i < o.size(); ++i) local[i] = o[i] - at;
+    addSpansAt(local, ox, oy);
+}
+
+void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
+    if (path_ == Path::Reference) return addSpansReference(o, ox, oy);
     if (o.size() < 3) return;
     float top = o[0].y, bottom = o[0].y;
     for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_, 0});
-    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_, h});  // rows [y0, y1)
+    // Rows and columns from the polygon's corner (ox, oy).
+    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_ - oy, -oy});
+    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_ - oy, h - oy});  // rows [y0, y1)
     if (y1 <= y0) return;
-    const int cx0 = std::max(clipX0_, 0), cx1 = std::min(clipX1_, w);
+    const int cx0 = std::max(clipX0_, 0) - ox, cx1 = std::min(clipX1_, w) - ox;
+    float left = o[0].x, right = o[0].x;
+    for (const Vec2& p : o) left = std::min(left, p.x), right = std::max(right, p.x);
+    if (ceilPx(right - 0.5f) <= cx0 || ceilPx(left - 0.5f) >= cx1) return;  // wholly beside the clip
     // The edges by their lower end: a row sees only those it lies across, found by walking
     // the list as the rows go down instead of trying every edge on every row. Each crossing
     // is worked out exactly as the reference does, so the rows are the same.
@@ -500,18 +528,19 @@ void Painter::addSpans(const std::vector<Vec2>& o) {
         for (std::size_t q : touched_) spans_[q].h += last - y;
         y = last;
     }
+    for (std::size_t q = firstRow; q < spans_.size(); ++q) spans_[q].x += ox, spans_[q].y += oy;
 }
 
 /// Every edge tried on every row: the plain way the faster one is held to.
-void Painter::addSpansReference(const std::vector<Vec2>& o) {
+void Painter::addSpansReference(const std::vector<Vec2>& o, int ox, int oy) {
     if (o.size() < 3) return;
     float top = o[0].y, bottom = o[0].y;
     for (const Vec2& p : o) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_, 0});
-    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_, h});  // rows [y0, y1)
-    const int cx0 = std::max(clipX0_, 0), cx1 = std::min(clipX1_, w);
+    const int y0 = std::max({ceilPx(top - 0.5f), clipY0_ - oy, -oy});
+    const int y1 = std::min({ceilPx(bottom - 0.5f), clipY1_ - oy, h - oy});  // rows [y0, y1)
+    const int cx0 = std::max(clipX0_, 0) - ox, cx1 = std::min(clipX1_, w) - ox;
     const std::size_t firstRow = spans_.size();
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
@@ -540,6 +569,7 @@ void Painter::addSpansReference(const std::vector<Vec2>& o) {
             if (!merged) spans_.push_back({x0, y, x1 - x0, 1});
         }
     }
+    for (std::size_t q = firstRow; q < spans_.size(); ++q) spans_[q].x += ox, spans_[q].y += oy;
 }
 
 namespace {
@@ -665,13 +695,25 @@ void Painter::fillSoftPolygon(const std::vector<Vec2>& points, float softness, C
     const auto layer = [&](float share) {
         return Color{color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(color.a * share))};
     };
-    if (softness * box_.scale >= 1.5f) fillPolygon(grown(points, softness), layer(0.45f));
-    fillPolygon(points, layer(0.6f));
+    // Grown from the polygon's own whole-pixel corner, as its rows are found.
+    std::vector<Vec2> local;
+    local.reserve(points.size());
+    const Vec2 first = box_.toOutput(points[0]);
+    const int ox = static_cast<int>(std::floor(held(first.x))),
+              oy = static_cast<int>(std::floor(held(first.y)));
+    const Vec2 at{static_cast<float>(ox), static_cast<float>(oy)};
+    for (Vec2 p : points) local.push_back(box_.toOutput(p) - at);
+    if (softness * box_.scale >= 1.5f) {
+        addSpansAt(grown(local, softness * box_.scale), ox, oy);
+        flushSpans(layer(0.45f));
+    }
+    addSpansAt(local, ox, oy);
+    flushSpans(layer(0.6f));
 }
 
 void Painter::fillMarks(const std::vector<Vec2>& centres, float size, Color color) {
     if (color.a == 0 || centres.empty()) return;
-    const float half = std::max(0.5f, size * box_.scale * 0.5f);
+    const float half = onGrid(std::max(0.5f, size * box_.scale * 0.5f));
     const int side = std::max(1, roundPx(half * 2.0f));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -712,20 +754,35 @@ void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color
         // overlap nothing shows it.
         const int discSides = std::clamp(arcSegments(h) * 2, 8, 40);
         std::vector<Vec2> o;
+        // Parts wholly outside the clip are left out (a long road drawn again in a strip).
+        int w = 0, hh = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &hh);
+        const float reach = h * box_.scale + 2.0f;
+        const float kx0 = static_cast<float>(std::max(clipX0_, 0)) - reach,
+                    ky0 = static_cast<float>(std::max(clipY0_, 0)) - reach;
+        const float kx1 = static_cast<float>(std::min(clipX1_, w)) + reach,
+                    ky1 = static_cast<float>(std::min(clipY1_, hh)) + reach;
+        auto away = [&](Vec2 a, Vec2 b) {
+            const Vec2 oa = box_.toOutput(a), ob = box_.toOutput(b);
+            return std::max(oa.x, ob.x) < kx0 || std::min(oa.x, ob.x) > kx1 || std::max(oa.y, ob.y) < ky0 ||
+                   std::min(oa.y, ob.y) > ky1;
+        };
         for (std::size_t i = 0; i < segments; ++i) {
             const Vec2 a = p[i], b = p[(i + 1) % n];
+            if (away(a, b)) continue;
             const Vec2 d = (b - a) * (1.0f / (b - a).length());
-            const Vec2 nrm{-d.y * h, d.x * h};
+            const Vec2 nrm = onGrid(Vec2{-d.y * h, d.x * h});
             o = {box_.toOutput(a + nrm), box_.toOutput(b + nrm), box_.toOutput(b - nrm),
                  box_.toOutput(a - nrm)};
             addSpans(o);
         }
         if (h * box_.scale >= 1.0f)
             for (std::size_t i = 0; i < n; ++i) {
+                if (away(p[i], p[i])) continue;
                 o.clear();
                 for (int k = 0; k < discSides; ++k) {
                     const float t = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(discSides);
-                    o.push_back(box_.toOutput(p[i] + Vec2{std::cos(t) * h, std::sin(t) * h}));
+                    o.push_back(box_.toOutput(p[i] + onGrid(Vec2{std::cos(t) * h, std::sin(t) * h})));
                 }
                 addSpans(o);
             }
@@ -741,18 +798,18 @@ void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color
     // or a cap. Only the outside of a bend is filled, so nothing is drawn twice.
     auto fan = [&](Vec2 c, Vec2 from, float sweep) {
         const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 10.0f))));
-        Vec2 prev = c + from;
+        Vec2 prev = c + onGrid(from);
         for (int k = 1; k <= steps; ++k) {
             const float a = sweep * static_cast<float>(k) / static_cast<float>(steps);
-            const Vec2 next = c + Vec2{from.x * std::cos(a) - from.y * std::sin(a),
-                                       from.x * std::sin(a) + from.y * std::cos(a)};
+            const Vec2 next = c + onGrid(Vec2{from.x * std::cos(a) - from.y * std::sin(a),
+                                              from.x * std::sin(a) + from.y * std::cos(a)});
             tris.insert(tris.end(), {c, prev, next});
             prev = next;
         }
     };
     for (std::size_t i = 0; i < segments; ++i) {
         const Vec2 d = dir(i);
-        const Vec2 nrm{-d.y * h, d.x * h};
+        const Vec2 nrm = onGrid(Vec2{-d.y * h, d.x * h});
         addQuad(tris, p[i] + nrm, p[(i + 1) % n] + nrm, p[(i + 1) % n] - nrm, p[i] - nrm);
     }
     // Joins between segment i-1 and i, at point i.
@@ -780,6 +837,18 @@ void Painter::clip(const Rect& rect) {
                      static_cast<int>(std::ceil(b.y) - std::floor(a.y))};
     SDL_RenderSetClipRect(renderer_, &r);
     clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
+}
+
+void Painter::clipOutput(int x0, int y0, int x1, int y1) {
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
+}
+
+void Painter::setTarget(Target target) {
+    renderer_ = target.renderer;
+    surface_ = target.surface;
+    clearClip();
 }
 
 void Painter::clearClip() {

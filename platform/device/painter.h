@@ -24,12 +24,23 @@ class Painter {
     /// see-through fills are then blended straight into its pixels, several times faster
     /// than the software renderer's own blending and to the same result.
     void setSoftwareSurface(SDL_Surface* surface) { surface_ = surface; }
+    SDL_Surface* softwareSurface() const { return surface_; }
+    /// Where the painter draws: a renderer and, when the caller owns it, the surface it draws
+    /// on (or none: see-through fills are then blended by the renderer).
+    struct Target {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Surface* surface = nullptr;
+    };
+    Target target() const { return {renderer_, surface_}; }
+    /// Draws on another target (a layer, a picture) until set back; the clip is cleared.
+    void setTarget(Target target);
     /// The way polygons are filled: the fast way (rows found from the edges that lie across
     /// them, see-through fills blended four pixels at a time with SSE2 where the processor
     /// has it) or the reference way it is held to (every edge tried on every row, one pixel
     /// blended at a time). Both give the same pixels.
     enum class Path { Fast, Reference };
     void setPath(Path path) { path_ = path; }
+    Path path() const { return path_; }
     const Letterbox& letterbox() const { return box_; }
     void setLetterbox(const Letterbox& box) { box_ = box; }
 
@@ -64,6 +75,8 @@ class Painter {
 
     /// Limits drawing to `rect` (canvas pixels) until clearClip.
     void clip(const Rect& rect);
+    /// Limits drawing to output pixels [x0, x1) x [y0, y1) until clearClip.
+    void clipOutput(int x0, int y0, int x1, int y1);
     void clearClip();
 
     /// Corners of a rounded rect, clockwise, `segments` per corner arc.
@@ -79,7 +92,9 @@ class Painter {
     int arcSegments(float radiusCanvas) const;
     /// Queues the rows of a polygon given in output pixels (even-odd rule) into `spans`.
     void addSpans(const std::vector<Vec2>& output);
-    void addSpansReference(const std::vector<Vec2>& output);
+    /// The same for a polygon given from the output pixel (ox, oy).
+    void addSpansAt(const std::vector<Vec2>& local, int ox, int oy);
+    void addSpansReference(const std::vector<Vec2>& local, int ox, int oy);
     void flushSpans(Color color);
     /// Blends the queued spans into the software surface; false when there is none to use.
     /// Out of line, so that an instruction count can tell it apart (tools/bench).
@@ -99,6 +114,7 @@ class Painter {
     std::vector<Span> spans_;
     std::vector<float> crossings_;
     std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
+    std::vector<Vec2> localScratch_;   ///< the same from its whole-pixel corner
     std::vector<Vec2> ringScratch_;    ///< an outline's two edges as one polygon
     /// A polygon edge that is not level, with its ends' heights in order (output pixels).
     struct Edge {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/adsdk/network.h"
@@ -132,8 +134,6 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     SDL_GetRendererOutputSize(sdl, &w, &h);
     painter_.setLetterbox(Letterbox::fit(w, h));
     SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(sdl);
 
     // Each pass walks the shown objects alone: hidden subtrees (the other levels, panels)
     // are most of a mission's objects.
@@ -141,12 +141,19 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     engine.forEachActiveObject([&](GameObject& o) {
         if (!hasWorld && o.getComponent<Shape>() != nullptr) hasWorld = true;
     });
-    painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
+    const WorldView view = activeView(engine);
+    worldDrawn_ = {};
+    // The kept picture comes with the bars round it; otherwise the bars' colour is the clear.
+    const bool kept = hasWorld && drawWorldKept(engine, view);
+    if (!kept) {
+        SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_RenderClear(sdl);
+        painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
+    }
     // Nothing is drawn on the bars: the canvas is the clip of every pass.
     painter_.clip({0, 0, kCanvasWidth, kCanvasHeight});
     if (hasWorld) {
-        const WorldView view = activeView(engine);
-        drawWorld(engine, view, true);
+        if (!kept) drawWorld(engine, view, true);
         weather_.draw(painter_, engine, view);
     }
     drawUi(engine);
@@ -157,6 +164,7 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
         drawProblem(kSaveProblemHeading + ("\n" + store->writeProblem()));
     painter_.clearClip();
     text_.endFrame();
+    layer_.endFrame();
 }
 
 // ------------------------------------------------------------------ world
@@ -274,6 +282,227 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
     for (const Item& item : shown) drawShape(*item.object, view, labels);
 }
 
+namespace {
+
+/// Drawn otherwise when the view moves, not only moved. Stripes are cut at the view's edges:
+/// across a turned shape their long sides then cross the rows a hair differently. A pattern
+/// is left out where the view holds more than 6000 of its cells (drawPattern), which may
+/// hold at one place of the view and not at the next when the view holds nearly that many.
+bool followsView(const GameObject& object, const WorldView& view) {
+    const bool tipped = object.turnedOutOfPlane();
+    const bool turned = object.rotation() != 0.0f || tipped;
+    const Vec2 scale = object.scale();
+    // The view's sides along the shape's own axes: the box round the view turned into them.
+    const float t = object.rotation() * kPi / 180.0f;
+    const float c = std::abs(std::cos(t)), sn = std::abs(std::sin(t));
+    const float w = view.target.w, h = view.target.h;
+    const float across = tipped ? w + h : w * c + h * sn, down = tipped ? w + h : w * sn + h * c;
+    const float k = view.pixelsPerMetre();
+    for (const auto& component : object.components()) {
+        const auto* shape = dynamic_cast<const Shape*>(component.get());
+        if (shape == nullptr || shape->pattern.empty()) continue;
+        if (shape->pattern == "stripes" && turned) return true;
+        // The most cells the view can hold of it, wherever it is: no more than the view or
+        // the shape spans.
+        const float cx = shape->patternScale * std::abs(scale.x) * k,
+                    cy = shape->patternScale * std::abs(scale.y) * k;
+        if (!(cx > 0.0f && cy > 0.0f)) return true;
+        Vec2 extent = shape->size;
+        if (shape->kind == "circle") extent = {shape->radius * 2.0f, shape->radius * 2.0f};
+        if (shape->kind == "polygon" || shape->kind == "polyline") {
+            float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+            for (Vec2 p : shape->points)
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
+            extent = {x1 - x0, y1 - y0};
+        }
+        const float cellsAcross = std::min(across / cx, std::abs(extent.x) / shape->patternScale) + 4.0f;
+        const float cellsDown = std::min(down / cy, std::abs(extent.y) / shape->patternScale) + 4.0f;
+        if (cellsAcross * cellsDown > 6000.0f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& view,
+                                  const Letterbox& box) const {
+    const float k = view.pixelsPerMetre();
+    const Vec2 scale = object.scale();
+    const float s = std::max(std::abs(scale.x), std::abs(scale.y));
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto take = [&](const std::vector<Vec2>& canvas, float grow) {
+        for (Vec2 p : canvas)
+            x0 = std::min(x0, p.x - grow), y0 = std::min(y0, p.y - grow), x1 = std::max(x1, p.x + grow),
+            y1 = std::max(y1, p.y + grow);
+    };
+    for (const auto& component : object.components()) {
+        const auto* shape = dynamic_cast<const Shape*>(component.get());
+        if (shape == nullptr) continue;
+        // Round the outline: its stroke, a shadow cast 0.75 of its length and grown up to
+        // twice its softness at a corner, a pattern's marks, a label's text.
+        float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * s;
+        if (!shape->pattern.empty()) grow += shape->patternScale * 0.2f * s * k;
+        if (shape->kind == "polyline") {
+            grow += shape->width * 0.5f * k * s;
+            take(toCanvas(view, worldPoints(object, shape->points)), grow);
+        } else {
+            take(toCanvas(view, worldPoints(object, outlineOf(*shape, scale, k))), grow);
+        }
+        if (!shape->label.empty()) {
+            const Vec2 c = view.toCanvas(object.position());
+            x0 = std::min(x0, c.x - 201.5f), x1 = std::max(x1, c.x + 201.5f);
+            y0 = std::min(y0, c.y - 27.5f), y1 = std::max(y1, c.y + 27.5f);
+        }
+    }
+    if (x1 < x0) return {};
+    const Vec2 a = box.toOutput({x0, y0}), b = box.toOutput({x1, y1});
+    auto at = [](float v, int margin) {
+        if (std::isnan(v)) return 0;
+        return static_cast<int>(std::clamp(v, -1e7f, 1e7f)) + margin;
+    };
+    // Two pixels more each way: a pixel is filled when its centre is inside.
+    return {at(std::floor(a.x), -2), at(std::floor(a.y), -2), at(std::ceil(b.x), 2), at(std::ceil(b.y), 2)};
+}
+
+bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
+    worldDrawn_ = {};
+    SDL_Surface* screen = painter_.softwareSurface();
+    // The picture is copied row by row: it must be laid out as the frame is.
+    if (!keepWorld_ || screen == nullptr || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(painter_.sdl(), &w, &h);
+    const Letterbox box = painter_.letterbox();
+    WorldLayer::Seen now{view.halfHeight, view.target, box, w, h, painter_.path(), engine.sceneGeneration()};
+    // A view that zoomed since the last frame will likely zoom again: drawn straight.
+    const bool still = layer_.hadLast && layer_.last == now;
+    layer_.last = now;
+    layer_.hadLast = true;
+    if (!still || !layer_.ready(w, h)) {
+        layer_.valid = false;
+        return false;
+    }
+    // The canvas in output pixels, as the clip of the passes puts it.
+    const Vec2 ca = box.toOutput({0, 0}), cb = box.toOutput({kCanvasWidth, kCanvasHeight});
+    const PixelRect canvas{
+        std::max(0, static_cast<int>(std::floor(ca.x))), std::max(0, static_cast<int>(std::floor(ca.y))),
+        std::min(w, static_cast<int>(std::ceil(cb.x))), std::min(h, static_cast<int>(std::ceil(cb.y)))};
+    // The objects drawWorld would draw, in its order.
+    struct Shown {
+        const GameObject* object;
+        float z;
+    };
+    std::vector<Shown> shown;
+    shown.reserve(256);
+    engine.forEachActiveObject([&](GameObject& o) {
+        if (o.getComponent<RectTransform>() != nullptr) return;
+        const auto* shape = o.getComponent<Shape>();
+        if (shape == nullptr) return;
+        if (!view.mayShow(o.position(), boundingRadius(*shape, o.scale()))) return;
+        shown.push_back({&o, o.z()});
+    });
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.z < b.z; });
+    // The world moved on the canvas by whole pixels since the picture was drawn; in whole
+    // output pixels only when the canvas is not scaled into the output.
+    const Vec2 origin = view.originOnCanvas();
+    const int dx = static_cast<int>(origin.x - layer_.origin.x),
+              dy = static_cast<int>(origin.y - layer_.origin.y);
+    const bool wholePixels =
+        box.scale == 1.0f && box.offsetX == std::floor(box.offsetX) && box.offsetY == std::floor(box.offsetY);
+    const bool same = layer_.valid && layer_.seen == now && (wholePixels || (dx == 0 && dy == 0));
+    // An object that looks as it did covers what it covered, moved with the view; what
+    // changed or came gets bounds from its outline (the circle round a turning crane's jib
+    // would be most of the screen).
+    std::unordered_map<const GameObject*, const LayerItem*> before;
+    if (same) {
+        before.reserve(layer_.items.size());
+        for (const LayerItem& item : layer_.items) before.emplace(item.object, &item);
+    }
+    std::vector<LayerItem> items;
+    items.reserve(shown.size());
+    for (const Shown& s : shown) {
+        LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object, view)};
+        const auto was = before.find(s.object);
+        if (was != before.end() && was->second->look == item.look) {
+            const PixelRect& b = was->second->bounds;
+            item.bounds = {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
+        } else {
+            item.bounds = outlinePixels(*s.object, view, box);
+        }
+        items.push_back(item);
+    }
+
+    bool whole =
+        !same || std::abs(dx) * 2 >= canvas.x1 - canvas.x0 || std::abs(dy) * 2 >= canvas.y1 - canvas.y0;
+    std::vector<PixelRect> places;
+    if (!whole) {
+        bool reordered = false;
+        places = changedPlaces(layer_.items, items, dx, dy, canvas, reordered);
+        if (!reordered && (dx != 0 || dy != 0)) {
+            layer_.scroll(canvas, dx, dy);
+            // What came in at the edges: a band along the top or bottom, and one down the
+            // side between them. They are not joined with the places of what changed (the
+            // rect round a band and a truck is most of the canvas); a pixel in two places is
+            // drawn twice, the same both times, since each place is drawn from the ground up.
+            const int top = dy > 0 ? canvas.y0 + dy : canvas.y0, bottom = dy < 0 ? canvas.y1 + dy : canvas.y1;
+            if (dy > 0) places.push_back({canvas.x0, canvas.y0, canvas.x1, top});
+            if (dy < 0) places.push_back({canvas.x0, bottom, canvas.x1, canvas.y1});
+            if (dx > 0) places.push_back({canvas.x0, top, canvas.x0 + dx, bottom});
+            if (dx < 0) places.push_back({canvas.x1 + dx, top, canvas.x1, bottom});
+        }
+        long long area = 0;
+        for (const PixelRect& p : places) area += p.area();
+        // Past half the canvas, one pass over all of it costs less than many.
+        whole = reordered || area * 2 > canvas.area();
+    }
+    if (whole) places = {canvas};
+    worldDrawn_ = {true, whole, static_cast<int>(places.size())};
+    const Painter::Target frame = painter_.target();
+    painter_.setTarget({layer_.sdl(), layer_.surface()});
+    worldText_ = &layer_.text();
+    for (const PixelRect& place : places) {
+        painter_.clipOutput(place.x0, place.y0, place.x1, place.y1);
+        // As the frame is under the world: the bars' colour, then the ground over the canvas
+        // (the canvas's edge pixels may be either, with the canvas part way across them).
+        SDL_SetRenderDrawBlendMode(layer_.sdl(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(layer_.sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+        const SDL_Rect all{place.x0, place.y0, place.x1 - place.x0, place.y1 - place.y0};
+        SDL_RenderFillRect(layer_.sdl(), &all);
+        painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, kGround);
+        const Vec2 a = box.toCanvas({static_cast<float>(place.x0), static_cast<float>(place.y0)});
+        const Vec2 b = box.toCanvas({static_cast<float>(place.x1), static_cast<float>(place.y1)});
+        const Rect part{a.x, a.y, b.x - a.x, b.y - a.y};
+        cull_ = whole ? nullptr : &part;
+        for (const LayerItem& item : items)
+            if (item.bounds.overlaps(place)) drawShape(*item.object, view, true);
+        cull_ = nullptr;
+    }
+    SDL_RenderFlush(layer_.sdl());
+    painter_.setTarget(frame);
+    worldText_ = &text_;
+    layer_.items = std::move(items);
+    layer_.seen = now;
+    layer_.origin = origin;
+    layer_.valid = true;
+    // Nothing of the frame is drawn yet: the picture, and the bars' colour round it.
+    SDL_RenderFlush(painter_.sdl());
+    const std::size_t rowBytes = static_cast<std::size_t>(canvas.x1 - canvas.x0) * sizeof(std::uint32_t);
+    const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
+    auto* to = static_cast<std::uint8_t*>(screen->pixels);
+    for (int y = canvas.y0; y < canvas.y1; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + canvas.x0 * 4,
+                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + canvas.x0 * 4,
+                    rowBytes);
+    const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);
+    const SDL_Rect around[4] = {{0, 0, w, canvas.y0},
+                                {0, canvas.y1, w, h - canvas.y1},
+                                {0, canvas.y0, canvas.x0, canvas.y1 - canvas.y0},
+                                {canvas.x1, canvas.y0, w - canvas.x1, canvas.y1 - canvas.y0}};
+    for (const SDL_Rect& r : around)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(screen, &r, bars);
+    return true;
+}
+
 std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const {
     const float s = std::max(std::abs(scale.x), std::abs(scale.y));
     auto steps = [&](float metres) {
@@ -312,7 +541,9 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
                 // The shadow falls south-east: right and down on the canvas.
                 const float d = shape->shadow * k;
                 std::vector<Vec2> cast = pts;
-                for (Vec2& p : cast) p += Vec2{d * 0.75f, d * 0.75f};
+                // On the canvas grid (world_view.h), so that the shadow moves with its shape.
+                const float off = static_cast<float>(WorldView::onGrid(d * 0.75f, 256.0));
+                for (Vec2& p : cast) p += Vec2{off, off};
                 painter_.fillSoftPolygon(cast, std::max(1.0f, d * 0.6f), kShadow);
             }
             fillShape(object, *shape, local, pts, view);
@@ -320,12 +551,13 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             if (outlined) painter_.strokePolyline(pts, outline, shape->outline, true);
         }
         if (labels && !shape->label.empty()) {
-            const float size = std::clamp(k * 1.1f, 12.0f, 26.0f);
+            const float size =
+                static_cast<float>(WorldView::onGrid(std::clamp(k * 1.1f, 12.0f, 26.0f), 256.0));
             const Vec2 c = view.toCanvas(object.position());
             const Rect r{c.x - 200.0f, c.y - size, 400.0f, size * 2.0f};
-            text_.draw(painter_, shape->label, {r.x + 1.5f, r.y + 1.5f, r.w, r.h}, size, kLabelShadow,
-                       Align::Center, true);
-            text_.draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
+            worldText_->draw(painter_, shape->label, {r.x + 1.5f, r.y + 1.5f, r.w, r.h}, size, kLabelShadow,
+                             Align::Center, true);
+            worldText_->draw(painter_, shape->label, r, size, kLabel, Align::Center, true);
         }
     }
 }
@@ -416,10 +648,32 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         by1 = std::max(by1, p.y);
     lx0 = std::max(lx0, bx0), ly0 = std::max(ly0, by0), lx1 = std::min(lx1, bx1), ly1 = std::min(ly1, by1);
     if (lx1 <= lx0 || ly1 <= ly0) return;
-    const int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
-    const int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
+    int i0 = static_cast<int>(std::floor(lx0 / cell)) - 1, i1 = static_cast<int>(std::ceil(lx1 / cell));
+    int j0 = static_cast<int>(std::floor(ly0 / cell)) - 1, j1 = static_cast<int>(std::ceil(ly1 / cell));
     if (static_cast<long long>(i1 - i0) * (j1 - j0) > 6000) return;
     const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
+    if (cull_ != nullptr && shape.pattern != "stripes" && !object.turnedOutOfPlane()) {
+        // Only a part of the view is drawn: the marks that may reach into it are those whose
+        // cells lie under it, grown by a cell (a mark stays within half a cell of its centre).
+        // Stripes are left whole: a bar cut shorter would cross its rows a hair differently.
+        const float grow = cellPixels + 4.0f;
+        const Rect part{cull_->x - grow, cull_->y - grow, cull_->w + 2 * grow, cull_->h + 2 * grow};
+        float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
+        const Vec2 mid = view.target.centre();
+        for (Vec2 c : {Vec2{part.x, part.y}, Vec2{part.x + part.w, part.y},
+                       Vec2{part.x + part.w, part.y + part.h}, Vec2{part.x, part.y + part.h}}) {
+            const Vec2 world{view.centre.x + (c.x - mid.x) / k, view.centre.y - (c.y - mid.y) / k};
+            const Vec2 w = (world - at).rotated(-turn);
+            const Vec2 l{w.x / (std::abs(scale.x) > 1e-6f ? scale.x : 1.0f),
+                         w.y / (std::abs(scale.y) > 1e-6f ? scale.y : 1.0f)};
+            px0 = std::min(px0, l.x), py0 = std::min(py0, l.y), px1 = std::max(px1, l.x),
+            py1 = std::max(py1, l.y);
+        }
+        i0 = std::max(i0, static_cast<int>(std::floor(px0 / cell)) - 1);
+        i1 = std::min(i1, static_cast<int>(std::ceil(px1 / cell)));
+        j0 = std::max(j0, static_cast<int>(std::floor(py0 / cell)) - 1);
+        j1 = std::min(j1, static_cast<int>(std::ceil(py1 / cell)));
+    }
     if (shape.pattern == "stripes") {
         // Furrows, zebra bars or sheen along local x, one every cell, 0.4 of it wide.
         std::vector<std::vector<Vec2>> bars;

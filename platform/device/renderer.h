@@ -15,6 +15,7 @@
 #include "platform/device/painter.h"
 #include "platform/device/text_cache.h"
 #include "platform/device/weather.h"
+#include "platform/device/world_layer.h"
 #include "platform/device/world_view.h"
 
 struct SDL_Renderer;
@@ -47,9 +48,25 @@ class Renderer {
     void drawFrame(const Engine& engine, const adsdk::Network* ads);
 
     Painter& painter() { return painter_; }
+    /// Keeps the world's picture between frames and draws again only where something changed
+    /// (the default; see world_layer.h), or draws the whole world every frame. The picture is
+    /// kept only where the painter has the software surface it draws on (headless frames).
+    void keepWorldPicture(bool keep) {
+        keepWorld_ = keep;
+        layer_.valid = false;
+    }
 
     /// The fit of the canvas in the output, as of the last frame drawn.
     const Letterbox& letterbox() const { return painter_.letterbox(); }
+
+    /// How the last frame drew its world: straight, or from the kept picture, drawn again
+    /// whole or in `places` places (none: kept as it was).
+    struct WorldDrawn {
+        bool kept = false;
+        bool whole = false;
+        int places = 0;
+    };
+    WorldDrawn worldDrawn() const { return worldDrawn_; }
 
     // The passes, public for tools that want less than a frame.
     void drawWorld(const Engine& engine, const WorldView& view, bool labels);
@@ -60,6 +77,11 @@ class Renderer {
     void drawProblem(const std::string& text);
 
   private:
+    /// The world from the kept picture, drawn again where it changed, copied onto the frame
+    /// (the ground under it); false when the picture is not kept this frame.
+    bool drawWorldKept(const Engine& engine, const WorldView& view);
+    /// Every output pixel the object's shapes may touch, found from their outlines.
+    PixelRect outlinePixels(const GameObject& object, const WorldView& view, const Letterbox& box) const;
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
     /// A shape's outline in its own metres: rect and polygon corners (rounded by `corner`),
     /// circles and ellipses as polygons fine enough for their size on screen.
@@ -75,6 +97,14 @@ class Renderer {
     TextCache text_;
     MinimapPicture minimap_;
     WeatherPainter weather_;
+    WorldLayer layer_;
+    bool keepWorld_ = true;
+    WorldDrawn worldDrawn_;
+    /// While a part of the world is drawn again: that part (canvas pixels); patterns leave
+    /// out the marks that cannot reach it.
+    const Rect* cull_ = nullptr;
+    /// The text of the world's labels: the frame's, or the layer's while drawing there.
+    TextCache* worldText_ = &text_;
 };
 
 }  // namespace hr::device

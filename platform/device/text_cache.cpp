@@ -179,8 +179,8 @@ void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect
     // Texts wider than their rect wrap at spaces.
     const std::vector<std::string>& lines =
         wrapped(f, text, pixelSize, bold, static_cast<int>(std::floor(bottomRight.x - topLeft.x)));
-    float y =
-        std::round((topLeft.y + bottomRight.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f);
+    float y = std::floor((topLeft.y + bottomRight.y) * 0.5f -
+                         lineHeight * static_cast<float>(lines.size()) * 0.5f + 0.5f);
     for (const std::string& text1 : lines) {
         if (!text1.empty()) {
             if (Entry* e = line(text1, pixelSize, bold)) {
@@ -189,7 +189,8 @@ void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect
                     x = (topLeft.x + bottomRight.x - static_cast<float>(e->width)) * 0.5f;
                 if (align == Align::Right) x = bottomRight.x - static_cast<float>(e->width);
                 // Whole output pixels: glyphs drawn 1:1 stay sharp.
-                const SDL_Rect dst{static_cast<int>(std::round(x)), static_cast<int>(y), e->width, e->height};
+                const SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y)),
+                                   e->width, e->height};
                 SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(e->texture, color.a);
                 SDL_RenderCopy(painter.sdl(), e->texture, nullptr, &dst);

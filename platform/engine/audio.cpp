@@ -1,7 +1,10 @@
 #include "platform/engine/audio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -77,11 +80,34 @@ std::vector<AudioClip> synthesise() {
     return clips;
 }
 
+/// The clips, made on a thread of their own from the first call: the 16 s of music alone is
+/// about 80M instructions, which the window's set-up (SDL, the renderer) covers instead of
+/// waiting for (bench_start, WindowStart).
+const std::shared_future<std::vector<AudioClip>>& synthesis() {
+    static const std::shared_future<std::vector<AudioClip>> clips = [] {
+        try {
+            return std::async(std::launch::async, synthesise).share();
+        } catch (const std::system_error&) {  // no thread to be had: made when first asked for
+            return std::async(std::launch::deferred, synthesise).share();
+        }
+    }();
+    return clips;
+}
+
 }  // namespace
 
+const std::array<const char*, 6> kBuiltInClipNames = {"horn", "engine", "music", "coin", "star", "best"};
+
+void startClipSynthesis() {
+    synthesis();
+}
+
 const std::vector<AudioClip>& builtInClips() {
-    static const std::vector<AudioClip> clips = synthesise();
-    return clips;
+    return synthesis().get();
+}
+
+bool isBuiltInClip(const std::string& name) {
+    return std::find(kBuiltInClipNames.begin(), kBuiltInClipNames.end(), name) != kBuiltInClipNames.end();
 }
 
 const AudioClip* findClip(const std::string& name) {
@@ -93,7 +119,7 @@ const AudioClip* findClip(const std::string& name) {
 // ---------------------------------------------------------------- AudioSystem
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {
-    builtInClips();  // synthesised once, at start-up
+    startClipSynthesis();  // made once a process, beside the rest of the start-up
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -128,8 +154,7 @@ void AudioSystem::removePlaying(AudioSource& source) {
 // ---------------------------------------------------------------- AudioSource
 
 std::string AudioSource::validate() const {
-    if (findClip(clip) == nullptr)
-        return "no clip named \"" + clip + "\" (horn, engine, music, coin, star, best)";
+    if (!isBuiltInClip(clip)) return "no clip named \"" + clip + "\" (horn, engine, music, coin, star, best)";
     if (!(volume >= 0.0f && volume <= 1.0f)) return "volume must be 0..1";
     if (!(pitch >= 0.1f && pitch <= 4.0f)) return "pitch must be 0.1..4";
     return {};

@@ -8,6 +8,7 @@
 // AudioSource scene fields: clip (horn | engine | music | coin), loop, volume (0..1),
 // pitch (1 is as recorded), playOnStart.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,9 +27,17 @@ struct AudioClip {
     double seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
 };
 
-/// The clips every build has: "horn", "engine" (a seamless loop), "music" (a loop), "coin".
+/// The names of the clips every build has: "horn", "engine" (a seamless loop), "music" (a
+/// loop), "coin", "star", "best".
+extern const std::array<const char*, 6> kBuiltInClipNames;
+/// Starts making the clips on a thread of their own, once a process (the audio system does
+/// at its start); builtInClips waits for them.
+void startClipSynthesis();
+/// The clips every build has, made when first needed (waiting for startClipSynthesis's thread).
 const std::vector<AudioClip>& builtInClips();
 const AudioClip* findClip(const std::string& name);
+/// One of kBuiltInClipNames, known without waiting for the clips to be made.
+bool isBuiltInClip(const std::string& name);
 
 /// Plays clips on a device. Voice ids are the back end's own; -1 means nothing plays.
 class AudioBackend {

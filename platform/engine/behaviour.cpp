@@ -47,8 +47,11 @@ NamedObject Behaviour::entry(const ObjectTable& table, int index) {
 }
 
 std::string_view Behaviour::fieldName(const void* field) const {
+    if (field == namedField_ && field != nullptr) return fieldName_;
     const std::string* name = Registry::global().fieldName(*this, field);
-    return name != nullptr ? std::string_view(*name) : std::string_view("an object");
+    namedField_ = field;
+    fieldName_ = name != nullptr ? std::string_view(*name) : std::string_view("an object");
+    return fieldName_;
 }
 
 GameObject* Behaviour::childAt(GameObject* object, int index, std::string_view what) {

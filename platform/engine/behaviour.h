@@ -44,6 +44,13 @@ class Behaviour : public Component {
     void warnMissing(std::string_view what, std::string_view key = {});
     /// warnMissing for the field at `field`, by its registered name.
     void warnMissingField(const void* field) { warnMissing(fieldName(field)); }
+
+  private:
+    /// The last field named, and its name: phases and frame steps ask for the same table
+    /// every frame (the truck of the players' table), and the registry's names do not change
+    /// (bench_engine, HeadlessFrame: 0.6k instructions a frame).
+    mutable const void* namedField_ = nullptr;
+    mutable std::string_view fieldName_;
 };
 
 }  // namespace hr

@@ -131,7 +131,7 @@ std::unique_ptr<GameObject> GameObject::release(GameObject& child) {
     owned->parent_ = nullptr;
     owned->localPosition_ = world;
     ++poseEpoch_;
-    owned->setLocalEuler({owned->localEuler_.x, owned->localEuler_.y, worldRot});
+    owned->setLocalEuler({owned->euler().x, owned->euler().y, worldRot});
     owned->refreshInScene();
     engine_->onTreeChanged(false);
     return owned;
@@ -203,6 +203,7 @@ Quat GameObject::turnFromEuler(Vec3 e) {
 
 void GameObject::setLocalEuler(Vec3 e) {
     localEuler_ = e;
+    eulerStale_ = false;
     turnStale_ = true;
     ++poseEpoch_;
     moved();
@@ -230,17 +231,20 @@ void GameObject::rotateLocal(Vec3 degrees) {
         filled = std::min(filled + 1, steps.size());
     }
     // The rotation is kept and the Euler angles read from it, so that nothing is lost at
-    // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn).
+    // the poles of the Euler angles (a spin about x passes 90 degrees twice a turn). They are
+    // read from it when next asked for: a spinner nobody looks at between two turns (a
+    // headless frame, a turbine off screen) pays for no read-back (bench_engine,
+    // HeadlessFrame: 2.4k instructions a frame on DayLevel4).
     localTurn_ = (localTurn() * step->turn).normalized();
     turnStale_ = false;
-    localEuler_ = localTurn_.toEuler();
+    eulerStale_ = true;
     ++poseEpoch_;
     moved();
 }
 
 bool GameObject::turnedOutOfPlane() const {
     for (const GameObject* o = this; o != nullptr; o = o->parent_)
-        if (o->localEuler_.x != 0.0f || o->localEuler_.y != 0.0f) return true;
+        if (o->tippedSelf()) return true;
     return false;
 }
 
@@ -282,17 +286,17 @@ GameObject::FlatPose GameObject::flatPose() const {
 }
 
 GameObject::FlatPose GameObject::computeFlatPose() const {
-    if (parent_ == nullptr) return {localPosition_, localEuler_.z, tippedSelf()};
+    if (parent_ == nullptr) return {localPosition_, euler().z, tippedSelf()};
     const FlatPose up = parent_->flatPose();
-    return {up.position + turned(localPosition_, up.rotation), up.rotation + localEuler_.z,
+    return {up.position + turned(localPosition_, up.rotation), up.rotation + euler().z,
             up.tipped || tippedSelf()};
 }
 
 GameObject::FlatTurn GameObject::flatTurn() const {
     if (keptEpoch_ == poseEpoch_) return {keptPose_.rotation, keptPose_.tipped};
-    if (parent_ == nullptr) return {localEuler_.z, tippedSelf()};
+    if (parent_ == nullptr) return {euler().z, tippedSelf()};
     const FlatTurn up = parent_->flatTurn();
-    return {up.rotation + localEuler_.z, up.tipped || tippedSelf()};
+    return {up.rotation + euler().z, up.tipped || tippedSelf()};
 }
 
 void GameObject::setPosition(Vec2 world) {
@@ -336,12 +340,12 @@ void GameObject::setPose(Vec2 world, float worldDegrees) {
     // As placeAt and setRotation find them: the parent's rotation is the sum of its flat pose.
     localPosition_ = (world - up.position).rotated(-up.rotation);
     ++poseEpoch_;
-    setLocalEuler({localEuler_.x, localEuler_.y, worldDegrees - up.rotation});  // tells of both
+    setLocalEuler({euler().x, euler().y, worldDegrees - up.rotation});  // tells of both
 }
 
 void GameObject::setRotation(float worldDegrees) {
     const float z = parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation();
-    setLocalEuler({localEuler_.x, localEuler_.y, z});
+    setLocalEuler({euler().x, euler().y, z});
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component, std::string typeName, std::string origin,

@@ -78,7 +78,7 @@ class GameObject {
     /// axes. x and y lie in the ground plane and z looks down on it, so an object turned only
     /// about z is a rotation on screen by z; a turn about x or y tips it out of the ground
     /// plane, and it is drawn foreshortened (see projectFromAbove).
-    Vec3 localEuler() const { return localEuler_; }
+    Vec3 localEuler() const { return euler(); }
     void setLocalEuler(Vec3 e);
     /// The local turn as a rotation: the truth behind localEuler, which reports it in
     /// [0, 360) after turns made by rotateLocal.
@@ -211,10 +211,25 @@ class GameObject {
         bool tipped = false;
     };
     FlatTurn flatTurn() const;
-    bool tippedSelf() const { return localEuler_.x != 0.0f || localEuler_.y != 0.0f; }
+    bool tippedSelf() const {
+        const Vec3& e = euler();
+        return e.x != 0.0f || e.y != 0.0f;
+    }
+    /// The Euler angles, read back from the rotation first when a turn made by rotateLocal
+    /// has not been read yet.
+    const Vec3& euler() const {
+        if (eulerStale_) {
+            localEuler_ = localTurn_.toEuler();
+            eulerStale_ = false;
+        }
+        return localEuler_;
+    }
 
     Vec2 localPosition_;
-    Vec3 localEuler_;
+    /// Stale after rotateLocal until euler() reads it back from localTurn_; localTurn_ is
+    /// stale after setLocalEuler until localTurn() makes it. Never both.
+    mutable Vec3 localEuler_;
+    mutable bool eulerStale_ = false;
     static Quat turnFromEuler(Vec3 e);
     mutable Quat localTurn_;
     mutable bool turnStale_ = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <array>
+#include <bit>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -31,33 +32,88 @@ std::string RectTransform::validate() const {
     return {};
 }
 
+namespace {
+/// The same text: a character loop, which for anchors of a few letters beats the library's
+/// compare and its call (bench_engine, HeadlessFrame: the rect lookups read the anchor of
+/// every rect up the chain, a dozen chains a frame).
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 const RectTransform::Spot& RectTransform::spot() const {
-    if (anchor != spotOf_) {
-        Spot s;
-        s.stretch = anchor == "stretch";
-        // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
-        if (anchor.find("left") != std::string::npos) s.ax = 0.0f;
-        if (anchor.find("right") != std::string::npos) s.ax = 1.0f;
-        if (anchor.starts_with("top")) s.ay = 0.0f;
-        if (anchor.starts_with("bottom")) s.ay = 1.0f;
-        spot_ = s;
-        spotOf_ = anchor;
-    }
+    if (!sameAnchor()) readSpot();
     return spot_;
+}
+
+bool RectTransform::sameAnchor() const {
+    return sameText(anchor, spotOf_);
+}
+
+void RectTransform::readSpot() const {
+    Spot s;
+    s.stretch = anchor == "stretch";
+    // Relative spot (0..1) of the anchor in the parent, shared by the element's own pivot.
+    if (anchor.find("left") != std::string::npos) s.ax = 0.0f;
+    if (anchor.find("right") != std::string::npos) s.ax = 1.0f;
+    if (anchor.starts_with("top")) s.ay = 0.0f;
+    if (anchor.starts_with("bottom")) s.ay = 1.0f;
+    spot_ = s;
+    spotOf_ = anchor;
 }
 
 const RectTransform* RectTransform::up() const {
     const std::uint64_t revision = gameObject().engine().treeRevision();
-    if (upRevision_ != revision) {
-        up_ = nullptr;
-        for (GameObject* p = gameObject().parent(); p != nullptr && up_ == nullptr; p = p->parent())
-            up_ = p->getComponent<RectTransform>();
-        upRevision_ = revision;
-    }
+    if (upRevision_ != revision) findUp(revision);
     return up_;
 }
 
+void RectTransform::findUp(std::uint64_t revision) const {
+    up_ = nullptr;
+    for (GameObject* p = gameObject().parent(); p != nullptr && up_ == nullptr; p = p->parent())
+        up_ = p->getComponent<RectTransform>();
+    upRevision_ = revision;
+}
+
+RectTransform::Inputs RectTransform::inputs() const {
+    const Vec2 slide = gameObject().localPosition();
+    return {std::bit_cast<std::uint32_t>(x),       std::bit_cast<std::uint32_t>(y),
+            std::bit_cast<std::uint32_t>(w),       std::bit_cast<std::uint32_t>(h),
+            std::bit_cast<std::uint32_t>(slide.x), std::bit_cast<std::uint32_t>(slide.y)};
+}
+
+bool RectTransform::inputsAsKept() const {
+    return inputs() == keptInputs_ && sameAnchor();  // the anchor worked from is kept as spotOf_
+}
+
+bool RectTransform::keptHolds(std::uint64_t tree) const {
+    if (!hasKept_ || keptTree_ != tree) return false;
+    // Every rect above was worked out or found kept at this tree revision while this one was
+    // worked out: up_ is theirs.
+    for (const RectTransform* rt = this; rt != nullptr; rt = rt->up_) {
+        if (!rt->hasKept_ || !rt->inputsAsKept()) return false;
+        if (rt->up_ != nullptr && rt->keptAbove_ != rt->up_->workings_) return false;
+    }
+    return true;
+}
+
 Rect RectTransform::canvasRect() const {
+    const std::uint64_t tree = gameObject().engine().treeRevision();
+    if (keptHolds(tree)) return kept_;
+    const Rect r = work();
+    kept_ = r;
+    keptInputs_ = inputs();
+    keptTree_ = tree;
+    keptAbove_ = up_ != nullptr ? up_->workings_ : 0;
+    ++workings_;
+    hasKept_ = true;
+    return r;
+}
+
+Rect RectTransform::work() const {
     Rect parent{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
     if (const RectTransform* rt = up()) parent = rt->canvasRect();
     const Vec2 slide = gameObject().localPosition();

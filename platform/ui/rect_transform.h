@@ -6,6 +6,7 @@
 // The object's local position moves the rect further, in canvas pixels (y down), so that an
 // Animator can slide a UI element in and out.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -46,13 +47,35 @@ class RectTransform : public Component {
         bool stretch = false;
     };
     const Spot& spot() const;
+    void readSpot() const;
     /// The nearest UI ancestor's rect transform (null: the canvas), looked for again only
     /// when the engine's tree has changed (a parent changed, a component was attached).
     const RectTransform* up() const;
+    void findUp(std::uint64_t revision) const;
     mutable const RectTransform* up_ = nullptr;
     mutable std::uint64_t upRevision_ = 0;
     mutable std::string spotOf_ = "center";
     mutable Spot spot_;
+
+    /// The rect last worked out, kept while nothing it came from has changed: the engine's
+    /// tree (its revision), this rect's fields and its object's position and those of every
+    /// rect above it (compared with what they were, bit for bit: the game writes the fields
+    /// directly), each rect worked out from the one above as that one is now (its count of
+    /// workings-out). The objective arrow and the driving controls ask for the same rects
+    /// every frame, of a HUD that seldom moves (bench_engine, HeadlessFrame).
+    Rect work() const;
+    bool keptHolds(std::uint64_t tree) const;
+    bool inputsAsKept() const;
+    bool sameAnchor() const;
+    /// The bits of x, y, w, h and the object's local position when the rect was worked out.
+    using Inputs = std::array<std::uint32_t, 6>;
+    Inputs inputs() const;
+    mutable Rect kept_;
+    mutable Inputs keptInputs_{};
+    mutable std::uint64_t keptTree_ = 0;
+    mutable std::uint64_t workings_ = 0;   ///< how often this rect was worked out
+    mutable std::uint64_t keptAbove_ = 0;  ///< the rect above's workings_ when this one was
+    mutable bool hasKept_ = false;
 };
 
 }  // namespace hr

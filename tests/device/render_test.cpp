@@ -172,6 +172,25 @@ TEST_F(RenderTest, MinimapDrawsTheLevelFromOnePictureWithTheNextStopMarked) {
     EXPECT_FALSE(nearColour(draw(1160, 75), kMarker)) << describe(screen.pixel(1160, 75));
 }
 
+TEST_F(RenderTest, MinimapPictureHoldsSeeThroughShapesAndLeavesTheFrameAlone) {
+    load("Drive");
+    // A see-through marker (blue at half strength over the road's end) is drawn into the
+    // map's picture, not blended into the frame at the picture's own pixels.
+    object("Marker").getComponent<Shape>()->color = {32, 64, 255, 128};
+    const Color mark = draw(1160, 75);
+    EXPECT_GT(mark.b, 120) << describe(mark);
+    EXPECT_GT(mark.b, mark.r + 40) << describe(mark);
+    // Drawn without the map, the frame is the same where the world shows.
+    device::Offscreen plain;
+    object("Canvas/Map").setActive(false);
+    plain.draw(engine, nullptr);
+    object("Canvas/Map").setActive(true);
+    int differ = 0;
+    for (int y = 0; y < 720; y += 2)
+        for (int x = 0; x < 1000; x += 2) differ += screen.pixel(x, y) == plain.pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(RenderTest, SceneFileFaultsAreDrawnOverTheInterfaceUntilTheSceneLoads) {
     SceneWatch& watch = engine.module<SceneWatch>();
     load("Menu");

@@ -24,6 +24,8 @@ class RefProbe final : public Behaviour {
     ObjectTable table;
     void showTarget() { show(target); }
     void showEntry(int index) { show(entry(table, index)); }
+    std::string nameOf(const void* field) const { return std::string(fieldName(field)); }
+    std::string entryName(int index) { return std::string(entry(table, index).name); }
 };
 
 HR_REGISTER_COMPONENT(RefProbe) {
@@ -100,6 +102,25 @@ TEST(ObjectRefTest, WarningsNameTheFieldByItsRegisteredName) {
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("/Host: target is missing"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("/Host: table[2] is missing"), std::string::npos) << warnings[1];
+}
+
+TEST(ObjectRefTest, FieldsNamedInTurnEachKeepTheirOwnName) {
+    // A behaviour keeps the last name it looked up: looking up another field, or a member
+    // that is no field, and then the first again, must not hand back the kept one.
+    Engine engine;
+    GameObject& host = engine.createObject("Host");
+    RefProbe& probe = host.addComponent<RefProbe>();
+    RefProbe& other = engine.createObject("Other").addComponent<RefProbe>();
+    probe.table = {&host};
+    const int notAField = 0;
+    const std::vector<std::pair<const void*, std::string>> looks = {
+        {&probe.target, "target"}, {&probe.target, "target"},   {&probe.table, "table"},
+        {&notAField, "an object"}, {&probe.target, "target"},   {nullptr, "an object"},
+        {&probe.table, "table"},   {&other.target, "an object"}};
+    for (const auto& [field, name] : looks) EXPECT_EQ(probe.nameOf(field), name);
+    EXPECT_EQ(probe.entryName(0), "table");
+    EXPECT_EQ(probe.nameOf(&probe.target), "target");
+    EXPECT_EQ(other.nameOf(&other.target), "target");
 }
 
 class TablePatternTest : public ::testing::Test {
