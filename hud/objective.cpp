@@ -252,6 +252,12 @@ std::string Objective::validate() const {
     if (texts.size() != tags.size())
         return "an Objective needs one text per tag (" + std::to_string(tags.size()) + " tags, " +
                std::to_string(texts.size()) + " texts)";
+    const bool namesDestination = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("{destination}") != std::string::npos;
+    });
+    if (namesDestination && destinations.empty())
+        return "an Objective whose texts name the {destination} needs destinations (the levels' objects with "
+               "a DestinationName)";
     return {};
 }
 

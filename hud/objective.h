@@ -14,7 +14,8 @@
 // streets (per level, the object whose rect shapes are the level's streets: while one is shown
 // the arrow follows the way along them, StreetPlan, instead of the straight line to the stop),
 // destinations (per level, the objects carrying the level's DestinationName: a text holding
-// "{destination}" names the first shown one's, "Deliver to the {destination}").
+// "{destination}" names the first shown one's, "Deliver to the {destination}"; such a text needs
+// destinations, which the scene check holds).
 //
 // Along streets the arrow rides the ring the way the truck is to drive now (along its street,
 // or back along it), and once the next turn is near or on screen it stands over the corner
