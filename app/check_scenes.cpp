@@ -30,6 +30,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "shell/modes.h"
+#include "world/destination_name.h"
 
 namespace hr::app {
 
@@ -327,6 +328,32 @@ void checkArrivalCameras(const Scene& scene, const Report& report) {
     });
 }
 
+/// Every delivery level (a level of a controller with an arrival camera, `lastcam`) names its
+/// destination: its `Destination` carries a DestinationName, which the objective line and the
+/// arrival caption say. A level without one is a fault, told to `report`.
+template <class Report>
+void checkDestinationNames(const Scene& scene, const Report& report) {
+    forEachComponent(scene, [&](const Component& c) {
+        const ClassInfo* info = Registry::global().classOf(c);
+        if (info == nullptr || info->field("lastcam") == nullptr) return;
+        const FieldInfo* levels = info->field("levels");
+        if (levels == nullptr || !levels->objectTable) return;
+        const std::vector<GameObject*> levelTable = levels->objectTable(c);
+        for (std::size_t n = 0; n < levelTable.size(); ++n) {
+            const GameObject* level = levelTable[n];
+            if (level == nullptr) continue;
+            const GameObject* destination = level->find("Destination");
+            const auto* named =
+                destination != nullptr ? destination->getComponent<DestinationName>() : nullptr;
+            if (named != nullptr && !named->name.empty()) continue;
+            report(
+                c.origin() + ": " + info->name + ".levels entry " + std::to_string(n) + " (" + level->path() +
+                ") names no destination (a DestinationName on its Destination): the objective line and the "
+                "arrival caption would not say where the cargo goes");
+        }
+    });
+}
+
 int checkScenes(const std::string& scenesDir, std::ostream& out) {
     Engine engine;
     installModules(engine);
@@ -565,6 +592,7 @@ int checkScenes(const std::string& scenesDir, std::ostream& out) {
             }
         });
     for (const Built& b : scenes) checkArrivalCameras(*b.scene, report);
+    for (const Built& b : scenes) checkDestinationNames(*b.scene, report);
 
     // The ratings: a scene whose levels are rated by par time gives every level its par time.
     // (A par time of 0 or less is the LevelRating's own fault, with its line.) And no par time

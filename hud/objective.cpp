@@ -13,6 +13,7 @@
 #include "platform/ui/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "world/destination_name.h"
 
 namespace hr {
 
@@ -143,8 +144,15 @@ void Objective::update() {
     if (line == nullptr) {
         warnMissing("line");
     } else {
-        if (shown && line->text() != texts[static_cast<std::size_t>(row)])
-            line->setText(texts[static_cast<std::size_t>(row)]);
+        if (shown) {
+            const std::string& wanted = texts[static_cast<std::size_t>(row)];
+            if (wanted.find('{') == std::string::npos) {
+                if (line->text() != wanted) line->setText(wanted);
+            } else if (std::string filled = DestinationName::fill(wanted, destinations);
+                       line->text() != filled) {
+                line->setText(std::move(filled));
+            }
+        }
         setShown(&line->gameObject(), shown);
     }
     setShown(arrow, shown);
@@ -257,6 +265,12 @@ std::string Objective::validate() const {
     if (texts.size() != tags.size())
         return "an Objective needs one text per tag (" + std::to_string(tags.size()) + " tags, " +
                std::to_string(texts.size()) + " texts)";
+    const bool namesDestination = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("{destination}") != std::string::npos;
+    });
+    if (namesDestination && destinations.empty())
+        return "an Objective whose texts name the {destination} needs destinations (the levels' objects with "
+               "a DestinationName)";
     return {};
 }
 
@@ -269,7 +283,8 @@ HR_REGISTER_COMPONENT(Objective) {
         .field("minimap", &Objective::minimap)
         .field("hideWhile", &Objective::hideWhile)
         .field("avoid", &Objective::avoid)
-        .field("streets", &Objective::streets);
+        .field("streets", &Objective::streets)
+        .field("destinations", &Objective::destinations);
 }
 
 }  // namespace hr

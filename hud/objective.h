@@ -12,7 +12,10 @@
 // arrow are hidden, as under a panel, a fade or the police post's bubble; one parked off the
 // canvas hides nothing), avoid (the HUD's buttons: the arrow is kept out of a shown one's rect),
 // streets (per level, the object whose rect shapes are the level's streets: while one is shown
-// the arrow follows the way along them, StreetPlan, instead of the straight line to the stop).
+// the arrow follows the way along them, StreetPlan, instead of the straight line to the stop),
+// destinations (per level, the objects carrying the level's DestinationName: a text holding
+// "{destination}" names the first shown one's, "Deliver to the {destination}"; such a text needs
+// destinations, which the scene check holds).
 //
 // Along streets the arrow rides the ring the way the truck is to drive now (along its street,
 // or back along it), and once the next turn is near or on screen it stands over the corner
@@ -42,6 +45,7 @@ class Objective : public Behaviour {
     ObjectTable hideWhile;
     ObjectTable avoid;
     ObjectTable streets;
+    ObjectTable destinations;
 
     /// The next stop as the scene stands now, or nullptr when no stop is shown.
     GameObject* nextStop() const;

@@ -153,6 +153,16 @@ TEST(CheckScenesRules, EachRuleReportsItsFault) {
          "DayMode.lastcam entry 0 (/Levels/Level0/Destination/ArrivalCam, viewSize 30) does not see the "
          "last post /Levels/Level0/Stretch2/LastPost at [328.4, 42.4]: the arrival scene would not show the "
          "truck"},
+        {"a delivery level that names its destination", "prefabs/rain/level1.yaml",
+         "      components:\n        - {type: DestinationName, name: \"market hall\"}\n", "",
+         "RainyMod.levels entry 1 (/Levels/Level1) names no destination (a DestinationName on its "
+         "Destination): the objective line and the arrival caption would not say where the cargo goes"},
+        {"and names it with some words", "prefabs/snow/level2.yaml",
+         "{type: DestinationName, name: \"barn\"}", "{type: DestinationName, name: \"\"}",
+         "a DestinationName needs the destination's name"},
+        {"an objective that names the destination knows the levels'", "SnowMode.yaml",
+         "{type: Objective, destinations: {each: /Levels, path: Destination}}", "{type: Objective}",
+         "an Objective whose texts name the {destination} needs destinations"},
         {"a table entry for every vehicle", "DayMode.yaml", "players: {each: Trucks}",
          "players: [Trucks/Truck0, Trucks/Truck1]",
          "DayMode.players on /Controller has no entries 2-4 (vehicles selectable: 5)"},
