@@ -1,5 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
+#include <string_view>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
@@ -10,8 +12,10 @@
 namespace hr {
 
 Rigidbody::Type Rigidbody::bodyType() const {
-    if (type_ == "static") return Type::Static;
-    if (type_ == "kinematic") return Type::Kinematic;
+    // Asked by the vehicles' steppers every step: compared as views, the lengths first.
+    const std::string_view type = type_;
+    if (type == std::string_view("static")) return Type::Static;
+    if (type == std::string_view("kinematic")) return Type::Kinematic;
     return Type::Dynamic;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/vehicle/driving_controls.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
@@ -124,6 +125,8 @@ void DrivingControls::trackWheels() {
 
 void DrivingControls::fixedStep(double) {
     trackWheels();
+    // What the fingers press, once a frame after its input, before the vehicles' steps.
+    touched(engine_.input());
 }
 
 void DrivingControls::lateUpdate() {
@@ -136,6 +139,57 @@ bool DrivingControls::controlsShown() const {
     for (const SteeringWheel* w : wheels_)
         if (w->gameObject().activeInScene()) return true;
     return false;
+}
+
+bool DrivingControls::keptTouchedHolds(const Input& in) const {
+    if (!keptValid_ || keptFrame_ != engine_.frameCount() || keptTree_ != engine_.treeRevision())
+        return false;
+    const std::vector<Input::Touch>& now = in.touches();
+    if (now.size() != keptTouches_.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const Input::Touch& a = now[i];
+        const Input::Touch& b = keptTouches_[i];
+        if (a.id != b.id || std::memcmp(&a.position, &b.position, sizeof(Vec2)) != 0) return false;
+    }
+    return true;
+}
+
+DrivingControls::Touched DrivingControls::touched(const Input& in) const {
+    Touched s;
+    // Where the controls stand matters only to a finger on the screen.
+    if (in.touches().empty()) return s;
+    if (keptTouchedHolds(in)) return kept_;
+    std::vector<Rect>& controlRects = controlRects_;
+    controlRects.clear();
+    for (const DriveButton* b : buttons_) {
+        if (!b->gameObject().activeInScene()) continue;
+        const RectTransform* r = rectOf(*b);
+        if (r == nullptr) continue;
+        controlRects.push_back(r->canvasRect());
+        if (!touchedAt(in, controlRects.back())) continue;
+        if (b->action == "accelerate") s.accelerate = true;
+        if (b->action == "brake") s.brakePedal = true;
+        if (b->action == "left") s.left = true;
+        if (b->action == "right") s.right = true;
+    }
+    for (const SteeringWheel* w : wheels_) {
+        if (!w->gameObject().activeInScene()) continue;
+        if (const RectTransform* r = rectOf(*w); r != nullptr) controlRects.push_back(r->canvasRect());
+    }
+    for (const Input::Touch& t : in.touches()) {
+        bool onControl = false;
+        for (const Rect& r : controlRects) onControl = onControl || r.contains(t.position);
+        if (onControl) continue;
+        s.pointerHeld = true;
+        s.pointerX = t.position.x;
+        break;
+    }
+    kept_ = s;
+    keptValid_ = true;
+    keptFrame_ = engine_.frameCount();
+    keptTree_ = engine_.treeRevision();
+    keptTouches_ = in.touches();
+    return s;
 }
 
 ControlsState DrivingControls::state() const {
@@ -151,37 +205,19 @@ ControlsState DrivingControls::state() const {
         s.keyRight = in.keyHeld("right") || in.keyHeld("d");
         s.keySpace = in.keyHeld("space");
     }
-    // Where the controls stand matters only to a finger on the screen.
-    const bool touched = !in.touches().empty();
-    std::vector<Rect>& controlRects = controlRects_;
-    controlRects.clear();
-    for (const DriveButton* b : buttons_) {
-        if (!touched || !b->gameObject().activeInScene()) continue;
-        const RectTransform* r = rectOf(*b);
-        if (r == nullptr) continue;
-        controlRects.push_back(r->canvasRect());
-        if (!touchedAt(in, controlRects.back())) continue;
-        if (b->action == "accelerate") s.accelerate = true;
-        if (b->action == "brake") s.brakePedal = true;
-        if (b->action == "left") s.left = true;
-        if (b->action == "right") s.right = true;
-    }
+    const Touched t = touched(in);
+    s.accelerate = t.accelerate;
+    s.brakePedal = t.brakePedal;
+    s.left = t.left;
+    s.right = t.right;
+    s.pointerHeld = t.pointerHeld;
+    s.pointerX = t.pointerX;
     for (const SteeringWheel* w : wheels_) {
         if (!w->gameObject().activeInScene()) continue;
-        if (const RectTransform* r = rectOf(*w); r != nullptr && touched)
-            controlRects.push_back(r->canvasRect());
         if (w->steer() != 0.0f) s.wheel = w->steer();
     }
     s.hasAccelerometer = in.hasAccelerometer();
     s.tilt = in.tilt();
-    for (const Input::Touch& t : in.touches()) {
-        bool onControl = false;
-        for (const Rect& r : controlRects) onControl = onControl || r.contains(t.position);
-        if (onControl) continue;
-        s.pointerHeld = true;
-        s.pointerX = t.position.x;
-        break;
-    }
     return s;
 }
 

@@ -75,12 +75,15 @@ class DrivingControls final : public EngineModule {
   public:
     explicit DrivingControls(Engine& engine) : engine_(engine) {}
     void onInput(const InputEvent&) override {}
-    /// Turns the wheels after the frame's input (before the physics steps).
+    /// Turns the wheels and finds what the fingers press after the frame's input (before
+    /// the physics steps).
     void fixedStep(double) override;
     void lateUpdate() override;
 
     /// The controls' state this frame. The keys count only while some on-screen driving
-    /// control is shown.
+    /// control is shown. What the fingers press is found from the shown controls' rects once
+    /// a frame (at its first step) and kept while the frame, the shown objects and the
+    /// fingers stay the same; the keys, the wheel and the tilt are read at every call.
     ControlsState state() const;
     /// Some drive button, pedal or steering wheel is shown (active in the scene).
     bool controlsShown() const;
@@ -91,7 +94,18 @@ class DrivingControls final : public EngineModule {
     void remove(SteeringWheel& w) { std::erase(wheels_, &w); }
 
   private:
+    /// What the fingers press: the part of the state that needs the controls' rects.
+    struct Touched {
+        bool accelerate = false;
+        bool brakePedal = false;
+        bool left = false;
+        bool right = false;
+        bool pointerHeld = false;
+        float pointerX = 0.0f;
+    };
     void trackWheels();
+    Touched touched(const Input& in) const;
+    bool keptTouchedHolds(const Input& in) const;
     Engine& engine_;
     std::vector<DriveButton*> buttons_;
     std::vector<SteeringWheel*> wheels_;
@@ -99,6 +113,13 @@ class DrivingControls final : public EngineModule {
     /// Where the shown controls stand, while state() looks at the fingers (kept to be filled
     /// again without allocating at every physics step).
     mutable std::vector<Rect> controlRects_;
+    /// The last touched() and what it was found for: the frame, the tree revision and the
+    /// fingers (ids and positions, bit for bit).
+    mutable Touched kept_;
+    mutable bool keptValid_ = false;
+    mutable std::uint64_t keptFrame_ = 0;
+    mutable std::uint64_t keptTree_ = 0;
+    mutable std::vector<Input::Touch> keptTouches_;
 };
 
 }  // namespace hr

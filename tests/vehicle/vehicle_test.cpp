@@ -5,6 +5,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/control_selector.h"
 #include "platform/vehicle/driving_controls.h"
@@ -228,6 +229,76 @@ TEST_F(VehicleTest, HiddenControlsStopTheKeysBeforeTheTruckMoves) {
     frames(1);
     EXPECT_NEAR(truck().position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(truckBody().speed(), 0.0f, 1e-3f);
+}
+
+/// What the fingers press is kept between the steps of a frame: every change that can come
+/// between two reads must still be seen by the next one.
+TEST_F(VehicleTest, TheKeptPressOfTheFingersFollowsEveryChange) {
+    auto& controls = engine.module<DrivingControls>();
+    const Vec2 accelerate = centreOf("Controls/Buttons/Accelerate");
+    touch(0, accelerate);
+    frames(1);
+    ASSERT_TRUE(controls.state().accelerate);
+
+    // Hidden and shown again within one frame, between two reads.
+    object("Controls/Buttons").setActive(false);
+    EXPECT_FALSE(controls.state().accelerate) << "a hidden button is pressed by nobody";
+    EXPECT_TRUE(controls.state().pointerHeld) << "the finger now lies on no control";
+    object("Controls/Buttons").setActive(true);
+    EXPECT_TRUE(controls.state().accelerate);
+
+    // The finger slides onto another button: the next frame reads it there.
+    move(0, centreOf("Controls/Buttons/Left"));
+    frames(1);
+    EXPECT_FALSE(controls.state().accelerate);
+    EXPECT_TRUE(controls.state().left);
+    EXPECT_EQ(controller().lastInput().steer, -1.0f);
+
+    // The input taken again without a frame (a tool's own loop): the fingers are compared.
+    move(0, accelerate);
+    engine.input().beginFrame();
+    EXPECT_TRUE(controls.state().accelerate);
+    EXPECT_FALSE(controls.state().left);
+
+    // The button moves away from under a still finger: the next frame finds it gone.
+    move(0, accelerate);
+    frames(1);
+    ASSERT_TRUE(controls.state().accelerate);
+    object("Controls/Buttons/Accelerate").getComponent<RectTransform>()->x += 400.0f;
+    frames(1);
+    EXPECT_FALSE(controls.state().accelerate);
+    EXPECT_EQ(controller().lastInput().throttle, 0.0f);
+
+    // Every finger lifted between two reads of one frame.
+    object("Controls/Buttons/Accelerate").getComponent<RectTransform>()->x -= 400.0f;
+    frames(1);
+    ASSERT_TRUE(controls.state().accelerate);
+    engine.input().releaseAll();
+    EXPECT_EQ(controls.state().accelerate, false);
+    EXPECT_FALSE(controls.state().pointerHeld);
+}
+
+/// Two steps in one frame (a slow frame): a control hidden by the first step's work no longer
+/// drives in the second.
+TEST_F(VehicleTest, AControlHiddenBetweenTheStepsOfOneFrameStopsDriving) {
+    touch(0, centreOf("Controls/Buttons/Accelerate"));
+    frames(1);
+    ASSERT_EQ(controller().lastInput().throttle, 1.0f);
+    struct Hider final : PhysicsStepper {
+        GameObject* buttons = nullptr;
+        int steps = 0;
+        void physicsStep(double) override {
+            if (++steps == 1) buttons->setActive(false);
+        }
+    } hider;
+    hider.buttons = &object("Controls/Buttons");
+    // Steppers run in the order they were added: the hider's first step comes after the
+    // truck's, so it hides the buttons before the truck's second step of the frame.
+    engine.module<PhysicsWorld>().addStepper(*truck().getComponent<VehicleController>(), hider);
+    engine.runFrame(Engine::kFixedStep * 2.0);
+    engine.module<PhysicsWorld>().removeStepper(hider);
+    EXPECT_EQ(hider.steps, 2);
+    EXPECT_EQ(controller().lastInput().throttle, 0.0f) << "the second step saw the buttons hidden";
 }
 
 }  // namespace
