@@ -57,18 +57,28 @@ void TrafficVehicle::physicsStep(double seconds) {
     if (!moving_ || waypoints.empty()) return stand(rb);
 
     const Vec2 here = self.position();
-    while (next_ < waypoints.size() && (waypoint(next_) - here).length() < kArrival) {
+    // The way to the waypoint last looked at, kept for the step when it is the one headed for.
+    Vec2 to;
+    float distance = 0.0f;
+    std::size_t measured = waypoints.size();
+    while (next_ < waypoints.size()) {
+        to = waypoint(next_) - here;
+        distance = to.length();
+        measured = next_;
+        if (!(distance < kArrival)) break;
         ++next_;
         if (next_ == waypoints.size() && loop) next_ = 0;
         if (waypoints.size() == 1) break;
     }
     if (next_ >= waypoints.size()) return stand(rb);
+    if (measured != next_) {
+        to = waypoint(next_) - here;
+        distance = to.length();
+    }
 
-    const Vec2 to = waypoint(next_) - here;
     const float wanted = std::atan2(to.y, to.x) * kRadToDeg;
     const float heading = self.rotation();
     const float turn = std::clamp(signedDegrees(wanted - heading), -turnRate * dt, turnRate * dt);
-    const float distance = to.length();
     // Never overshoot the waypoint within one step.
     const float step = std::min(speed, distance / dt);
     const Vec2 velocity = Vec2{1.0f, 0.0f}.rotated(heading + turn) * step;
