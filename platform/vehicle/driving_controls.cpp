@@ -198,7 +198,11 @@ ControlsState DrivingControls::state() const {
     // The keys are one more hand on the on-screen controls: while a phase hides them (the
     // opening, the wait for the start button, a held step, a panel) the keys do nothing. A
     // key still held when they come back drives again, as a finger left on a pedal does.
-    if (controlsShown()) {
+    if (shownTree_ != engine_.treeRevision()) {
+        shown_ = controlsShown();
+        shownTree_ = engine_.treeRevision();
+    }
+    if (shown_) {
         s.keyUp = in.keyHeld("up") || in.keyHeld("w");
         s.keyDown = in.keyHeld("down") || in.keyHeld("s");
         s.keyLeft = in.keyHeld("left") || in.keyHeld("a");

@@ -88,10 +88,22 @@ class DrivingControls final : public EngineModule {
     /// Some drive button, pedal or steering wheel is shown (active in the scene).
     bool controlsShown() const;
 
-    void add(DriveButton& b) { buttons_.push_back(&b); }
-    void remove(DriveButton& b) { std::erase(buttons_, &b); }
-    void add(SteeringWheel& w) { wheels_.push_back(&w); }
-    void remove(SteeringWheel& w) { std::erase(wheels_, &w); }
+    void add(DriveButton& b) {
+        buttons_.push_back(&b);
+        forget();
+    }
+    void remove(DriveButton& b) {
+        std::erase(buttons_, &b);
+        forget();
+    }
+    void add(SteeringWheel& w) {
+        wheels_.push_back(&w);
+        forget();
+    }
+    void remove(SteeringWheel& w) {
+        std::erase(wheels_, &w);
+        forget();
+    }
 
   private:
     /// What the fingers press: the part of the state that needs the controls' rects.
@@ -104,6 +116,11 @@ class DrivingControls final : public EngineModule {
         float pointerX = 0.0f;
     };
     void trackWheels();
+    /// The controls came or went: nothing kept holds.
+    void forget() {
+        keptValid_ = false;
+        shownTree_ = 0;
+    }
     Touched touched(const Input& in) const;
     bool keptTouchedHolds(const Input& in) const;
     Engine& engine_;
@@ -120,6 +137,9 @@ class DrivingControls final : public EngineModule {
     mutable std::uint64_t keptFrame_ = 0;
     mutable std::uint64_t keptTree_ = 0;
     mutable std::vector<Input::Touch> keptTouches_;
+    /// controlsShown() at the tree revision shownTree_ (0: not yet asked).
+    mutable bool shown_ = false;
+    mutable std::uint64_t shownTree_ = 0;
 };
 
 }  // namespace hr
