@@ -83,7 +83,9 @@ class DrivingControls final : public EngineModule {
     /// The controls' state this frame. The keys count only while some on-screen driving
     /// control is shown. What the fingers press is found from the shown controls' rects once
     /// a frame (at its first step) and kept while the frame, the shown objects and the
-    /// fingers stay the same; the keys, the wheel and the tilt are read at every call.
+    /// fingers stay the same; the keys, the wheel and the tilt are read at every call. A
+    /// control moved (not shown or hidden) between two steps of one frame is pressed where it
+    /// stood at the frame's first step until the next frame.
     ControlsState state() const;
     /// Some drive button, pedal or steering wheel is shown (active in the scene).
     bool controlsShown() const;
