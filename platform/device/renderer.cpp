@@ -382,14 +382,17 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
         const auto* shape = dynamic_cast<const Shape*>(component.get());
         if (shape == nullptr) continue;
         // Round the outline: its stroke, a shadow cast 0.75 of its length and grown up to
-        // twice its softness at a corner, a pattern's marks, a label's text.
-        float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * s;
+        // twice its softness at a corner, a pattern's marks, a label's text. A stroke, a
+        // shadow and a band's width are drawn at their own size on a scaled object (drawShape,
+        // drawBand): scaled down, they reach as far out as at full size.
+        const float drawn = std::max(1.0f, s);
+        float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * drawn;
         // A mark reaches past its centre, which lies inside the outline: a ripple's arc 0.45
         // of a cell, a clump's second mark 0.21 (drawPattern).
         if (!shape->pattern.empty())
             grow += shape->patternScale * (shape->pattern == "ripples" ? 0.5f : 0.25f) * s * k;
         if (shape->kind == "polyline") {
-            grow += shape->width * 0.5f * k * s;
+            grow += shape->width * 0.5f * k * drawn;
             take(toCanvas(view, worldPoints(object, shape->points)), grow);
         } else {
             take(toCanvas(view, worldPoints(object, outlineOf(*shape, scale, k))), grow);

@@ -159,6 +159,16 @@ TEST_F(WorldLayerTest, EveryChangeIsDrawnAsTheWholeWorldWouldBe) {
          [&] {
              object("Truck").setPosition({200.0f, 0.0f});
          }},
+        // A shadow keeps its length and its softness on a shape scaled down: it reaches out
+        // of the shape as far as it does at full size.
+        {"the house scaled down",
+         [&] {
+             object("House").setScale({0.4f, 0.4f});
+         }},
+        {"the house moved, scaled down",
+         [&] {
+             object("House").setPosition({2.0f, -5.0f});
+         }},
     };
     std::vector<std::uint32_t> before = drawBoth("the first frame");
     drawBoth("the second frame");
