@@ -382,14 +382,17 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
         const auto* shape = dynamic_cast<const Shape*>(component.get());
         if (shape == nullptr) continue;
         // Round the outline: its stroke, a shadow cast 0.75 of its length and grown up to
-        // twice its softness at a corner, a pattern's marks, a label's text.
-        float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * s;
+        // twice its softness at a corner, a pattern's marks, a label's text. A stroke, a
+        // shadow and a band's width are drawn at their own size on a scaled object (drawShape,
+        // drawBand): scaled down, they reach as far out as at full size.
+        const float drawn = std::max(1.0f, s);
+        float grow = (shape->outlineWidth + shape->shadow * 1.95f) * k * drawn;
         // A mark reaches past its centre, which lies inside the outline: a ripple's arc 0.45
         // of a cell, a clump's second mark 0.21 (drawPattern).
         if (!shape->pattern.empty())
             grow += shape->patternScale * (shape->pattern == "ripples" ? 0.5f : 0.25f) * s * k;
         if (shape->kind == "polyline") {
-            grow += shape->width * 0.5f * k * s;
+            grow += shape->width * 0.5f * k * drawn;
             take(toCanvas(view, worldPoints(object, shape->points)), grow);
         } else {
             take(toCanvas(view, worldPoints(object, outlineOf(*shape, scale, k))), grow);
@@ -708,11 +711,14 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     // The view's corners in the shape's own metres bound the cells worth visiting, the view
     // grown by the reach of a mark past its centre (a ripple's arc, 0.45 of a cell): a mark
     // whose centre is out of view, or whose whole shape is, still shows its part in view, so
-    // that what shows of a shape does not hang on where the view is.
+    // that what shows of a shape does not hang on where the view is. A stripe is cut two
+    // pixels out of view, as an upright fill is (fillShape): cut at the view's edge, which
+    // lies anywhere within the canvas's last pixel, it would fill that pixel or not by where
+    // the view is, and the picture moved with the view would keep the column it left.
     const Vec2 at = object.position();
     const float turn = object.rotation();
     const float reach =
-        shape.pattern == "stripes" ? 0.0f : cell * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+        shape.pattern == "stripes" ? 2.0f / k : cell * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
     const float halfW = view.target.w * 0.5f / k + reach, halfH = view.target.h * 0.5f / k + reach;
     float lx0 = 1e30f, ly0 = 1e30f, lx1 = -1e30f, ly1 = -1e30f;
     for (Vec2 c : {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {

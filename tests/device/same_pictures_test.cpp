@@ -27,7 +27,8 @@ namespace {
 struct Difference {
     int pixels = 0;  ///< pixels differing by more than the tolerance in some channel
     int largest = 0;
-    int x = -1, y = -1;  ///< the first of them
+    int x = -1, y = -1;                                ///< the first of them
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  ///< the rect round them all
 };
 
 Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width,
@@ -40,7 +41,10 @@ Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::u
                                            static_cast<int>((b[i] >> shift) & 0xffu)));
         d.largest = std::max(d.largest, most);
         if (most <= tolerance) continue;
-        if (d.pixels++ == 0) d.x = static_cast<int>(i) % width, d.y = static_cast<int>(i) / width;
+        const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        if (d.pixels++ == 0) d.x = x, d.y = y;
+        d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y), d.x1 = std::max(d.x1, x + 1),
+        d.y1 = std::max(d.y1, y + 1);
     }
     return d;
 }
@@ -130,7 +134,9 @@ class SamePicturesTest : public ::testing::Test {
                 compare(reference.screen.pixels(), faster.screen.pixels(), reference.screen.width(), 0);
             EXPECT_EQ(d.pixels, 0) << what << ", frame " << frame << ": " << d.pixels
                                    << " pixels differ, by up to " << d.largest << ", the first at (" << d.x
-                                   << ", " << d.y << ")";
+                                   << ", " << d.y << ")"
+                                   << " within [" << d.x0 << ", " << d.x1 << ") x [" << d.y0 << ", " << d.y1
+                                   << ")";
             if (d.pixels != 0) break;
         }
         return kept;
@@ -184,7 +190,7 @@ TEST_F(SamePicturesTest, EveryDayMissionDrawsTheSameBothWaysWhileDriven) {
     for (int level = 0; level < 5; ++level) {
         // The view follows the truck, a few pixels a frame: the kept picture moves with it
         // and its new edges, the truck, the traffic and the turning scenery are drawn again.
-        const int kept = expectSamePicturesDriving(level, 40);
+        const int kept = expectSamePicturesDriving(level, 60);
         EXPECT_GE(kept, 30) << "level " << level;
     }
 }
@@ -197,7 +203,7 @@ TEST_F(SamePicturesTest, TheKeptPictureThroughATextureDrawsTheSame) {
     for (Side* side : {&reference, &faster}) side->screen.renderer().painter().setSoftwareSurface(nullptr);
     EXPECT_GE(expectSamePictures("CityMode", 30, "CityMode through a texture", 12), 11);
     for (int level : {0, 3}) {
-        const int kept = expectSamePicturesDriving(level, 40);
+        const int kept = expectSamePicturesDriving(level, 60);
         EXPECT_GE(kept, 30) << "level " << level << " through a texture";
     }
 }

@@ -159,6 +159,16 @@ TEST_F(WorldLayerTest, EveryChangeIsDrawnAsTheWholeWorldWouldBe) {
          [&] {
              object("Truck").setPosition({200.0f, 0.0f});
          }},
+        // A shadow keeps its length and its softness on a shape scaled down: it reaches out
+        // of the shape as far as it does at full size.
+        {"the house scaled down",
+         [&] {
+             object("House").setScale({0.4f, 0.4f});
+         }},
+        {"the house moved, scaled down",
+         [&] {
+             object("House").setPosition({2.0f, -5.0f});
+         }},
     };
     std::vector<std::uint32_t> before = drawBoth("the first frame");
     drawBoth("the second frame");
@@ -237,13 +247,16 @@ TEST_F(WorldLayerTest, MarksReachingOutOfTheirShapeAreDrawnAsTheWholeWorldWouldB
     // A ripple's arc and a clump of dots reach past the outline their centres lie in: the
     // marks of a field just out of view show at the view's edge, and they go where the field
     // goes. The field's edge crosses the view's right side, the view moving or the field.
+    // Stripes run out of the view there: a bar cut at the view's edge fills the last column
+    // or not by where the view is within its pixel (at 2.15 m it ends on that column's
+    // centre), and the moved picture keeps that column.
     struct Case {
         const char* pattern;
         float cell;
         bool viewMoves;
     };
-    const Case cases[] = {
-        {"ripples", 3.5f, true}, {"ripples", 3.5f, false}, {"dots", 2.5f, true}, {"dots", 2.5f, false}};
+    const Case cases[] = {{"ripples", 3.5f, true}, {"ripples", 3.5f, false}, {"dots", 2.5f, true},
+                          {"dots", 2.5f, false},   {"stripes", 2.0f, true},  {"stripes", 2.0f, false}};
     for (const Case& c : cases) {
         const std::string what =
             std::string(c.pattern) + (c.viewMoves ? ", the view moving" : ", the field moving");
