@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
-#include "platform/engine/store_inspect.h"
+#include "platform/engine/store_contents.h"
 
 namespace hr {
 
@@ -303,7 +303,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
             }
             created = !fs::exists(status) && !fs::is_symlink(fs::symlink_status(path, ec));
             std::string tables;
-            const detail::Contents contents = detail::inspect(path, tables);
+            const detail::Contents contents = detail::judge(path, tables);
             if (contents == detail::Contents::Empty) {
                 log::warning("store: save file '" + path +
                              "' is empty (0 bytes); starting a fresh store in it");

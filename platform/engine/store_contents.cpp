@@ -1,4 +1,4 @@
-#include "platform/engine/store_inspect.h"
+#include "platform/engine/store_contents.h"
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -90,7 +90,7 @@ constexpr std::uintmax_t kLargestSaveWithLog = 64u << 20;
 // Judges the file and its -wal together on a private copy: the -wal may hold tables the file
 // does not show yet, and reading it in place would change the original (SQLite writes a -shm
 // and may checkpoint). Returns Unreadable when no copy can be made.
-Contents inspectWithLog(const std::string& path, std::string& detail) {
+Contents judgeWithLog(const std::string& path, std::string& detail) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec) + fs::file_size(path + "-wal", ec);
     if (ec) return Contents::Unreadable;
@@ -114,12 +114,12 @@ Contents inspectWithLog(const std::string& path, std::string& detail) {
 
 }  // namespace
 
-Contents inspect(const std::string& path, std::string& detail) {
+Contents judge(const std::string& path, std::string& detail) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return Contents::Missing;
     const bool regular = fs::is_regular_file(path, ec);
     if (regular && fs::file_size(path + "-wal", ec) > 0 && !ec) {
-        const Contents withLog = inspectWithLog(path, detail);
+        const Contents withLog = judgeWithLog(path, detail);
         if (withLog != Contents::Unreadable) return withLog;
         detail.clear();
     }

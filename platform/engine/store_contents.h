@@ -11,6 +11,6 @@ namespace hr::detail {
 enum class Contents { Missing, Empty, Ours, Foreign, Unreadable };
 
 /// Judges the file at `path`; `detail` says what a foreign file holds, for the log.
-Contents inspect(const std::string& path, std::string& detail);
+Contents judge(const std::string& path, std::string& detail);
 
 }  // namespace hr::detail
