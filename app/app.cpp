@@ -22,7 +22,9 @@
 #include "app/script_runner.h"
 #include "app/window.h"
 #include "platform/device/input_router.h"
+#include "platform/device/start_times.h"
 #include "platform/device/system.h"
+#include "platform/device/window.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
@@ -304,6 +306,7 @@ int play(Engine& engine, Device& device, const Options& options, bool autoplayOn
 }  // namespace
 
 int run(int argc, char** argv) {
+    device::markStart("main");
     Options options;
     CLI::App cli{"Haul Road: a truck cargo-delivery game.", "haulroad"};
     cli.set_version_flag("--version", std::string("haulroad ") + HAULROAD_VERSION);
@@ -457,6 +460,12 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
         options.scene = recording.firstScene;
     }
 
+    // SDL's video starts before anything makes a thread (the engine's ad network and sounds
+    // do), which would slow its start by a third (window.h: SdlSession); a failure to start is
+    // said by the device, after the checks below, as before.
+    auto sdl = std::make_unique<device::SdlSession>(options.headless);
+    device::markStart("sdl-video");
+
     // Before the game's engine, which is then the one running.
     if (autoplayOn && autoplay.levels > 0) {
         const int levels = modeLevelCount(options.scenesDir, autoplay.mode);
@@ -502,7 +511,8 @@ int runModes(Options& options, const DisplayOptions& display, bool autoplayOn,
     // The device: SDL (its dummy drivers headless), sound, screenshots, and the window. Its
     // start-up lines tell of the machine, not of the play: they stay out of the trace.
     engine.trace().setLogLines(false);
-    Device device(engine, options.headless, !options.script.empty(), display);
+    device::markStart("engine");
+    Device device(engine, std::move(sdl), !options.script.empty(), display);
     engine.trace().setLogLines(true);
     if (device.status() != 0) return device.status();
     // A trace cut short by a full disk is said, and the run did not do what it was asked.

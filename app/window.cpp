@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <thread>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "app/screenshots.h"
 #include "platform/device/audio_sdl.h"
 #include "platform/device/input_router.h"
+#include "platform/device/start_times.h"
 #include "platform/device/system.h"
 #include "platform/device/window.h"
 #include "platform/engine/audio.h"
@@ -74,8 +76,12 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOptions& options)
-    : engine_(engine) {
-    sdl_ = std::make_unique<device::SdlSession>(headless);
+    : Device(engine, std::make_unique<device::SdlSession>(headless), scripted, options) {}
+
+Device::Device(Engine& engine, std::unique_ptr<device::SdlSession> sdl, bool scripted,
+               const DisplayOptions& options)
+    : engine_(engine), sdl_(std::move(sdl)) {
+    const bool headless = sdl_->headless();
     if (!sdl_->ok()) {
         if (sdl_->noDisplay())
             std::cerr << "haulroad: no display found (" << sdl_->error()
@@ -84,12 +90,6 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
             std::cerr << "haulroad: cannot start SDL: " << sdl_->error() << "\n";
         status_ = 1;
         return;
-    }
-    // Sound in both modes (headless on SDL's dummy driver, so that the same code runs); the
-    // listener volume is applied as the mixer's master volume by the sound system.
-    if (auto backend = device::makeSdlAudioBackend()) {
-        engine.module<AudioSystem>().setBackend(std::move(backend));
-        hasSound_ = true;
     }
     if (!options.screenshotDir.empty()) {
         shots_ = &engine.module<Screenshots>();
@@ -100,24 +100,44 @@ Device::Device(Engine& engine, bool headless, bool scripted, const DisplayOption
         }
         if (headless && !scripted) engine.module<SceneShots>().shots = shots_;
     }
-    if (headless) return;
+    // Sound in both modes (headless on SDL's dummy driver, so that the same code runs); the
+    // listener volume is applied as the mixer's master volume by the sound system.
+    if (headless) {
+        useSound(device::makeSdlAudioBackend());
+        return;
+    }
+    // The sound device opens, and the icon is read, on a thread of their own while the window
+    // and its renderer are made (tens of milliseconds for a GL context); both are in place
+    // before the first scene loads, so that its first sound plays and its first frame shows
+    // with the icon.
+    std::future<device::WindowExtras> extras = device::startWindowExtras();
     device::WindowSettings settings;
     parseWindowSize(options.windowSize, settings.width, settings.height);
     // --fullscreen, or full screen chosen in the settings before.
     settings.fullscreen = options.fullscreen || engine.store().getInt(std::string(kFullScreenKey)) == 1;
     std::string error;
     window_ = device::Window::open(settings, error);
+    device::WindowExtras ready = extras.get();
+    device::markStart("sound-and-icon");
+    useSound(std::move(ready.sound));
     if (window_ == nullptr) {
         std::cerr << "haulroad: " << error << "\n";
         status_ = 1;
         return;
     }
+    window_->setIcon(std::move(ready.icon));
     engine.setUrlOpener(device::openUrl);
     engine.noteFullScreen(window_->fullscreen());
     engine.setFullScreenSwitch([window = window_.get()](bool on) {
         window->setFullscreen(on);
         return window->fullscreen();
     });
+}
+
+void Device::useSound(std::unique_ptr<AudioBackend> backend) {
+    if (backend == nullptr) return;
+    engine_.module<AudioSystem>().setBackend(std::move(backend));
+    hasSound_ = true;
 }
 
 Device::~Device() {
@@ -143,6 +163,7 @@ std::unique_ptr<WindowLoop> Device::startWindow(const std::string& firstScene,
                                                 std::function<bool()> beforeFrame) {
     if (window_ == nullptr) return nullptr;
     if (!engine_.loadScene(firstScene)) return nullptr;
+    device::markStart("scene");
     return std::unique_ptr<WindowLoop>(new WindowLoop(*this, std::move(beforeFrame)));
 }
 
@@ -192,6 +213,7 @@ bool WindowLoop::step() {
         lastFrame_ ? std::chrono::duration<double>(stepBegan_ - *lastFrame_).count() : kFrameSeconds;
     lastFrame_ = stepBegan_;
     engine.runFrame(std::clamp(frameSeconds, 0.0, kMaxFrameSeconds));
+    if (framesShown_ == 0) device::markStart("frame");
     if (engine.quitRequested()) {
         over_ = true;
         return false;

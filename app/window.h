@@ -18,6 +18,7 @@ class App;
 }
 
 namespace hr {
+class AudioBackend;
 class Engine;
 namespace device {
 class InputRouter;
@@ -54,6 +55,10 @@ class Device {
     /// screenshots, and opens the window unless `headless`. `scripted` runs take their
     /// frames at every press and call (the script observer) instead of at scene starts.
     Device(Engine& engine, bool headless, bool scripted, const DisplayOptions& options);
+    /// The same on an SDL session started before (headless or not, as it was made), which
+    /// the device then owns; a session that did not start is said here, as status().
+    Device(Engine& engine, std::unique_ptr<device::SdlSession> sdl, bool scripted,
+           const DisplayOptions& options);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -90,6 +95,9 @@ class Device {
 
   private:
     friend class WindowLoop;
+    /// Gives the engine's sound system `backend` (null: it stays silent).
+    void useSound(std::unique_ptr<AudioBackend> backend);
+
     Engine& engine_;
     /// The game's data is read through SDL_RWops while the device lives.
     device::SdlFiles files_;

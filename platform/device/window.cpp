@@ -5,17 +5,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include "platform/adsdk/network.h"
+#include "platform/device/audio_sdl.h"
 #include "platform/device/focus_ring.h"
 #include "platform/device/renderer.h"
+#include "platform/device/start_times.h"
 #include "platform/device/system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace hr::device {
 
-SdlSession::SdlSession(bool headless) {
+SdlSession::SdlSession(bool headless) : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -44,17 +48,48 @@ SdlSession::SdlSession(bool headless) {
             return;
         }
     }
-    // Sound and sensors are welcome but not needed: the game runs silent without them.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::warning(std::string("no sound: ") + SDL_GetError());
+    // Sensors are welcome but not needed: the game steers without them.
     if (!headless && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
         log::info(std::string("no sensors: ") + SDL_GetError());
-    if (!headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::info(std::string("no game controllers: ") + SDL_GetError());
     ok_ = true;
 }
 
 SdlSession::~SdlSession() {
     if (ok_) SDL_Quit();
+}
+
+void SurfaceFree::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
+SurfacePtr loadWindowIcon() {
+    const std::string icon = findData("data/com.haulroad.game.svg");
+    if (icon.empty()) return nullptr;
+    SurfacePtr picture(IMG_Load(icon.c_str()));
+    if (picture == nullptr) log::info("no window icon: " + std::string(IMG_GetError()));
+    return picture;
+}
+
+namespace {
+
+WindowExtras makeWindowExtras(bool ownThread) {
+    WindowExtras extras;
+    extras.sound = makeSdlAudioBackend();
+    extras.icon = loadWindowIcon();
+    // SDL keeps an error text for each thread that set one, and frees it at the end of its
+    // own threads only.
+    if (ownThread) SDL_TLSCleanup();
+    return extras;
+}
+
+}  // namespace
+
+std::future<WindowExtras> startWindowExtras() {
+    try {
+        return std::async(std::launch::async, makeWindowExtras, true);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, makeWindowExtras, false);
+    }
 }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
@@ -68,15 +103,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    // The game's icon, for the window list and the task bar.
-    if (const std::string icon = findData("data/com.haulroad.game.svg"); !icon.empty()) {
-        if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
-            SDL_SetWindowIcon(w->window_, picture);
-            SDL_FreeSurface(picture);
-        } else {
-            log::info("no window icon: " + std::string(IMG_GetError()));
-        }
-    }
+    markStart("window");
     w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w->sdl_ == nullptr) {
         log::info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -92,7 +119,16 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         log::info(std::string("renderer ") + info.name + (w->vsync_ ? " with vsync" : " without vsync"));
     }
     w->renderer_ = std::make_unique<Renderer>(w->sdl_);
+    markStart("renderer");
     return w;
+}
+
+void Window::setIcon(SurfacePtr icon) {
+    icon_ = std::move(icon);
+    if (firstShown_ && icon_ != nullptr) {
+        SDL_SetWindowIcon(window_, icon_.get());
+        icon_.reset();
+    }
 }
 
 Window::~Window() {
@@ -198,7 +234,21 @@ void Window::present(const Engine& engine, const adsdk::Network* ads) {
     SDL_GetRendererOutputSize(sdl_, &width, &height);
     // A full-screen ad takes every tap and key: no focus shows over it.
     if (ads == nullptr || !ads->fullScreen()) drawFocusRing(sdl_, engine, width, height);
+    if (!firstShown_) markStart("drawn");
     SDL_RenderPresent(sdl_);
+    if (!firstShown_) afterFirstFrame();
+}
+
+void Window::afterFirstFrame() {
+    markStart("presented");
+    firstShown_ = true;
+    if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_.get());
+    icon_.reset();
+    // Not before the first frame, which would wait for them (a millisecond or more of udev
+    // and the controller database): they are welcome but not needed. Those plugged in
+    // already arrive as added at the next pollEvents.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info(std::string("no game controllers: ") + SDL_GetError());
 }
 
 }  // namespace hr::device
