@@ -19,7 +19,10 @@ class SdlFiles final : public FileSource {
 };
 
 /// Opens `path` for reading through SDL_RWops (for SDL_ttf's and SDL_image's *_RW loaders,
-/// which close it); null with SDL's error set when it cannot be opened.
+/// which close it); null with SDL's error set when it cannot be opened or read. The file is
+/// read whole through SDL_RWFromFile, and its bytes are shared by every stream of it open at
+/// once (a font opened at several sizes), so that the loaders' small reads and seeks are no
+/// system calls.
 SDL_RWops* openData(const std::string& path);
 
 }  // namespace hr::device

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/device/files.h"
 #include "platform/engine/files.h"
@@ -139,6 +140,91 @@ TEST(FileSourceScopeTest, EveryReadGoesToTheInstalledSourceUntilItsScopeEnds) {
         EXPECT_EQ(problem.kind, ReadProblem::Kind::NoFile);
     }
     EXPECT_NE(dynamic_cast<const PlainFiles*>(&fileSource()), nullptr);
+}
+
+/// One step on a stream of openData: a seek (`whence` one of RW_SEEK_*) or, with `whence`
+/// -1, a read of `count` objects of `size` bytes.
+struct StreamStep {
+    int whence;
+    Sint64 offset;
+    std::size_t size;
+    std::size_t count;
+    Sint64 gives;      ///< the seek's place, or the objects read
+    const char* read;  ///< the bytes read, for a read
+};
+
+struct StreamCase {
+    const char* name;
+    std::vector<StreamStep> steps;
+};
+
+class OpenDataStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(OpenDataStreamTest, ReadsAndSeeksAsAFileWould) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path file = dir.path() / "font.ttf";
+    std::ofstream(file, std::ios::binary) << "0123456789";
+    SDL_RWops* rw = device::openData(file.string());
+    ASSERT_NE(rw, nullptr) << SDL_GetError();
+    int at = 0;
+    for (const StreamStep& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(at++));
+        if (step.whence >= 0) {
+            EXPECT_EQ(SDL_RWseek(rw, step.offset, step.whence), step.gives);
+            continue;
+        }
+        std::string into(step.size * step.count, '.');
+        const std::size_t got = SDL_RWread(rw, into.data(), step.size, step.count);
+        EXPECT_EQ(static_cast<Sint64>(got), step.gives);
+        EXPECT_EQ(into.substr(0, got * step.size), step.read);
+    }
+    EXPECT_EQ(SDL_RWclose(rw), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, OpenDataStreamTest,
+    ::testing::Values(
+        StreamCase{"reads_in_turn",
+                   {{-1, 0, 1, 4, 4, "0123"}, {-1, 0, 1, 4, 4, "4567"}, {-1, 0, 1, 4, 2, "89"}}},
+        StreamCase{"whole_objects_only", {{-1, 0, 3, 4, 3, "012345678"}, {-1, 0, 3, 1, 0, ""}}},
+        StreamCase{"seeks_from_start_here_and_end",
+                   {{RW_SEEK_SET, 6, 0, 0, 6, ""},
+                    {-1, 0, 1, 2, 2, "67"},
+                    {RW_SEEK_CUR, -5, 0, 0, 3, ""},
+                    {-1, 0, 1, 1, 1, "3"},
+                    {RW_SEEK_END, -2, 0, 0, 8, ""},
+                    {-1, 0, 1, 5, 2, "89"},
+                    {RW_SEEK_CUR, 0, 0, 0, 10, ""}}},
+        StreamCase{"past_the_end_reads_nothing", {{RW_SEEK_SET, 25, 0, 0, 25, ""}, {-1, 0, 1, 3, 0, ""}}},
+        StreamCase{"before_the_start_is_refused_and_stays",
+                   {{RW_SEEK_SET, 4, 0, 0, 4, ""}, {RW_SEEK_CUR, -5, 0, 0, -1, ""}, {-1, 0, 1, 1, 1, "4"}}}),
+    [](const testing::TestParamInfo<StreamCase>& row) { return std::string(row.param.name); });
+
+TEST(OpenDataTest, StreamsOpenAtOnceShareTheBytesAndAClosedFileIsReadAgain) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path file = dir.path() / "font.ttf";
+    std::ofstream(file, std::ios::binary) << "first";
+    SDL_RWops* a = device::openData(file.string());
+    ASSERT_NE(a, nullptr) << SDL_GetError();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "later";
+    SDL_RWops* b = device::openData(file.string());
+    ASSERT_NE(b, nullptr) << SDL_GetError();
+    char fromA[5] = {}, fromB[5] = {};
+    ASSERT_EQ(SDL_RWread(a, fromA, 1, 5), 5u);
+    ASSERT_EQ(SDL_RWread(b, fromB, 1, 3), 3u);
+    EXPECT_EQ(std::string(fromA, 5), "first");
+    EXPECT_EQ(std::string(fromB, 3), "fir") << "each stream has its own place in the shared bytes";
+    EXPECT_EQ(SDL_RWwrite(a, "x", 1, 1), 0u) << "the game's data is read-only";
+    SDL_RWclose(a);
+    SDL_RWclose(b);
+    SDL_RWops* c = device::openData(file.string());
+    ASSERT_NE(c, nullptr) << SDL_GetError();
+    char fromC[5] = {};
+    ASSERT_EQ(SDL_RWread(c, fromC, 1, 5), 5u);
+    EXPECT_EQ(std::string(fromC, 5), "later") << "once every stream is closed the file is read again";
+    SDL_RWclose(c);
 }
 
 TEST(OpenDataTest, OpensAFileForSdlAndRefusesAMissingOne) {
