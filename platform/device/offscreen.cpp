@@ -1,8 +1,8 @@
 #include "platform/device/offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "platform/device/image_library.h"
 #include "platform/engine/log.h"
 
 namespace hr::device {
@@ -59,8 +59,8 @@ std::vector<std::uint32_t> Offscreen::pixels() const {
 
 bool Offscreen::savePng(const std::string& path) const {
     if (surface_ == nullptr) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log::error("cannot write the screenshot " + path + ": " + IMG_GetError());
+    if (writePng(surface_, path.c_str()) != 0) {
+        log::error("cannot write the screenshot " + path + ": " + SDL_GetError());
         return false;
     }
     return true;

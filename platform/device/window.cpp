@@ -1,7 +1,6 @@
 #include "platform/device/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "platform/adsdk/network.h"
 #include "platform/device/audio_sdl.h"
 #include "platform/device/focus_ring.h"
+#include "platform/device/image_library.h"
 #include "platform/device/renderer.h"
 #include "platform/device/start_times.h"
 #include "platform/device/system.h"
@@ -65,8 +65,8 @@ void SurfaceFree::operator()(SDL_Surface* surface) const {
 SurfacePtr loadWindowIcon() {
     const std::string icon = findData("data/com.haulroad.game.svg");
     if (icon.empty()) return nullptr;
-    SurfacePtr picture(IMG_Load(icon.c_str()));
-    if (picture == nullptr) log::info("no window icon: " + std::string(IMG_GetError()));
+    SurfacePtr picture(loadPicture(icon.c_str()));
+    if (picture == nullptr) log::info("no window icon: " + std::string(SDL_GetError()));
     return picture;
 }
 
