@@ -96,11 +96,21 @@ bool MinimapCorner::blocked(const Route& route, const Camera& camera, const Rect
     constexpr float kMargin = 40.0f;
     const Rect grown{rect.x - kMargin, rect.y - kMargin, rect.w + 2 * kMargin, rect.h + 2 * kMargin};
     const WorldBounds bounds = worldBounds(camera, grown);
-    for (const std::string& tag : keepClear)
-        for (const GameObject* o : engine().taggedObjects(tag))
-            if (o->activeInScene() && !clearOf(*o, bounds))
-                if (const auto box = canvasBox(engine(), *o); box && overlaps(grown, *box)) return true;
+    for (const GameObject* o : keptClearPlaces())
+        if (o->activeInScene() && !clearOf(*o, bounds))
+            if (const auto box = canvasBox(engine(), *o); box && overlaps(grown, *box)) return true;
     return false;
+}
+
+const std::vector<const GameObject*>& MinimapCorner::keptClearPlaces() const {
+    const std::uint64_t tree = engine().treeRevision();
+    if (tree == placesAt_ && keepClear == placesFor_) return places_;
+    places_.clear();
+    for (const std::string& tag : keepClear)
+        for (const GameObject* o : engine().taggedObjects(tag)) places_.push_back(o);
+    placesAt_ = tree;
+    placesFor_ = keepClear;
+    return places_;
 }
 
 void MinimapCorner::update() {

@@ -9,6 +9,7 @@
 // Scene fields: spare (a UI object whose rect is the other spot; it draws nothing itself),
 // holdSeconds (scaled game time), keepClear (zone tags).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,16 @@ class MinimapCorner : public Behaviour {
     /// True when the road or a kept-clear place lies under `rect`.
     bool blocked(const Route& route, const Camera& camera, const Rect& rect) const;
 
+    /// The objects carrying one of `keepClear`'s tags, shown or not, tag by tag; found in the
+    /// engine's index again only when the tree changed (a retag, an object added or gone) or
+    /// `keepClear` did.
+    const std::vector<const GameObject*>& keptClearPlaces() const;
+
     bool atSpare_ = false;
     double movedAt_ = -1e9;
+    mutable std::vector<const GameObject*> places_;
+    mutable std::vector<std::string> placesFor_;
+    mutable std::uint64_t placesAt_ = 0;
 };
 
 }  // namespace hr

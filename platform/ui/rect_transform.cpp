@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -33,13 +34,31 @@ std::string RectTransform::validate() const {
 }
 
 namespace {
-/// The same text: a character loop, which for anchors of a few letters beats the library's
-/// compare and its call (bench_engine, HeadlessFrame: the rect lookups read the anchor of
-/// every rect up the chain, a dozen chains a frame).
+std::uint64_t load64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+std::uint32_t load32(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/// The same text, read a word at a time: an anchor of 4 to 16 letters is two pairs of
+/// (overlapping) words, its first and its last, with no call and no loop. The rect lookups
+/// read the anchor of every rect up the chain, a few dozen chains a frame (bench_engine,
+/// HeadlessFrame), where a loop over the letters was most of their cost.
 bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n > 16) return std::memcmp(p, q, n) == 0;
+    if (n >= 8) return load64(p) == load64(q) && load64(p + n - 8) == load64(q + n - 8);
+    if (n >= 4) return load32(p) == load32(q) && load32(p + n - 4) == load32(q + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
     return true;
 }
 }  // namespace

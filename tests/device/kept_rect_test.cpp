@@ -143,5 +143,30 @@ INSTANTIATE_TEST_SUITE_P(
         RectChange{"ButtonMovedElsewhere", moveButtonElsewhere}, RectChange{"RectAddedBetween", rectBetween}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// An anchor's text is compared a word at a time: a letter edited in place at either end of a
+// long text ("bottomright"), at the end of a middling one ("topleft") and inside a short one
+// is seen.
+void panelAnchorFirstLetter(Engine&, Chain& c) {
+    c.rect(c.panel).anchor[0] = 'B';
+}
+void panelAnchorLastLetter(Engine&, Chain& c) {
+    c.rect(c.panel).anchor[10] = 's';
+}
+void buttonAnchorLastLetter(Engine&, Chain& c) {
+    c.rect(c.button).anchor[6] = 'g';
+}
+void buttonAnchorShortEdited(Engine&, Chain& c) {
+    c.rect(c.button).anchor = "top";
+    (void)c.rect(c.button).canvasRect();
+    c.rect(c.button).anchor[2] = 'm';
+}
+
+INSTANTIATE_TEST_SUITE_P(AnchorEdits, KeptRectTest,
+                         ::testing::Values(RectChange{"PanelFirstLetter", panelAnchorFirstLetter},
+                                           RectChange{"PanelLastLetter", panelAnchorLastLetter},
+                                           RectChange{"ButtonLastLetter", buttonAnchorLastLetter},
+                                           RectChange{"ButtonShortEdited", buttonAnchorShortEdited}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace hr
