@@ -141,6 +141,16 @@ TEST_F(MinimapCornerTest, APlaceThatComesToCarryAKeptClearTagIsSeenAtOnce) {
          [&] {
              object("Canvas/Map").getComponent<MinimapCorner>()->keepClear = {"fail", "Load"};
          }},
+        {"a box attached to a shown place whose middle alone stays clear",
+         [&] {
+             object("Booth").setPosition({60, 3.8333f});
+             object("Booth").setActive(true);
+         },
+         [&] {
+             auto& box = object("Booth").addComponent<BoxCollider>();
+             box.size = {1, 1};
+             box.isTrigger = true;
+         }},
         {"a hidden place there destroyed, then a shown one made",
          [&] { at("Old", "booth").setActive(false); },
          [&] {
