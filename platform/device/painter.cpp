@@ -8,11 +8,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace hr::device {
 
 namespace {
+
+/// Shapes of at most this many rows keep their rows from frame to frame (Painter::KeptRows).
+constexpr int kKeptRowsMost = 2048;
+/// A shape's kept rows are forgotten after this many frames without it (a second at 60 a second).
+constexpr std::uint64_t kKeptFrames = 60;
+/// Past this many shapes kept at once, all are forgotten (a frame that fills shapes it never
+/// fills again, frame after frame, without an end of frame between).
+constexpr std::size_t kKeptShapesMost = 65536;
+/// What a polygon's columns are held to when its rows are kept whole.
+constexpr int kOpen = 1 << 30;
+/// The kinds of kept rows.
+constexpr int kPolygonRows = 1;
+constexpr int kRoundedRectRows = 2;
 
 float cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -308,30 +322,49 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
     int out = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &out, &outH);
     const int y0 = std::max({roundPx(a.y), clipY0_, 0}), y1 = std::min({roundPx(b.y), clipY1_, outH});
-    std::vector<Span>& spans = spans_;
-    spans.clear();
-    for (int y = y0; y < y1; ++y) {
-        const float cy = static_cast<float>(y) + 0.5f;
-        // How far the row is into a corner's band, and the arc's inset there.
-        const float dy = std::max({0.0f, a.y + r - cy, cy - (b.y - r)});
-        const float inset = dy > 0.0f ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0.0f;
-        const int x0 = roundPx(a.x + inset);
-        const int x1 = roundPx(b.x - inset);
-        if (x1 <= x0) continue;
-        if (!spans.empty() && spans.back().x == x0 && spans.back().w == x1 - x0 &&
-            spans.back().y + spans.back().h == y)
-            ++spans.back().h;  // rows of the straight middle merge into one rect
-        else
-            spans.push_back({x0, y, x1 - x0, 1});
-        if (dy > 0.0f) continue;
-        // Below this row, every row outside both corner bands is this one again.
-        while (y + 1 < y1) {
-            const float next = static_cast<float>(y + 1) + 0.5f;
-            if (std::max({0.0f, a.y + r - next, next - (b.y - r)}) > 0.0f) break;
-            ++spans.back().h;
-            ++y;
+    spans_.clear();
+    // The rows [from, to) into `spans`.
+    auto rows = [&](int from, int to, std::vector<Span>& spans) {
+        for (int y = from; y < to; ++y) {
+            const float cy = static_cast<float>(y) + 0.5f;
+            // How far the row is into a corner's band, and the arc's inset there.
+            const float dy = std::max({0.0f, a.y + r - cy, cy - (b.y - r)});
+            const float inset = dy > 0.0f ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0.0f;
+            const int x0 = roundPx(a.x + inset);
+            const int x1 = roundPx(b.x - inset);
+            if (x1 <= x0) continue;
+            if (!spans.empty() && spans.back().x == x0 && spans.back().w == x1 - x0 &&
+                spans.back().y + spans.back().h == y)
+                ++spans.back().h;  // rows of the straight middle merge into one rect
+            else
+                spans.push_back({x0, y, x1 - x0, 1});
+            if (dy > 0.0f) continue;
+            // Below this row, every row outside both corner bands is this one again.
+            while (y + 1 < to) {
+                const float next = static_cast<float>(y + 1) + 0.5f;
+                if (std::max({0.0f, a.y + r - next, next - (b.y - r)}) > 0.0f) break;
+                ++spans.back().h;
+                ++y;
+            }
+        }
+    };
+    // Kept whole (Painter::KeptRows) and cut to the clip's rows, as the panels of the
+    // interface stay where they are frame after frame.
+    const int allFrom = roundPx(a.y), allTo = roundPx(b.y);
+    if (path_ == Path::Fast && y1 > y0 && allTo - allFrom <= kKeptRowsMost) {
+        const Vec2 key[3] = {a, b, {r, 0.0f}};
+        if (KeptRows* kept = keptRows(kRoundedRectRows, key, 3)) {
+            if (!kept->made) {
+                rows(allFrom, allTo, kept->spans);
+                kept->made = true;
+                kept->tallest = 0;
+                for (const Span& sp : kept->spans) kept->tallest = std::max(kept->tallest, sp.h);
+            }
+            addKept(*kept, y0, y1, -kOpen, kOpen, 0, 0);
+            return flushSpans(color);
         }
     }
+    rows(y0, y1, spans_);
     flushSpans(color);
 }
 
@@ -466,6 +499,26 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
     float left = o[0].x, right = o[0].x;
     for (const Vec2& p : o) left = std::min(left, p.x), right = std::max(right, p.x);
     if (ceilPx(right - 0.5f) <= cx0 || ceilPx(left - 0.5f) >= cx1) return;  // wholly beside the clip
+    // A shape of a few screens' rows at most keeps its rows, all of them, to be cut to the
+    // clip of each fill.
+    const int allFrom = ceilPx(top - 0.5f), allTo = ceilPx(bottom - 0.5f);
+    if (allTo - allFrom <= kKeptRowsMost) {
+        if (KeptRows* kept = keptRows(kPolygonRows, o.data(), o.size())) {
+            if (!kept->made) {
+                rowsOf(o, allFrom, allTo, -kOpen, kOpen, kept->spans);
+                kept->made = true;
+                kept->tallest = 0;
+                for (const Span& sp : kept->spans) kept->tallest = std::max(kept->tallest, sp.h);
+            }
+            return addKept(*kept, y0, y1, cx0, cx1, ox, oy);
+        }
+    }
+    const std::size_t firstRow = spans_.size();
+    rowsOf(o, y0, y1, cx0, cx1, spans_);
+    for (std::size_t q = firstRow; q < spans_.size(); ++q) spans_[q].x += ox, spans_[q].y += oy;
+}
+
+void Painter::rowsOf(const std::vector<Vec2>& o, int y0, int y1, int cx0, int cx1, std::vector<Span>& out) {
     // The edges by their lower end: a row sees only those it lies across, found by walking
     // the list as the rows go down instead of trying every edge on every row. Each crossing
     // is worked out exactly as the reference does, so the rows are the same.
@@ -476,7 +529,7 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
     std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
     active_.clear();
     std::size_t nextEdge = 0;
-    const std::size_t firstRow = spans_.size();
+    const std::size_t firstRow = out.size();
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
         while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy) active_.push_back(edges_[nextEdge++]);
@@ -498,8 +551,8 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
             if (x1 <= x0) continue;
             // A row like the one above it (a straight-sided part) widens that rect instead.
             bool merged = false;
-            for (std::size_t q = spans_.size(); q > firstRow; --q) {
-                Span& s = spans_[q - 1];
+            for (std::size_t q = out.size(); q > firstRow; --q) {
+                Span& s = out[q - 1];
                 if (s.y + s.h < y) break;
                 if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
                     ++s.h;
@@ -509,8 +562,8 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
                 }
             }
             if (!merged) {
-                spans_.push_back({x0, y, x1 - x0, 1});
-                touched_.push_back(spans_.size() - 1);
+                out.push_back({x0, y, x1 - x0, 1});
+                touched_.push_back(out.size() - 1);
             }
         }
         // Between upright edges every row is this one until an edge starts or ends: the
@@ -525,10 +578,78 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
         if (!upright) continue;
         int last = y;  // the last row like this one
         while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < until) ++last;
-        for (std::size_t q : touched_) spans_[q].h += last - y;
+        for (std::size_t q : touched_) out[q].h += last - y;
         y = last;
     }
-    for (std::size_t q = firstRow; q < spans_.size(); ++q) spans_[q].x += ox, spans_[q].y += oy;
+}
+
+Painter::KeptRows* Painter::keptRows(int kind, const Vec2* key, std::size_t n) {
+    // The corners' bits, mixed a corner at a time; the corners themselves are compared on a
+    // match, so two shapes that mix to the same number are never taken for each other.
+    std::uint64_t h = 0x9e3779b97f4a7c15ull * (n + static_cast<std::size_t>(kind));
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t v = 0;
+        static_assert(sizeof(Vec2) == sizeof v);
+        std::memcpy(&v, &key[i], sizeof v);
+        h = (h ^ v) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    auto [it, fresh] = keptRows_.try_emplace(h);
+    KeptRows& kept = it->second;
+    const bool same = !fresh && kept.kind == kind && kept.key.size() == n &&
+                      std::memcmp(kept.key.data(), key, n * sizeof(Vec2)) == 0;
+    if (fresh || (!same && kept.made)) {
+        // Seen for the first time (or another shape took its number): only its number is kept.
+        kept.kind = kind;
+        kept.key.clear();
+        kept.spans.clear();
+        kept.made = false;
+        kept.lastUsed = frame_;
+        return nullptr;
+    }
+    kept.lastUsed = frame_;
+    if (!same) {
+        // The second time: its rows are kept from now on.
+        kept.kind = kind;
+        kept.key.assign(key, key + n);
+        kept.spans.clear();
+        kept.made = false;
+    }
+    return &kept;
+}
+
+void Painter::addKept(const KeptRows& kept, int y0, int y1, int x0, int x1, int ox, int oy) {
+    // The spans are in order of their first row, none taller than `tallest`.
+    const auto from = std::lower_bound(kept.spans.begin(), kept.spans.end(), y0 - kept.tallest + 1,
+                                       [](const Span& s, int y) { return s.y < y; });
+    const std::size_t first = spans_.size();
+    for (auto it = from; it != kept.spans.end() && it->y < y1; ++it) {
+        const int sy0 = std::max(it->y, y0), sy1 = std::min(it->y + it->h, y1);
+        const int sx0 = std::max(it->x, x0), sx1 = std::min(it->x + it->w, x1);
+        if (sy1 <= sy0 || sx1 <= sx0) continue;
+        // Cut to the clip, rows that differed only outside it are alike: as when the rows
+        // are found under the clip, such a span widens the one above it.
+        const Span cut{sx0 + ox, sy0 + oy, sx1 - sx0, sy1 - sy0};
+        bool merged = false;
+        for (std::size_t q = spans_.size(); q > first; --q) {
+            Span& above = spans_[q - 1];
+            if (above.y + above.h < cut.y) break;
+            if (above.y + above.h == cut.y && above.x == cut.x && above.w == cut.w) {
+                above.h += cut.h;
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) spans_.push_back(cut);
+    }
+}
+
+void Painter::endFrame() {
+    ++frame_;
+    // Looked over now and then, not every frame: a shape unused for a second is forgotten.
+    if (frame_ % 16 != 0 && keptRows_.size() < kKeptShapesMost) return;
+    std::erase_if(keptRows_, [&](const auto& kept) { return frame_ - kept.second.lastUsed > kKeptFrames; });
+    if (keptRows_.size() >= kKeptShapesMost) keptRows_.clear();
 }
 
 /// Every edge tried on every row: the plain way the faster one is held to.

@@ -205,6 +205,7 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     else if (const Store* store = engine.storeIfAny(); store != nullptr && !store->writeProblem().empty())
         drawProblem(kSaveProblemHeading + ("\n" + store->writeProblem()));
     painter_.clearClip();
+    painter_.endFrame();
     text_.endFrame();
     layer_.endFrame();
 }
