@@ -137,6 +137,8 @@ void MinimapPicture::copyInto(Painter& painter, const WorldView& view, std::uint
     SDL_SetTextureAlphaMod(texture_, alpha);
     painter.clip(rect);
     SDL_RenderCopyF(painter.sdl(), texture_, &src, &dst);
+    painter.touch(static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                  static_cast<int>(std::ceil(dst.x + dst.w)), static_cast<int>(std::ceil(dst.y + dst.h)));
     painter.clip({0, 0, kCanvasWidth, kCanvasHeight});
 }
 

@@ -225,6 +225,15 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     }
     const int count = static_cast<int>(scratchXY_.size() / 2);
     if (count < 3) return;
+    if (surface_ != nullptr && surface_ == touchedSurface_) {
+        // The box round the triangles, a pixel more each way.
+        float x0 = scratchXY_[0], y0 = scratchXY_[1], x1 = x0, y1 = y0;
+        for (std::size_t i = 0; i + 1 < scratchXY_.size(); i += 2)
+            x0 = std::min(x0, scratchXY_[i]), x1 = std::max(x1, scratchXY_[i]),
+            y0 = std::min(y0, scratchXY_[i + 1]), y1 = std::max(y1, scratchXY_[i + 1]);
+        touch(static_cast<int>(std::floor(held(x0))) - 1, static_cast<int>(std::floor(held(y0))) - 1,
+              static_cast<int>(std::ceil(held(x1))) + 1, static_cast<int>(std::ceil(held(y1))) + 1);
+    }
     // Opaque colours skip blending, which costs the software renderer most of its time.
     SDL_SetRenderDrawBlendMode(renderer_, anyBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const SDL_Color flat{color.r, color.g, color.b, color.a};
@@ -280,6 +289,7 @@ void Painter::fillRect(const Rect& rect, Color color) {
         return flushSpans(color);
     }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    touch(x0, y0, x1, y1);
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &r);
@@ -627,21 +637,59 @@ void Painter::addKept(const KeptRows& kept, int y0, int y1, int x0, int x1, int 
         const int sy0 = std::max(it->y, y0), sy1 = std::min(it->y + it->h, y1);
         const int sx0 = std::max(it->x, x0), sx1 = std::min(it->x + it->w, x1);
         if (sy1 <= sy0 || sx1 <= sx0) continue;
-        // Cut to the clip, rows that differed only outside it are alike: as when the rows
-        // are found under the clip, such a span widens the one above it.
+        // Cut to the clip, rows that differed only outside it may be alike: as when the rows
+        // are found under the clip, such a span widens the one just above it.
         const Span cut{sx0 + ox, sy0 + oy, sx1 - sx0, sy1 - sy0};
-        bool merged = false;
-        for (std::size_t q = spans_.size(); q > first; --q) {
-            Span& above = spans_[q - 1];
-            if (above.y + above.h < cut.y) break;
+        if (spans_.size() > first) {
+            Span& above = spans_.back();
             if (above.y + above.h == cut.y && above.x == cut.x && above.w == cut.w) {
                 above.h += cut.h;
-                merged = true;
-                break;
+                continue;
             }
         }
-        if (!merged) spans_.push_back(cut);
+        spans_.push_back(cut);
     }
+}
+
+void Painter::touch(int x0, int y0, int x1, int y1) {
+    if (surface_ == nullptr || surface_ != touchedSurface_) return;
+    x0 = std::max({x0, clipX0_, 0}), x1 = std::min({x1, clipX1_, surface_->w});
+    y0 = std::max({y0, clipY0_, 0}), y1 = std::min({y1, clipY1_, surface_->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    const auto last = static_cast<std::size_t>((y1 - 1) / kTouchBand);
+    if (last >= touchedRows_.size()) return;
+    for (auto band = static_cast<std::size_t>(y0 / kTouchBand); band <= last; ++band) {
+        Columns& c = touchedRows_[band];
+        c.x0 = std::min(c.x0, x0);
+        c.x1 = std::max(c.x1, x1);
+    }
+}
+
+void Painter::touchSpans(std::size_t from) {
+    if (surface_ == nullptr || surface_ != touchedSurface_ || from >= spans_.size()) return;
+    // The box round them: a fill's spans lie close together.
+    int x0 = spans_[from].x, y0 = spans_[from].y, x1 = x0, y1 = y0;
+    for (std::size_t i = from; i < spans_.size(); ++i) {
+        const Span& sp = spans_[i];
+        x0 = std::min(x0, sp.x), y0 = std::min(y0, sp.y);
+        x1 = std::max(x1, sp.x + sp.w), y1 = std::max(y1, sp.y + sp.h);
+    }
+    touch(x0, y0, x1, y1);
+}
+
+bool Painter::takeTouched(SDL_Surface* surface, std::vector<Columns>& bands) {
+    const bool known = surface != nullptr && surface == touchedSurface_ && touchedKnown_ &&
+                       touchedRows_.size() == static_cast<std::size_t>(bandsOf(surface->h));
+    bands.swap(touchedRows_);
+    touchedSurface_ = surface;
+    touchedKnown_ = surface != nullptr;
+    touchedRows_.assign(surface != nullptr ? static_cast<std::size_t>(bandsOf(surface->h)) : 0,
+                        Columns{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    return known;
+}
+
+void Painter::touchedAll(SDL_Surface* surface) {
+    if (surface != nullptr && surface == touchedSurface_) touchedKnown_ = false;
 }
 
 void Painter::endFrame() {
@@ -782,6 +830,7 @@ bool Painter::blendSpansDirectly(Color color) {
 }
 
 void Painter::flushSpans(Color color) {
+    touchSpans(0);
     if (!spans_.empty() && (color.a == 255 || !blendSpansDirectly(color))) {
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);

@@ -77,6 +77,23 @@ class Painter {
     /// Ends a frame: forgets the rows of the shapes that have not been filled for a while.
     void endFrame();
 
+    /// Where the painter has drawn on `surface` (a frame's own) since the last call, in bands
+    /// of kTouchBand rows: `bands` gets, for each band of the surface's rows, the columns
+    /// [x0, x1) round every pixel drawn there (x1 <= x0: none), and the record starts again.
+    /// False when it cannot tell (no record of that surface was kept, or something was drawn
+    /// there that the painter does not see). Whatever draws on the surface through the
+    /// painter's renderer without the painter says so with `touch`.
+    static constexpr int kTouchBand = 16;
+    static int bandsOf(int rows) { return (rows + kTouchBand - 1) / kTouchBand; }
+    struct Columns {
+        int x0 = 0, x1 = 0;
+    };
+    bool takeTouched(SDL_Surface* surface, std::vector<Columns>& bands);
+    /// Output pixels [x0, x1) x [y0, y1) drawn on the current target.
+    void touch(int x0, int y0, int x1, int y1);
+    /// Something was drawn on `surface` that the record cannot hold: its next take is false.
+    void touchedAll(SDL_Surface* surface);
+
     /// Limits drawing to `rect` (canvas pixels) until clearClip.
     void clip(const Rect& rect);
     /// Limits drawing to output pixels [x0, x1) x [y0, y1) until clearClip.
@@ -134,6 +151,11 @@ class Painter {
         bool made = false;  ///< false: seen once, its rows not kept yet
     };
     std::unordered_map<std::uint64_t, KeptRows> keptRows_;
+    /// The record of touch: the surface it is kept for, and its bands of rows.
+    SDL_Surface* touchedSurface_ = nullptr;
+    bool touchedKnown_ = false;
+    std::vector<Columns> touchedRows_;
+    void touchSpans(std::size_t from);
     std::uint64_t frame_ = 0;
     /// The kept rows of the shape `key` of `kind`, to fill when not `made`; null when they
     /// are not kept (seen for the first time).

@@ -188,6 +188,8 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
     // The kept picture comes with the bars round it; otherwise the bars' colour is the clear.
     const bool kept = hasWorld && drawWorldKept(engine, view);
     if (!kept) {
+        // The frame's pixels are no longer the kept picture's, wherever the painter draws.
+        painter_.touchedAll(painter_.softwareSurface());
         SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
         SDL_RenderClear(sdl);
         painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
@@ -416,6 +418,9 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
 
 bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     worldDrawn_ = {};
+    // Set again once the picture is copied onto the frame's surface.
+    const bool framePicture = framePicture_;
+    framePicture_ = false;
     SDL_Surface* screen = painter_.softwareSurface();
     // On a surface of the caller's the picture is copied row by row: it must be laid out as
     // the frame is. Without one (the window) it is kept in a texture of the frame's renderer.
@@ -563,15 +568,37 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         SDL_RenderCopy(into, pictures_[current_], &r, &r);
         return true;
     }
-    // Nothing of the frame is drawn yet: the picture, and the bars' colour round it.
+    // Nothing of the frame is drawn yet: the picture, and the bars' colour round it. The
+    // frame still holds the picture of the frame before where nothing was drawn over it
+    // since (the painter's record) and nothing changed in it: only the rest is copied.
     SDL_RenderFlush(painter_.sdl());
-    const std::size_t rowBytes = static_cast<std::size_t>(canvas.x1 - canvas.x0) * sizeof(std::uint32_t);
+    std::vector<Painter::Columns>& rows = copyRows_;
+    const bool onlyChanged =
+        painter_.takeTouched(screen, rows) && framePicture && dx == 0 && dy == 0 && !whole;
+    constexpr int kBand = Painter::kTouchBand;
+    if (onlyChanged)
+        for (const PixelRect& place : places)
+            for (int band = std::max(place.y0, 0) / kBand; band < Painter::bandsOf(std::min(place.y1, h));
+                 ++band) {
+                Painter::Columns& c = rows[static_cast<std::size_t>(band)];
+                c.x0 = std::min(c.x0, place.x0);
+                c.x1 = std::max(c.x1, place.x1);
+            }
     const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
     auto* to = static_cast<std::uint8_t*>(screen->pixels);
-    for (int y = canvas.y0; y < canvas.y1; ++y)
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + canvas.x0 * 4,
-                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + canvas.x0 * 4,
-                    rowBytes);
+    for (int y = canvas.y0; y < canvas.y1; ++y) {
+        int x0 = canvas.x0, x1 = canvas.x1;
+        if (onlyChanged) {
+            const Painter::Columns& c = rows[static_cast<std::size_t>(y / kBand)];
+            x0 = std::max(x0, c.x0);
+            x1 = std::min(x1, c.x1);
+            if (x1 <= x0) continue;
+        }
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + x0 * 4,
+                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + x0 * 4,
+                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+    }
+    framePicture_ = true;
     const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);
     const SDL_Rect around[4] = {{0, 0, w, canvas.y0},
                                 {0, canvas.y1, w, h - canvas.y1},

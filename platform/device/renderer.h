@@ -114,6 +114,10 @@ class Renderer {
     int pictureW_ = 0, pictureH_ = 0;
     bool layerOnTexture_ = false;  ///< where the kept picture is: the textures or the layer
     WorldDrawn worldDrawn_;
+    /// The frame's surface holds the kept picture, as it was copied there in the last frame,
+    /// wherever the painter has not drawn since (Painter::takeTouched).
+    bool framePicture_ = false;
+    std::vector<Painter::Columns> copyRows_;
     /// While a part of the world is drawn again: that part (canvas pixels); patterns leave
     /// out the marks that cannot reach it.
     const Rect* cull_ = nullptr;
