@@ -98,10 +98,36 @@ float turnedAcross(const GameObject& object) {
     return projectFromAbove(object.worldTurn(), {1, 0}).x;
 }
 
+/// WorldView::toCanvas of each point, the view's scale and origin found once.
 std::vector<Vec2> toCanvas(const WorldView& view, const std::vector<Vec2>& world) {
     std::vector<Vec2> out;
     out.reserve(world.size());
-    for (Vec2 p : world) out.push_back(view.toCanvas(p));
+    const double k = view.pixelsPerMetre();
+    const Vec2 o = view.originOnCanvas();
+    for (Vec2 p : world)
+        out.push_back({o.x + static_cast<float>(WorldView::onGrid(p.x * k, 256.0)),
+                       o.y - static_cast<float>(WorldView::onGrid(p.y * k, 256.0))});
+    return out;
+}
+
+/// toCanvas(view, worldPoints(object, local)) in one pass, the turn's sine and cosine found
+/// once: the very same sums, point by point.
+std::vector<Vec2> onCanvas(const WorldView& view, const GameObject& object, const std::vector<Vec2>& local) {
+    if (object.turnedOutOfPlane()) return toCanvas(view, worldPoints(object, local));
+    const Vec2 at = object.position();
+    const Vec2 scale = object.scale();
+    const float turn = object.rotation();
+    const float c = std::cos(turn * kDegToRad), sn = std::sin(turn * kDegToRad);
+    const double k = view.pixelsPerMetre();
+    const Vec2 o = view.originOnCanvas();
+    std::vector<Vec2> out;
+    out.reserve(local.size());
+    for (Vec2 p : local) {
+        const Vec2 q{p.x * scale.x, p.y * scale.y};
+        const Vec2 w = at + Vec2{q.x * c - q.y * sn, q.x * sn + q.y * c};
+        out.push_back({o.x + static_cast<float>(WorldView::onGrid(w.x * k, 256.0)),
+                       o.y - static_cast<float>(WorldView::onGrid(w.y * k, 256.0))});
+    }
     return out;
 }
 
@@ -396,9 +422,9 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
             grow += shape->patternScale * (shape->pattern == "ripples" ? 0.5f : 0.25f) * s * k;
         if (shape->kind == "polyline") {
             grow += shape->width * 0.5f * k * drawn;
-            take(toCanvas(view, worldPoints(object, shape->points)), grow);
+            take(onCanvas(view, object, shape->points), grow);
         } else {
-            take(toCanvas(view, worldPoints(object, outlineOf(*shape, scale, k))), grow);
+            take(onCanvas(view, object, outlineOf(*shape, scale, k)), grow);
         }
         if (!shape->label.empty()) {
             const Vec2 c = view.toCanvas(object.position());
@@ -642,7 +668,7 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             drawBand(object, *shape, view, labels);
         } else {
             const std::vector<Vec2> local = outlineOf(*shape, object.scale(), k);
-            const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, local));
+            const std::vector<Vec2> pts = onCanvas(view, object, local);
             if (labels && shape->shadow > 0.0f) {
                 // The shadow falls south-east: right and down on the canvas.
                 const float d = shape->shadow * k;
@@ -703,7 +729,7 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
         for (int i = 0; i < rings; ++i) {
             const float f = 1.0f - static_cast<float>(i) / static_cast<float>(rings);
             for (std::size_t j = 0; j < local.size(); ++j) ring[j] = local[j] * f;
-            painter_.fillPolygon(toCanvas(view, worldPoints(object, ring)),
+            painter_.fillPolygon(onCanvas(view, object, ring),
                                  mix(shape.color, shape.color2, f * f * 0.85f + f * 0.15f));
         }
         return;
@@ -724,7 +750,7 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
         if (part.size() < 3) continue;
         // "y" runs from the top (+y) down, "x" from the left.
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
-        painter_.fillPolygon(toCanvas(view, worldPoints(object, part)),
+        painter_.fillPolygon(onCanvas(view, object, part),
                              mix(shape.color, shape.color2, alongX ? t : 1.0f - t));
     }
 }
@@ -797,7 +823,7 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
             const float h = cell * 0.2f;
             std::vector<Vec2> bar = {{lx0, y - h}, {lx1, y - h}, {lx1, y + h}, {lx0, y + h}};
             if (!rect) bar = Painter::clipToRect(bar, {bx0, by0, bx1 - bx0, by1 - by0});
-            if (bar.size() >= 3) bars.push_back(toCanvas(view, worldPoints(object, bar)));
+            if (bar.size() >= 3) bars.push_back(onCanvas(view, object, bar));
         }
         painter_.fillPolygons(bars, shape.patternColor);
         return;
@@ -825,7 +851,7 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         }
     if (centres.empty()) return;
     const float size = (ripples ? mark * 1.2f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
-    painter_.fillMarks(toCanvas(view, worldPoints(object, centres)), size, shape.patternColor);
+    painter_.fillMarks(onCanvas(view, object, centres), size, shape.patternColor);
 }
 
 void Renderer::drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels) {
@@ -837,7 +863,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
         std::vector<Vec2> quads;
         dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
                   quads);
-        const std::vector<Vec2> corners = toCanvas(view, worldPoints(object, quads));
+        const std::vector<Vec2> corners = onCanvas(view, object, quads);
         std::vector<std::vector<Vec2>> dashes;
         dashes.reserve(corners.size() / 6);
         // Each dash came as two triangles (a, b, c) (a, c, d): its outline is a, b, c, d.
@@ -846,7 +872,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
         painter_.fillPolygons(dashes, shape.color);
         return;
     }
-    const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape.points));
+    const std::vector<Vec2> pts = onCanvas(view, object, shape.points);
     if (outlined) painter_.strokePolyline(pts, shape.width * k + 2 * outline, shape.outline);
     painter_.strokePolyline(pts, shape.width * k, shape.color);
 }
