@@ -31,7 +31,6 @@ MinimapPicture::~MinimapPicture() {
 void MinimapPicture::update(Painter& painter, const Engine& engine, const Minimap& map, Color ground,
                             const DrawShape& draw, const Reach& reach) {
     SDL_Renderer* sdl = painter.sdl();
-    std::vector<const GameObject*> shapes;
     const GameObject* level = nullptr;
     const Route* route = nullptr;
     engine.forEachActiveObject([&](GameObject& o) {
@@ -40,11 +39,15 @@ void MinimapPicture::update(Painter& painter, const Engine& engine, const Minima
                 route = r;
                 level = &o;
             }
+    });
+    if (texture_ != nullptr && sceneGeneration_ == engine.sceneGeneration() && level_ == level) return;
+    // Drawn again: the lasting shapes shown.
+    std::vector<const GameObject*> shapes;
+    engine.forEachActiveObject([&](GameObject& o) {
         if (o.getComponent<Shape>() != nullptr && o.getComponent<RectTransform>() == nullptr &&
             !map.changesDuringPlay(o))
             shapes.push_back(&o);
     });
-    if (texture_ != nullptr && sceneGeneration_ == engine.sceneGeneration() && level_ == level) return;
     // What the picture covers: the road with a margin of half a map around it; without a road,
     // the shapes there are (backgrounds the size of the world left out).
     Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};

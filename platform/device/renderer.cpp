@@ -147,6 +147,18 @@ float boundingRadius(const Shape& shape, Vec2 scale) {
 
 }  // namespace
 
+namespace {
+
+/// Each shown object of the engine, in the order of Engine::forEachActiveObject: from `list`
+/// when the frame has found them already, or else by a walk.
+template <class F>
+void eachShown(const Engine& engine, const std::vector<GameObject*>* list, F&& fn) {
+    if (list == nullptr) return engine.forEachActiveObject(fn);
+    for (GameObject* o : *list) fn(*o);
+}
+
+}  // namespace
+
 Rect fullScreenAdCloseButton() {
     return {kCanvasWidth - 96.0f, 24.0f, 72.0f, 72.0f};
 }
@@ -205,10 +217,14 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
 
     // Each pass walks the shown objects alone: hidden subtrees (the other levels, panels)
     // are most of a mission's objects.
+    // They are found once a frame for every pass.
     bool hasWorld = false;
+    frameObjects_.clear();
     engine.forEachActiveObject([&](GameObject& o) {
+        frameObjects_.push_back(&o);
         if (!hasWorld && o.getComponent<Shape>() != nullptr) hasWorld = true;
     });
+    frameList_ = &frameObjects_;
     const WorldView view = activeView(engine);
     worldDrawn_ = {};
     // The kept picture comes with the bars round it; otherwise the bars' colour is the clear.
@@ -232,6 +248,7 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
         drawProblem(watch->problem());
     else if (const Store* store = engine.storeIfAny(); store != nullptr && !store->writeProblem().empty())
         drawProblem(kSaveProblemHeading + ("\n" + store->writeProblem()));
+    frameList_ = nullptr;
     painter_.clearClip();
     painter_.endFrame();
     text_.endFrame();
@@ -337,7 +354,7 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
     std::vector<Item> shown;
     shown.reserve(256);
     // Cull first: only what may touch the view is sorted and drawn.
-    engine.forEachActiveObject([&](GameObject& o) {
+    eachShown(engine, frameList_, [&](GameObject& o) {
         if (o.getComponent<RectTransform>() != nullptr) return;
         const auto* shape = o.getComponent<Shape>();
         if (shape == nullptr) return;
@@ -360,6 +377,12 @@ namespace {
 /// is left out where the view holds more than 6000 of its cells (drawPattern), which may
 /// hold at one place of the view and not at the next when the view holds nearly that many.
 bool followsView(const GameObject& object, const WorldView& view) {
+    bool patterned = false;
+    for (const auto& component : object.components())
+        if (const auto* shape = dynamic_cast<const Shape*>(component.get());
+            shape != nullptr && !shape->pattern.empty())
+            patterned = true;
+    if (!patterned) return false;
     const bool tipped = object.turnedOutOfPlane();
     const bool turned = object.rotation() != 0.0f || tipped;
     const Vec2 scale = object.scale();
@@ -482,7 +505,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     };
     std::vector<Shown> shown;
     shown.reserve(256);
-    engine.forEachActiveObject([&](GameObject& o) {
+    eachShown(engine, frameList_, [&](GameObject& o) {
         if (o.getComponent<RectTransform>() != nullptr) return;
         const auto* shape = o.getComponent<Shape>();
         if (shape == nullptr) return;
@@ -880,7 +903,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
 // ------------------------------------------------------------------ UI
 
 void Renderer::drawUi(const Engine& engine) {
-    engine.forEachActiveObject([&](GameObject& o) {
+    eachShown(engine, frameList_, [&](GameObject& o) {
         const auto* rectTransform = o.getComponent<RectTransform>();
         if (rectTransform == nullptr) return;
         const Rect plain = rectTransform->canvasRect();

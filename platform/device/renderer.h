@@ -117,6 +117,9 @@ class Renderer {
     /// The frame's surface holds the kept picture, as it was copied there in the last frame,
     /// wherever the painter has not drawn since (Painter::takeTouched).
     bool framePicture_ = false;
+    /// The shown objects of the frame being drawn (null between frames).
+    std::vector<GameObject*> frameObjects_;
+    const std::vector<GameObject*>* frameList_ = nullptr;
     std::vector<Painter::Columns> copyRows_;
     /// While a part of the world is drawn again: that part (canvas pixels); patterns leave
     /// out the marks that cannot reach it.
