@@ -27,6 +27,9 @@ constexpr int kOpen = 1 << 30;
 /// The kinds of kept rows.
 constexpr int kPolygonRows = 1;
 constexpr int kRoundedRectRows = 2;
+/// And the corners of outlines (KeptRows::points): a rounded rect's, a circle's.
+constexpr int kRoundedRectRing = 3;
+constexpr int kCircleRing = 4;
 
 float cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -380,6 +383,11 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
 
 void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Color color) {
     if (width <= 0.0f || color.a == 0) return;
+    // The outline's corners are kept while the rect, the radius, the width and the scale
+    // are the same, as the panels of the interface stay frame after frame.
+    const Vec2 key[4] = {{rect.x, rect.y}, {rect.w, rect.h}, {radius, width}, {box_.scale, 0.0f}};
+    KeptRows* kept = path_ == Path::Fast ? keptRows(kRoundedRectRing, key, 4) : nullptr;
+    if (kept != nullptr && kept->made) return fillPolygon(kept->points, color);
     const int segments = arcSegments(radius) / 2 + 2;
     const std::vector<Vec2> outer = roundedRectOutline(rect, radius, segments);
     const Rect in{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
@@ -402,6 +410,10 @@ void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Col
     ring.push_back(inner.front());
     for (std::size_t i = inner.size() - 1; i > 0; --i) ring.push_back(inner[i]);
     ring.push_back(inner.front());
+    if (kept != nullptr) {
+        kept->points = ring;
+        kept->made = true;
+    }
     fillPolygon(ring, color);
 }
 
@@ -413,6 +425,9 @@ void Painter::fillCircle(Vec2 centre, float radius, Color color) {
 
 void Painter::strokeCircle(Vec2 centre, float radius, float width, Color color) {
     if (radius <= 0.0f || width <= 0.0f || color.a == 0) return;
+    const Vec2 key[3] = {centre, {radius, width}, {box_.scale, 0.0f}};
+    KeptRows* kept = path_ == Path::Fast ? keptRows(kCircleRing, key, 3) : nullptr;
+    if (kept != nullptr && kept->made) return fillPolygon(kept->points, color);
     const int n = arcSegments(radius) * 2;
     const float ro = radius, ri = std::max(0.0f, radius - width);
     // As a rounded rect's outline: the outer circle, across, the inner one the other way
@@ -428,6 +443,10 @@ void Painter::strokeCircle(Vec2 centre, float radius, float width, Color color) 
             const float a = 2.0f * kPi * static_cast<float>(i % n) / static_cast<float>(n);
             ring.push_back(centre + Vec2{std::cos(a), std::sin(a)} * ri);
         }
+    if (kept != nullptr) {
+        kept->points = ring;
+        kept->made = true;
+    }
     fillPolygon(ring, color);
 }
 
@@ -613,6 +632,7 @@ Painter::KeptRows* Painter::keptRows(int kind, const Vec2* key, std::size_t n) {
         kept.kind = kind;
         kept.key.clear();
         kept.spans.clear();
+        kept.points.clear();
         kept.made = false;
         kept.lastUsed = frame_;
         return nullptr;
@@ -623,6 +643,7 @@ Painter::KeptRows* Painter::keptRows(int kind, const Vec2* key, std::size_t n) {
         kept.kind = kind;
         kept.key.assign(key, key + n);
         kept.spans.clear();
+        kept.points.clear();
         kept.made = false;
     }
     return &kept;

@@ -145,8 +145,9 @@ class Painter {
     struct KeptRows {
         int kind = 0;
         std::vector<Vec2> key;
-        std::vector<Span> spans;  ///< in order of their first row
-        int tallest = 0;          ///< the most rows one span covers
+        std::vector<Span> spans;   ///< in order of their first row
+        std::vector<Vec2> points;  ///< the corners of an outline, for the kinds that keep those
+        int tallest = 0;           ///< the most rows one span covers
         std::uint64_t lastUsed = 0;
         bool made = false;  ///< false: seen once, its rows not kept yet
     };
