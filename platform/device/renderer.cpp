@@ -308,6 +308,30 @@ std::vector<Vec2> roundCorners(const std::vector<Vec2>& p, float radius, int ste
     return out;
 }
 
+/// What Painter::clipToRect keeps of `polygon` in a slab from `from` to `to` across x (or y),
+/// the same points in the same order, into `out` (`other` is room for the first cut).
+void sliceAlong(const std::vector<Vec2>& polygon, bool alongX, float from, float to, std::vector<Vec2>& out,
+                std::vector<Vec2>& other) {
+    auto along = [alongX](Vec2 p) { return alongX ? p.x : p.y; };
+    // One side of the slab: keep what lies on its inner side (`low`: at or past `edge`).
+    auto cut = [&](const std::vector<Vec2>& in, std::vector<Vec2>& kept, float edge, bool low) {
+        kept.clear();
+        auto inside = [&](Vec2 p) { return low ? along(p) >= edge : along(p) <= edge; };
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Vec2 a = in[i], b = in[(i + 1) % in.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) kept.push_back(a);
+            if (ia != ib) kept.push_back(a + (b - a) * ((edge - along(a)) / (along(b) - along(a))));
+        }
+    };
+    cut(polygon, other, from, true);
+    if (other.empty()) {
+        out.clear();
+        return;
+    }
+    cut(other, out, to, false);
+}
+
 bool insidePolygon(Vec2 q, const std::vector<Vec2>& p) {
     bool in = false;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
@@ -524,18 +548,28 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     // An object that looks as it did covers what it covered, moved with the view; what
     // changed or came gets bounds from its outline (the circle round a turning crane's jib
     // would be most of the screen).
-    std::unordered_map<const GameObject*, const LayerItem*> before;
+    // The items of the frame before by their objects, to look each one up.
+    std::vector<std::pair<const GameObject*, const LayerItem*>>& before = beforeScratch_;
+    before.clear();
     if (same) {
-        before.reserve(layer_.items.size());
-        for (const LayerItem& item : layer_.items) before.emplace(item.object, &item);
+        for (const LayerItem& item : layer_.items) before.emplace_back(item.object, &item);
+        std::sort(before.begin(), before.end(), [](const auto& a, const auto& b) {
+            return std::less<const GameObject*>()(a.first, b.first);
+        });
     }
+    auto wasOf = [&](const GameObject* o) -> const LayerItem* {
+        const auto it = std::lower_bound(
+            before.begin(), before.end(), o,
+            [](const auto& e, const GameObject* k) { return std::less<const GameObject*>()(e.first, k); });
+        return it != before.end() && it->first == o ? it->second : nullptr;
+    };
     std::vector<LayerItem> items;
     items.reserve(shown.size());
     for (const Shown& s : shown) {
         LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object, view)};
-        const auto was = before.find(s.object);
-        if (was != before.end() && was->second->look == item.look) {
-            const PixelRect& b = was->second->bounds;
+        const LayerItem* was = wasOf(s.object);
+        if (was != nullptr && was->look == item.look) {
+            const PixelRect& b = was->bounds;
             item.bounds = {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
         } else {
             item.bounds = outlinePixels(*s.object, view, box);
@@ -767,9 +801,11 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
     for (int i = 0; i < bands; ++i) {
         const float b0 = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(bands);
         const float b1 = lo + (hi - lo) * static_cast<float>(i + 1) / static_cast<float>(bands);
-        // The slice of the outline between b0 and b1 along the gradient's axis.
-        const Rect slab = alongX ? Rect{b0, -1e6f, b1 - b0, 2e6f} : Rect{-1e6f, b0, 2e6f, b1 - b0};
-        const std::vector<Vec2> part = Painter::clipToRect(local, slab);
+        // The slice of the outline between b0 and b1 along the gradient's axis, as
+        // Painter::clipToRect cuts it to a slab across the axis (its sides along the axis
+        // lie far outside and cut nothing).
+        std::vector<Vec2>& part = sliceScratch_[0];
+        sliceAlong(local, alongX, b0, b0 + (b1 - b0), part, sliceScratch_[1]);
         if (part.size() < 3) continue;
         // "y" runs from the top (+y) down, "x" from the left.
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device/minimap_picture.h"
@@ -117,6 +118,8 @@ class Renderer {
     /// The frame's surface holds the kept picture, as it was copied there in the last frame,
     /// wherever the painter has not drawn since (Painter::takeTouched).
     bool framePicture_ = false;
+    std::vector<Vec2> sliceScratch_[2];  ///< a gradient's bands as they are cut
+    std::vector<std::pair<const GameObject*, const LayerItem*>> beforeScratch_;
     /// The shown objects of the frame being drawn (null between frames).
     std::vector<GameObject*> frameObjects_;
     const std::vector<GameObject*>* frameList_ = nullptr;
