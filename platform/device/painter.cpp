@@ -190,7 +190,26 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
             if (c.a < 255) anyBlend = true;
         }
     };
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+    // Most often every corner is near the output: all go as they are, in one pass.
+    const std::size_t whole = corners.size() / 3 * 3;
+    scratchXY_.resize(whole * 2);
+    bool allNear = true;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const Vec2 o = box_.toOutput(corners[i]);
+        scratchXY_[2 * i] = o.x;
+        scratchXY_[2 * i + 1] = o.y;
+        allNear = allNear && o.x >= -reach && o.x <= fw + reach && o.y >= -reach && o.y <= fh + reach;
+    }
+    if (allNear && colors != nullptr) {
+        scratchColors_.resize(whole);
+        for (std::size_t i = 0; i < whole; ++i) {
+            const Color c = (*colors)[i];
+            scratchColors_[i] = Rgba{c.r, c.g, c.b, c.a};
+            if (c.a < 255) anyBlend = true;
+        }
+    }
+    if (!allNear) scratchXY_.clear();
+    for (std::size_t i = 0; !allNear && i + 2 < corners.size(); i += 3) {
         const Vec2 o[3] = {box_.toOutput(corners[i]), box_.toOutput(corners[i + 1]),
                            box_.toOutput(corners[i + 2])};
         const Color c[3] = {colors ? (*colors)[i] : color, colors ? (*colors)[i + 1] : color,
