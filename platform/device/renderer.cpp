@@ -853,9 +853,10 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
     if (cull_ != nullptr && shape.pattern != "stripes" && !object.turnedOutOfPlane()) {
         // Only a part of the view is drawn: the marks that may reach into it are those whose
-        // cells lie under it, grown by a cell (a mark stays within half a cell of its centre).
+        // cells lie under it, grown by half a cell (a mark stays within half a cell of its
+        // centre) and a cell more each way below.
         // Stripes are left whole: a bar cut shorter would cross its rows a hair differently.
-        const float grow = cellPixels + 4.0f;
+        const float grow = cellPixels * 0.5f + 4.0f;
         const Rect part{cull_->x - grow, cull_->y - grow, cull_->w + 2 * grow, cull_->h + 2 * grow};
         float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
         const Vec2 mid = view.target.centre();
