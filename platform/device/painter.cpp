@@ -578,11 +578,24 @@ void Painter::rowsOf(const std::vector<Vec2>& o, int y0, int y1, int cx0, int cx
     active_.clear();
     std::size_t nextEdge = 0;
     const std::size_t firstRow = out.size();
+    // The edges across a row change only where one starts or ends: from the row whose centre
+    // reaches `change` on, the list is looked at again.
+    float change = -std::numeric_limits<float>::infinity();
+    bool upright = false;  // every edge across the rows till `change` stands upright
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
-        while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy) active_.push_back(edges_[nextEdge++]);
-        // An edge lies across the row when one end is at or above its centre and the other below.
-        std::erase_if(active_, [cy](const Edge& e) { return e.high <= cy; });
+        if (!(cy < change)) {  // (every row again when a corner is not a number)
+            while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy)
+                active_.push_back(edges_[nextEdge++]);
+            // An edge lies across the row when one end is at or above its centre and the other below.
+            std::erase_if(active_, [cy](const Edge& e) { return e.high <= cy; });
+            change = nextEdge < edges_.size() ? edges_[nextEdge].low : std::numeric_limits<float>::infinity();
+            upright = !active_.empty();
+            for (const Edge& e : active_) {
+                upright = upright && e.a.x == e.b.x;
+                change = std::min(change, e.high);
+            }
+        }
         crossings_.clear();
         for (const Edge& e : active_)
             crossings_.push_back(e.a.x + (cy - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y));
@@ -605,27 +618,20 @@ void Painter::rowsOf(const std::vector<Vec2>& o, int y0, int y1, int cx0, int cx
                 if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
                     ++s.h;
                     merged = true;
-                    touched_.push_back(q - 1);
+                    if (upright) touched_.push_back(q - 1);
                     break;
                 }
             }
             if (!merged) {
                 out.push_back({x0, y, x1 - x0, 1});
-                touched_.push_back(out.size() - 1);
+                if (upright) touched_.push_back(out.size() - 1);
             }
         }
         // Between upright edges every row is this one until an edge starts or ends: the
         // rects of this row grow over those rows at once.
-        bool upright = !active_.empty();
-        float until =
-            nextEdge < edges_.size() ? edges_[nextEdge].low : std::numeric_limits<float>::infinity();
-        for (const Edge& e : active_) {
-            upright = upright && e.a.x == e.b.x;
-            until = std::min(until, e.high);
-        }
         if (!upright) continue;
         int last = y;  // the last row like this one
-        while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < until) ++last;
+        while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < change) ++last;
         for (std::size_t q : touched_) out[q].h += last - y;
         y = last;
     }
