@@ -205,7 +205,7 @@ void GameObject::setLocalEuler(Vec3 e) {
     localEuler_ = e;
     eulerStale_ = false;
     turnStale_ = true;
-    ++poseEpoch_;
+    poseChanged();
     moved();
 }
 
@@ -238,7 +238,7 @@ void GameObject::rotateLocal(Vec3 degrees) {
     localTurn_ = (localTurn() * step->turn).normalized();
     turnStale_ = false;
     eulerStale_ = true;
-    ++poseEpoch_;
+    poseChanged();
     moved();
 }
 
@@ -277,6 +277,12 @@ float GameObject::rotation() const {
     return worldTurn().twistAboutZ();
 }
 
+void GameObject::dropKeptPoses() {
+    keptEpoch_ = 0;
+    for (const auto& c : children_)
+        if (c->keptEpoch_ == poseEpoch_) c->dropKeptPoses();
+}
+
 GameObject::FlatPose GameObject::flatPose() const {
     if (keptEpoch_ != poseEpoch_) {
         keptPose_ = computeFlatPose();
@@ -306,7 +312,7 @@ void GameObject::setPosition(Vec2 world) {
 
 void GameObject::placeAt(Vec2 world) {
     solveLocalPosition(world);
-    ++poseEpoch_;
+    poseChanged();
 }
 
 void GameObject::solveLocalPosition(Vec2 world) {
@@ -315,7 +321,7 @@ void GameObject::solveLocalPosition(Vec2 world) {
         return;
     }
     if (const FlatPose up = parent_->flatPose(); !up.tipped) {
-        localPosition_ = (world - up.position).rotated(-up.rotation);
+        localPosition_ = turned(world - up.position, -up.rotation);
         return;
     }
     // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
@@ -338,8 +344,8 @@ void GameObject::setPose(Vec2 world, float worldDegrees) {
         return;
     }
     // As placeAt and setRotation find them: the parent's rotation is the sum of its flat pose.
-    localPosition_ = (world - up.position).rotated(-up.rotation);
-    ++poseEpoch_;
+    localPosition_ = turned(world - up.position, -up.rotation);
+    poseChanged();
     setLocalEuler({euler().x, euler().y, worldDegrees - up.rotation});  // tells of both
 }
 

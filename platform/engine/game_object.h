@@ -71,7 +71,7 @@ class GameObject {
     Vec2 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec2 p) {
         localPosition_ = p;
-        ++poseEpoch_;
+        poseChanged();
         moved();
     }
     /// Local Euler angles (x, y, z) in degrees, applied z, then x, then y about the parent's
@@ -195,16 +195,24 @@ class GameObject {
         float rotation = 0.0f;
         bool tipped = false;
     };
-    /// All three in one walk up the chain, kept until some pose of the thread's objects
-    /// changes (poseEpoch_): the steppers, the camera and drawing read the same poses many
-    /// times between two moves.
+    /// All three in one walk up the chain, kept until the pose of the object or of an
+    /// ancestor changes (see poseChanged): the steppers, the camera and drawing read the same
+    /// poses many times between two moves.
     FlatPose flatPose() const;
     FlatPose computeFlatPose() const;
-    /// Counts the changes of local poses and parents of every object of the thread; a kept
-    /// flat pose holds while it stays the same.
+    /// Counts the changes of parents of every object of the thread; a kept flat pose holds
+    /// while it stays the same and neither the object's pose nor an ancestor's changes.
     static inline thread_local std::uint64_t poseEpoch_ = 1;
     mutable FlatPose keptPose_;
     mutable std::uint64_t keptEpoch_ = 0;
+    /// The object's own local pose changed: its kept pose and those of its descendants go,
+    /// and no others (the truck and the cars move every step; the poses of the objects
+    /// around them stay kept). A kept pose is made from its parent's kept pose, so where an
+    /// object's kept pose is gone, so are those below it.
+    void poseChanged() {
+        if (keptEpoch_ == poseEpoch_) dropKeptPoses();
+    }
+    void dropKeptPoses();
     /// The rotation and the tip alone (no positions turned).
     struct FlatTurn {
         float rotation = 0.0f;
