@@ -318,7 +318,9 @@ void Engine::retag(GameObject& object, std::string_view from, std::string_view t
 }
 
 void Engine::onObjectMoved(GameObject& object) {
-    eachModule([&](EngineModule& m) { m.onObjectMoved(object); });
+    // As eachModule: a module made meanwhile is told from the next move on.
+    const std::size_t count = moveListeners_.size();
+    for (std::size_t i = 0; i < count; ++i) moveListeners_[i]->onObjectMoved(object);
 }
 
 void Engine::setTimeScale(double scale) {

@@ -58,8 +58,11 @@ class EngineModule {
     virtual void onSceneLoadFailed(const std::string& /*name*/, const std::vector<SceneFault>& /*faults*/,
                                    const std::vector<std::filesystem::path>& /*files*/) {}
     /// An object whose pose is followed (GameObject::followPose), or an ancestor of one,
-    /// was moved, turned or given another parent.
+    /// was moved, turned or given another parent. Told only to the modules that hear moves.
     virtual void onObjectMoved(GameObject& /*object*/) {}
+    /// True for a module that hears moves (onObjectMoved), asked once when it is made: the
+    /// bodies move their objects every step, and the other modules need not be called.
+    virtual bool hearsMoves() const { return false; }
 };
 
 class Camera;
@@ -249,6 +252,7 @@ class Engine {
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         moduleOrder_.push_back(owned.get());
+        if (ref.hearsMoves()) moveListeners_.push_back(owned.get());
         const std::size_t slot = moduleSlot<T>();
         if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
         bySlot_[slot] = owned.get();
@@ -349,6 +353,8 @@ class Engine {
         return slot;
     }
     std::vector<EngineModule*> moduleOrder_;
+    /// The modules that hear moves, in the order they were made.
+    std::vector<EngineModule*> moveListeners_;
     std::vector<GameObject*> pendingDestroy_;
     std::optional<std::string> pendingLoad_;
     std::function<bool(const std::string&)> urlOpener_;

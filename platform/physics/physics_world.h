@@ -41,6 +41,7 @@ class PhysicsWorld final : public EngineModule {
     void fixedStep(double seconds) override;
     void onSceneUnloading(Scene& scene) override;
     void onObjectMoved(GameObject& object) override;
+    bool hearsMoves() const override { return true; }
 
     // ---- called by the physics components (bodies are made at the next step)
     void add(Rigidbody& body);
