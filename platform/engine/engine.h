@@ -282,7 +282,8 @@ class Engine {
         bumpTreeRevision();
         startsPending_ = true;
     }
-    void onObjectMoved(GameObject& object);
+    /// Tells the modules that hear moves, all but `placer` (when not null), of a move.
+    void onObjectMoved(GameObject& object, const EngineModule* placer = nullptr);
     void retag(GameObject& object, std::string_view from, std::string_view to);
     void addCamera(Camera& camera) { cameras_.push_back(&camera); }
     void removeCamera(Camera& camera) { std::erase(cameras_, &camera); }

@@ -15,6 +15,7 @@
 namespace hr {
 
 class Engine;
+class EngineModule;
 
 class GameObject {
   public:
@@ -117,6 +118,10 @@ class GameObject {
     /// setPosition, then setRotation, with one look at the parent; the move is told once
     /// (for a parent turned only about z) or once for each part.
     void setPose(Vec2 world, float worldDegrees);
+    /// setPose by `placer`, the module that follows this object's pose and puts it where its
+    /// body went: the move is told to the other modules that hear moves, not to the placer,
+    /// which sees to what the move means for it.
+    void setPoseFor(const EngineModule& placer, Vec2 world, float worldDegrees);
     /// World position of the three-axis mover (x, y on the ground; z is the drawing order).
     Vec3 position3() const {
         const Vec2 p = position();
@@ -172,9 +177,14 @@ class GameObject {
     /// Works out activeInScene again for this object and its descendants.
     void refreshInScene();
     void moved() {
-        if (followers_ != 0) notifyMoved();
+        if (followers_ != 0) notifyMoved(nullptr);
     }
-    void notifyMoved();
+    /// Tells the modules that hear moves, but `placer` (when not null), of this object's move.
+    void notifyMoved(const EngineModule* placer);
+    /// setPose, the move told to all but `placer`.
+    void placePose(Vec2 world, float worldDegrees, const EngineModule* placer);
+    /// setLocalEuler without telling anyone.
+    void turnTo(Vec3 e);
     /// setPosition without telling anyone.
     void placeAt(Vec2 world);
     /// The local position that puts the object at `world`, set (the pose count left as is).

@@ -108,8 +108,8 @@ void VehicleController::physicsStep(double seconds) {
     Rigidbody* rb = body();
     if (rb == nullptr || rb->bodyType() != Rigidbody::Type::Dynamic) return;
     const float dt = static_cast<float>(seconds);
-    last_ = override_ ? *override_
-                      : inputFor(ControlSelector::scheme(), engine().module<DrivingControls>().state());
+    if (!override_ && controls_ == nullptr) controls_ = &engine().module<DrivingControls>();
+    last_ = override_ ? *override_ : inputFor(ControlSelector::scheme(), controls_->state());
     const VehicleInput& in = last_;
 
     const float heading = gameObject().rotation();

@@ -133,5 +133,34 @@ TEST_F(MoveListenersTest, EveryModuleThatHearsMovesIsToldUntilTheObjectIsNoLonge
     EXPECT_EQ(second.heard, std::vector<std::string>{"Truck"});
 }
 
+// The follower placing its object is not told of that move; the other modules that hear
+// moves are, once under a parent turned only about z and once for each part under a tipped
+// one. The object goes where setPose would put it.
+TEST_F(MoveListenersTest, APlacingByOneListenerIsToldToTheOthersOnly) {
+    MoveListener& placer = engine.module<MoveListener>();
+    SecondListener& other = engine.module<SecondListener>();
+    GameObject& turned = engine.createObject("Turned");
+    turned.setLocalEuler({0.0f, 0.0f, 30.0f});
+    GameObject& tipped = engine.createObject("Tipped");
+    tipped.setLocalEuler({20.0f, 0.0f, 30.0f});
+    struct Case {
+        GameObject* placed;
+        GameObject* twin;
+    };
+    const Case cases[] = {{&turned.addChild("Flat"), &turned.addChild("FlatTwin")},
+                          {&tipped.addChild("UnderTipped"), &tipped.addChild("UnderTippedTwin")}};
+    for (const Case& c : cases) c.placed->followPose(1);
+    for (const Case& c : cases) {
+        c.placed->setPoseFor(placer, {3.0f, 4.0f}, 50.0f);
+        c.twin->setPose({3.0f, 4.0f}, 50.0f);
+        SCOPED_TRACE(c.placed->name());
+        EXPECT_EQ(c.placed->localPosition().x, c.twin->localPosition().x);
+        EXPECT_EQ(c.placed->localPosition().y, c.twin->localPosition().y);
+        EXPECT_EQ(c.placed->localEuler().z, c.twin->localEuler().z);
+    }
+    EXPECT_TRUE(placer.heard.empty());
+    EXPECT_EQ(other.heard, (std::vector<std::string>{"Flat", "UnderTipped", "UnderTipped"}));
+}
+
 }  // namespace
 }  // namespace hr::test
