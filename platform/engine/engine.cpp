@@ -317,13 +317,6 @@ void Engine::retag(GameObject& object, std::string_view from, std::string_view t
     }
 }
 
-void Engine::onObjectMoved(GameObject& object, const EngineModule* placer) {
-    // As eachModule: a module made meanwhile is told from the next move on.
-    const std::size_t count = moveListeners_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (moveListeners_[i] != placer) moveListeners_[i]->onObjectMoved(object);
-}
-
 void Engine::setTimeScale(double scale) {
     if (!(scale >= 0.0)) {
         log::warning("a time scale below 0 is not possible; using 0");

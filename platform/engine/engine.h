@@ -283,7 +283,12 @@ class Engine {
         startsPending_ = true;
     }
     /// Tells the modules that hear moves, all but `placer` (when not null), of a move.
-    void onObjectMoved(GameObject& object, const EngineModule* placer = nullptr);
+    void onObjectMoved(GameObject& object, const EngineModule* placer = nullptr) {
+        // As eachModule: a module made meanwhile is told from the next move on.
+        const std::size_t count = moveListeners_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (moveListeners_[i] != placer) moveListeners_[i]->onObjectMoved(object);
+    }
     void retag(GameObject& object, std::string_view from, std::string_view to);
     void addCamera(Camera& camera) { cameras_.push_back(&camera); }
     void removeCamera(Camera& camera) { std::erase(cameras_, &camera); }

@@ -46,7 +46,10 @@ void VehicleController::setMaxEngineVolume(float volume) {
 }
 
 Rigidbody* VehicleController::body() const {
-    return gameObject().getComponent<Rigidbody>();
+    // A component lives as long as its object: once found, the body is kept (one added
+    // later is still found while there is none).
+    if (body_ == nullptr) body_ = gameObject().getComponent<Rigidbody>();
+    return body_;
 }
 
 float VehicleController::forwardSpeed() const {

@@ -78,6 +78,7 @@ class VehicleController : public Component, public PhysicsStepper {
     /// The engine's driving controls, found at the first step (a module lives as long as
     /// the engine).
     DrivingControls* controls_ = nullptr;
+    mutable Rigidbody* body_ = nullptr;
 };
 
 }  // namespace hr
