@@ -7,6 +7,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/route.h"
+#include "platform/engine/same_text.h"
 #include "platform/physics/collider.h"
 
 namespace hr {
@@ -75,10 +76,9 @@ bool roadUnder(const Route& route, const Camera& camera, const Rect& rect) {
 
 /// True when `o`'s box (canvasBox: a place without a rect, its box collider's bounds at any
 /// turn) lies wholly outside `bounds`, found without turning or projecting it.
-bool clearOf(const GameObject& o, const WorldBounds& bounds) {
-    if (o.getComponent<RectTransform>() != nullptr) return false;
+bool clearOf(const GameObject& o, const BoxCollider* box, const WorldBounds& bounds) {
     float reach = 0.0f;
-    if (const auto* box = o.getComponent<BoxCollider>())
+    if (box != nullptr)
         reach = box->offset.length() +
                 0.5f * (std::abs(box->size.x * o.scale().x) + std::abs(box->size.y * o.scale().y));
     reach = reach * 1.001f + 1e-3f;
@@ -96,11 +96,25 @@ bool MinimapCorner::blocked(const Route& route, const Camera& camera, const Rect
     constexpr float kMargin = 40.0f;
     const Rect grown{rect.x - kMargin, rect.y - kMargin, rect.w + 2 * kMargin, rect.h + 2 * kMargin};
     const WorldBounds bounds = worldBounds(camera, grown);
+    for (const Place& place : keptClearPlaces())
+        if (place.hasRect || !clearOf(*place.object, place.box, bounds))
+            if (const auto box = canvasBox(engine(), *place.object); box && overlaps(grown, *box))
+                return true;
+    return false;
+}
+
+const std::vector<MinimapCorner::Place>& MinimapCorner::keptClearPlaces() const {
+    const std::uint64_t tree = engine().treeRevision();
+    if (tree == placesAt_ && sameTexts(keepClear, placesFor_)) return places_;
+    places_.clear();
     for (const std::string& tag : keepClear)
         for (const GameObject* o : engine().taggedObjects(tag))
-            if (o->activeInScene() && !clearOf(*o, bounds))
-                if (const auto box = canvasBox(engine(), *o); box && overlaps(grown, *box)) return true;
-    return false;
+            if (o->activeInScene())
+                places_.push_back(
+                    {o, o->getComponent<BoxCollider>(), o->getComponent<RectTransform>() != nullptr});
+    placesAt_ = tree;
+    placesFor_ = keepClear;
+    return places_;
 }
 
 void MinimapCorner::update() {

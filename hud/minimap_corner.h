@@ -9,6 +9,7 @@
 // Scene fields: spare (a UI object whose rect is the other spot; it draws nothing itself),
 // holdSeconds (scaled game time), keepClear (zone tags).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace hr {
 
+class BoxCollider;
 class Camera;
 class Route;
 
@@ -36,8 +38,23 @@ class MinimapCorner : public Behaviour {
     /// True when the road or a kept-clear place lies under `rect`.
     bool blocked(const Route& route, const Camera& camera, const Rect& rect) const;
 
+    /// A place carrying one of `keepClear`'s tags and shown in the scene, with the parts of
+    /// it that say how far it reaches.
+    struct Place {
+        const GameObject* object;
+        const BoxCollider* box;  ///< null: none
+        bool hasRect;
+    };
+    /// The kept-clear places, tag by tag in the order of the engine's index; looked for again
+    /// only when the tree changed (a retag, an object added, gone, shown or hidden, a
+    /// component attached) or `keepClear` did.
+    const std::vector<Place>& keptClearPlaces() const;
+
     bool atSpare_ = false;
     double movedAt_ = -1e9;
+    mutable std::vector<Place> places_;
+    mutable std::vector<std::string> placesFor_;
+    mutable std::uint64_t placesAt_ = 0;
 };
 
 }  // namespace hr

@@ -10,6 +10,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/route.h"
+#include "platform/engine/same_text.h"
 #include "platform/ui/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -45,15 +46,6 @@ bool onCanvas(const GameObject* o) {
     const auto* rt = o->getComponent<RectTransform>();
     return rt == nullptr || liesOnCanvas(rt->canvasRect());
 }
-
-/// The rect of `o` while it is shown, has a rect and some of it lies on the canvas.
-std::optional<Rect> rectOnCanvas(const GameObject* o) {
-    if (o == nullptr || !o->activeInScene()) return std::nullopt;
-    const auto* rt = o->getComponent<RectTransform>();
-    if (rt == nullptr) return std::nullopt;
-    const Rect r = rt->canvasRect();
-    return liesOnCanvas(r) ? std::optional<Rect>(r) : std::nullopt;
-}
 }  // namespace
 
 int Objective::rowOf(const GameObject& stop) const {
@@ -87,7 +79,7 @@ GameObject* Objective::nextStop() const {
     Engine& e = engine();
     if (e.activeScene() == nullptr) return nullptr;
     // The stops are looked for again only when the tree changed.
-    if (e.treeRevision() != candidatesAt_ || tags != candidatesFor_) {
+    if (e.treeRevision() != candidatesAt_ || !sameTexts(tags, candidatesFor_)) {
         candidates_ = findCandidates();
         candidatesAt_ = e.treeRevision();
         candidatesFor_ = tags;
@@ -246,10 +238,16 @@ void Objective::pointArrow(const GameObject& stop) {
     }
     // Off the buttons: out of a shown one's rect, above it in the lower half of the canvas,
     // below it in the upper half.
-    for (const GameObject* o : avoid) {
-        const auto shown = rectOnCanvas(o);
-        if (!shown) continue;
-        const Rect& r = *shown;
+    // The shown buttons' rects are read together: they share the panels above them.
+    avoidRects_.clear();
+    for (const GameObject* o : avoid)
+        avoidRects_.push_back(o != nullptr && o->activeInScene() ? o->getComponent<RectTransform>()
+                                                                 : nullptr);
+    avoidCanvas_.resize(avoidRects_.size());
+    RectTransform::canvasRects(avoidRects_, avoidCanvas_);
+    for (std::size_t i = 0; i < avoidRects_.size(); ++i) {
+        if (avoidRects_[i] == nullptr || !liesOnCanvas(avoidCanvas_[i])) continue;
+        const Rect& r = avoidCanvas_[i];
         if (place.x <= r.x - hw || place.x >= r.x + r.w + hw || place.y <= r.y - hh ||
             place.y >= r.y + r.h + hh)
             continue;

@@ -29,6 +29,7 @@
 #include "hud/street_plan.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
+#include "platform/ui/rect_transform.h"
 
 namespace hr {
 
@@ -77,6 +78,10 @@ class Objective : public Behaviour {
     mutable std::vector<Vec2> choicePoints_;
     mutable const GameObject* choiceTruck_ = nullptr;
     mutable Vec2 choiceTruckAt_;
+
+    // The rects of `avoid`'s shown entries (null: hidden or without a rect), as last read.
+    std::vector<const RectTransform*> avoidRects_;
+    std::vector<Rect> avoidCanvas_;
 
     const GameObject* planFor_ = nullptr;
     StreetPlan plan_;

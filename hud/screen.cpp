@@ -74,10 +74,11 @@ std::optional<Rect> canvasBox(Engine& engine, const GameObject& object) {
     Vec2 centre = object.position();
     if (const auto* box = object.getComponent<BoxCollider>()) {
         const Vec2 size{box->size.x * std::abs(object.scale().x), box->size.y * std::abs(object.scale().y)};
-        const float radians = object.rotation() * kDegToRad;
+        const float degrees = object.rotation();  // read once: it is worked out up the tree
+        const float radians = degrees * kDegToRad;
         const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
         half = {(size.x * c + size.y * s) * 0.5f, (size.x * s + size.y * c) * 0.5f};
-        centre = centre + box->offset.rotated(object.rotation());
+        centre = centre + box->offset.rotated(degrees);
     }
     const Vec2 lo = worldToCanvas(*camera, centre - half);
     const Vec2 hi = worldToCanvas(*camera, centre + half);

@@ -1,6 +1,7 @@
 #include "world/zoom_fade.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/camera.h"
@@ -25,23 +26,36 @@ float zoomFadeShare(float viewSize, float goneAt, float fullAt) {
 
 void ZoomFade::collect(GameObject& object) {
     if (auto* shape = object.getComponent<Shape>())
-        shapes_.push_back({shape, shape->color, shape->color2, shape->outline});
+        shapes_.push_back({shape, shape->color, shape->color2, shape->outline, {}, {}, {}});
     for (const auto& child : object.children()) collect(*child);
 }
 
 void ZoomFade::start() {
     shapes_.clear();
     collect(gameObject());
+    fadedKept_ = false;
     update();
 }
 
 void ZoomFade::update() {
     const Camera* camera = activeCamera(engine());
     const float share = camera == nullptr ? 1.0f : zoomFadeShare(camera->viewSize, goneAt, fullAt);
+    // The faded colours are worked out again only when the share changed (the camera's view
+    // seldom does); they are written every frame, over whatever else wrote the shapes.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(share);
+    if (!fadedKept_ || bits != fadedFor_) {
+        for (Faded& f : shapes_) {
+            f.fadedColor = withShare(f.color, share);
+            f.fadedColor2 = withShare(f.color2, share);
+            f.fadedOutline = withShare(f.outline, share);
+        }
+        fadedFor_ = bits;
+        fadedKept_ = true;
+    }
     for (const Faded& f : shapes_) {
-        f.shape->color = withShare(f.color, share);
-        f.shape->color2 = withShare(f.color2, share);
-        f.shape->outline = withShare(f.outline, share);
+        f.shape->color = f.fadedColor;
+        f.shape->color2 = f.fadedColor2;
+        f.shape->outline = f.fadedOutline;
     }
 }
 

@@ -9,6 +9,7 @@
 // more, none at `goneAt` metres or fewer, and in proportion in between. With no camera in
 // use the layer keeps its own alpha.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -40,9 +41,14 @@ class ZoomFade : public Behaviour {
         Color color;
         Color color2;
         Color outline;
+        Color fadedColor;  ///< the three at the share last worked out
+        Color fadedColor2;
+        Color fadedOutline;
     };
     void collect(GameObject& object);
     std::vector<Faded> shapes_;
+    std::uint32_t fadedFor_ = 0;  ///< the bits of the share the faded colours were worked out at
+    bool fadedKept_ = false;
 };
 
 }  // namespace hr

@@ -154,8 +154,8 @@ bool later(const Engine& engine, const Camera& a, const Camera& b) {
 
 Camera* activeCamera(Engine& engine) {
     Camera* best = nullptr;
-    for (Camera* cam : engine.cameras()) {
-        if (!cam->enabled() || !cam->gameObject().activeInScene()) continue;
+    for (Camera* cam : engine.shownCameras()) {
+        if (!cam->enabled()) continue;
         if (best == nullptr || cam->depth > best->depth ||
             (cam->depth == best->depth && later(engine, *cam, *best)))
             best = cam;

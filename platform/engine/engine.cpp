@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file_cache.h"
 #include "platform/engine/scene_loader.h"
@@ -259,11 +260,19 @@ void Engine::collectObjects(std::vector<GameObject*>& out, bool shownOnly) const
 }
 
 GameObject* Engine::findActiveTagged(std::string_view tag) const {
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return nullptr;
+    // Which object is found changes only with the tree (shown, hidden, retagged, moved in the
+    // tree, added, destroyed, freed): an answer holds while the revision it was found at does.
+    for (const FoundTagged& f : foundTagged_)
+        if (f.at == treeRevision_ && f.tag == tag) return f.found;
     GameObject* first = nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInScene() && (first == nullptr || comesBefore(*o, *first))) first = o;
+    if (auto it = tagged_.find(tag); it != tagged_.end())
+        for (GameObject* o : it->second)
+            if (o->activeInScene() && (first == nullptr || comesBefore(*o, *first))) first = o;
+    FoundTagged& kept = foundTagged_[nextFoundTagged_];
+    nextFoundTagged_ = (nextFoundTagged_ + 1) % foundTagged_.size();
+    kept.tag.assign(tag);
+    kept.at = treeRevision_;
+    kept.found = first;
     return first;
 }
 
@@ -271,6 +280,15 @@ const std::vector<GameObject*>& Engine::taggedObjects(std::string_view tag) cons
     static const std::vector<GameObject*> kNone;
     auto it = tagged_.find(tag);
     return it == tagged_.end() ? kNone : it->second;
+}
+
+const std::vector<Camera*>& Engine::shownCameras() const {
+    if (shownCamerasAt_ == treeRevision_) return shownCameras_;
+    shownCameras_.clear();
+    for (Camera* c : cameras_)
+        if (c->gameObject().activeInScene()) shownCameras_.push_back(c);
+    shownCamerasAt_ = treeRevision_;
+    return shownCameras_;
 }
 
 bool Engine::comesBefore(const GameObject& a, const GameObject& b) const {

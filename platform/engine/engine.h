@@ -14,6 +14,7 @@
 // that call returns; nothing else of the old scene runs afterwards. Objects kept across
 // loads (the ad manager, the music) go on running.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -178,6 +179,10 @@ class Engine {
     bool comesBefore(const GameObject& a, const GameObject& b) const;
     /// The cameras of the scene and the kept objects (shown or not), as they were awoken.
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    /// Those of cameras() whose objects are shown in the scene, in the same order; looked for
+    /// again only when the tree or the list of cameras changed (the screen asks for the camera
+    /// in use many times a frame).
+    const std::vector<Camera*>& shownCameras() const;
 
     // ---- time
     /// Process-wide factor of game time: 1 in play, 0 while a panel freezes it.
@@ -290,8 +295,14 @@ class Engine {
             if (moveListeners_[i] != placer) moveListeners_[i]->onObjectMoved(object);
     }
     void retag(GameObject& object, std::string_view from, std::string_view to);
-    void addCamera(Camera& camera) { cameras_.push_back(&camera); }
-    void removeCamera(Camera& camera) { std::erase(cameras_, &camera); }
+    void addCamera(Camera& camera) {
+        cameras_.push_back(&camera);
+        shownCamerasAt_ = 0;
+    }
+    void removeCamera(Camera& camera) {
+        std::erase(cameras_, &camera);
+        shownCamerasAt_ = 0;
+    }
 
   private:
     friend class GameObject;
@@ -326,7 +337,18 @@ class Engine {
 
     // Declared before the objects: objects leave the tag index as they are freed.
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    /// The last few answers of findActiveTagged, each with the tree revision it was found at:
+    /// the camera and the driving screen ask for the shown truck every frame.
+    struct FoundTagged {
+        std::string tag;
+        std::uint64_t at = 0;  ///< 0: empty (no revision is 0)
+        GameObject* found = nullptr;
+    };
+    mutable std::array<FoundTagged, 4> foundTagged_;
+    mutable std::size_t nextFoundTagged_ = 0;
     std::vector<Camera*> cameras_;
+    mutable std::vector<Camera*> shownCameras_;
+    mutable std::uint64_t shownCamerasAt_ = 0;  ///< the tree revision of shownCameras_; 0: none
     /// Started components with a per-frame step on shown objects, in scene order; redone
     /// before the frame's steps when the tree changed.
     std::vector<Component*> steps_;

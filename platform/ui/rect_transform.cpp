@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/same_text.h"
 #include "platform/engine/scene_value.h"
 
 namespace hr {
@@ -31,18 +32,6 @@ std::string RectTransform::validate() const {
     if (w < 0 || h < 0) return "a rect cannot have a negative size";
     return {};
 }
-
-namespace {
-/// The same text: a character loop, which for anchors of a few letters beats the library's
-/// compare and its call (bench_engine, HeadlessFrame: the rect lookups read the anchor of
-/// every rect up the chain, a dozen chains a frame).
-bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-}  // namespace
 
 const RectTransform::Spot& RectTransform::spot() const {
     if (!sameAnchor()) readSpot();
@@ -89,33 +78,49 @@ bool RectTransform::inputsAsKept() const {
     return inputs() == keptInputs_ && sameAnchor();  // the anchor worked from is kept as spotOf_
 }
 
-bool RectTransform::keptHolds(std::uint64_t tree) const {
+bool RectTransform::keptHolds(std::uint64_t tree, std::uint64_t pass) const {
     if (!hasKept_ || keptTree_ != tree) return false;
     // Every rect above was worked out or found kept at this tree revision while this one was
-    // worked out: up_ is theirs.
-    for (const RectTransform* rt = this; rt != nullptr; rt = rt->up_) {
+    // worked out: up_ is theirs. One that held in this pass holds with all above it.
+    for (const RectTransform* rt = this; rt->heldIn_ != pass;) {
         if (!rt->hasKept_ || !rt->inputsAsKept()) return false;
-        if (rt->up_ != nullptr && rt->keptAbove_ != rt->up_->workings_) return false;
+        const RectTransform* above = rt->up_;
+        if (above == nullptr) break;
+        if (rt->keptAbove_ != above->workings_) return false;
+        rt = above;
     }
+    for (const RectTransform* rt = this; rt != nullptr && rt->heldIn_ != pass; rt = rt->up_)
+        rt->heldIn_ = pass;
     return true;
 }
 
 Rect RectTransform::canvasRect() const {
+    return rectIn(++passes_);
+}
+
+void RectTransform::canvasRects(std::span<const RectTransform* const> rects, std::span<Rect> out) {
+    const std::uint64_t pass = ++passes_;
+    for (std::size_t i = 0; i < rects.size() && i < out.size(); ++i)
+        out[i] = rects[i] != nullptr ? rects[i]->rectIn(pass) : Rect{};
+}
+
+Rect RectTransform::rectIn(std::uint64_t pass) const {
     const std::uint64_t tree = gameObject().engine().treeRevision();
-    if (keptHolds(tree)) return kept_;
-    const Rect r = work();
+    if (keptHolds(tree, pass)) return kept_;
+    const Rect r = work(pass);
     kept_ = r;
     keptInputs_ = inputs();
     keptTree_ = tree;
     keptAbove_ = up_ != nullptr ? up_->workings_ : 0;
     ++workings_;
     hasKept_ = true;
+    heldIn_ = pass;
     return r;
 }
 
-Rect RectTransform::work() const {
+Rect RectTransform::work(std::uint64_t pass) const {
     Rect parent{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
-    if (const RectTransform* rt = up()) parent = rt->canvasRect();
+    if (const RectTransform* rt = up()) parent = rt->rectIn(pass);
     const Vec2 slide = gameObject().localPosition();
     const Spot& s = spot();
     if (s.stretch)

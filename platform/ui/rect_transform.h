@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -35,6 +36,10 @@ class RectTransform : public Component {
 
     /// The rect on the canvas, following the anchors of every UI ancestor.
     Rect canvasRect() const;
+    /// The rects of `rects` (out[i] for rects[i]; an empty rect for a null one), each as
+    /// canvasRect gives it. Nothing is written between them, so a rect above several of them
+    /// is checked once: a HUD's buttons share the panels above them.
+    static void canvasRects(std::span<const RectTransform* const> rects, std::span<Rect> out);
     static bool validAnchor(const std::string& anchor);
     std::string validate() const override;
 
@@ -63,8 +68,12 @@ class RectTransform : public Component {
     /// directly), each rect worked out from the one above as that one is now (its count of
     /// workings-out). The objective arrow and the driving controls ask for the same rects
     /// every frame, of a HUD that seldom moves (bench_engine, HeadlessFrame).
-    Rect work() const;
-    bool keptHolds(std::uint64_t tree) const;
+    ///
+    /// Lookups come in passes (one canvasRect, or one canvasRects): within a pass nothing is
+    /// written, and a rect found to hold (or worked out) in it is not checked again.
+    Rect rectIn(std::uint64_t pass) const;
+    Rect work(std::uint64_t pass) const;
+    bool keptHolds(std::uint64_t tree, std::uint64_t pass) const;
     bool inputsAsKept() const;
     bool sameAnchor() const;
     /// The bits of x, y, w, h and the object's local position when the rect was worked out.
@@ -76,6 +85,8 @@ class RectTransform : public Component {
     mutable std::uint64_t workings_ = 0;   ///< how often this rect was worked out
     mutable std::uint64_t keptAbove_ = 0;  ///< the rect above's workings_ when this one was
     mutable bool hasKept_ = false;
+    mutable std::uint64_t heldIn_ = 0;  ///< the last pass this rect held or was worked out in
+    static inline thread_local std::uint64_t passes_ = 0;
 };
 
 }  // namespace hr

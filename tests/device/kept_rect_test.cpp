@@ -79,6 +79,33 @@ TEST_P(KeptRectTest, ARectReadAgainAfterAChangeIsTheChangedOne) {
                  button.h == before.h);
 }
 
+/// The same with the rects read together, before the change and after it, the button twice
+/// and an empty entry among them: a rect checked for one entry is not trusted in a later read.
+TEST_P(KeptRectTest, RectsReadTogetherAfterAChangeAreTheChangedOnes) {
+    const RectChange& c = GetParam();
+    Engine engine;
+    Chain read = makeChain(engine);
+    Chain fresh = makeChain(engine);
+    const RectTransform* all[] = {&read.rect(read.button), &read.rect(read.group), &read.rect(read.panel)};
+    Rect before[3];
+    RectTransform::canvasRects(all, before);
+    RectTransform::canvasRects(all, before);  // found kept
+    c.change(engine, read);
+    const RectTransform* again[] = {&read.rect(read.button), nullptr, &read.rect(read.group),
+                                    &read.rect(read.button), &read.rect(read.panel)};
+    Rect got[5];
+    RectTransform::canvasRects(again, got);
+    c.change(engine, fresh);
+    SCOPED_TRACE(c.name);
+    expectSame(got[0], fresh.rect(fresh.button).canvasRect());
+    expectSame(got[1], Rect{});
+    expectSame(got[2], fresh.rect(fresh.group).canvasRect());
+    expectSame(got[3], got[0]);
+    expectSame(got[4], fresh.rect(fresh.panel).canvasRect());
+    EXPECT_FALSE(got[0].x == before[0].x && got[0].y == before[0].y && got[0].w == before[0].w &&
+                 got[0].h == before[0].h);
+}
+
 using Change = std::function<void(Engine&, Chain&)>;
 Change field(GameObject* Chain::*which, float RectTransform::*f, float value) {
     return [which, f, value](Engine&, Chain& c) { c.rect(c.*which).*f = value; };
@@ -142,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(
         RectChange{"PanelMovedAndLookedAt", movePanelAndLookAtIt},
         RectChange{"ButtonMovedElsewhere", moveButtonElsewhere}, RectChange{"RectAddedBetween", rectBetween}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// An anchor's text is compared a word at a time: a letter edited in place at either end of a
+// long text ("bottomright"), at the end of a middling one ("topleft") and inside a short one
+// is seen.
+void panelAnchorFirstLetter(Engine&, Chain& c) {
+    c.rect(c.panel).anchor[0] = 'B';
+}
+void panelAnchorLastLetter(Engine&, Chain& c) {
+    c.rect(c.panel).anchor[10] = 's';
+}
+void buttonAnchorLastLetter(Engine&, Chain& c) {
+    c.rect(c.button).anchor[6] = 'g';
+}
+void buttonAnchorShortEdited(Engine&, Chain& c) {
+    c.rect(c.button).anchor = "top";
+    (void)c.rect(c.button).canvasRect();
+    c.rect(c.button).anchor[2] = 'm';
+}
+
+INSTANTIATE_TEST_SUITE_P(AnchorEdits, KeptRectTest,
+                         ::testing::Values(RectChange{"PanelFirstLetter", panelAnchorFirstLetter},
+                                           RectChange{"PanelLastLetter", panelAnchorLastLetter},
+                                           RectChange{"ButtonLastLetter", buttonAnchorLastLetter},
+                                           RectChange{"ButtonShortEdited", buttonAnchorShortEdited}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace hr

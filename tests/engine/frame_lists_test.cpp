@@ -201,6 +201,82 @@ TEST_F(FrameListsTest, TheDeepestShownEnabledCameraIsUsedAndTheLaterWinsATie) {
     EXPECT_EQ(activeCamera(engine), &b);
 }
 
+TEST_F(FrameListsTest, TheCameraInUseIsLookedForAgainAfterEveryChangeThatMatters) {
+    // Cam0 (a) comes before Holder/Cam1 (b): b is in use, winning the tie. Each change after a
+    // look makes another the camera in use (or none), and the next look sees it.
+    struct Cams {
+        Camera* a;
+        Camera* b;
+        GameObject* holder;
+    };
+    struct Case {
+        const char* what;
+        std::function<Camera*(Engine&, Cams&)> change;  // returns the camera now in use
+    };
+    const Case cases[] = {
+        {"the used one's object hidden",
+         [](Engine&, Cams& c) {
+             c.b->gameObject().setActive(false);
+             return c.a;
+         }},
+        {"its holder hidden",
+         [](Engine&, Cams& c) {
+             c.holder->setActive(false);
+             return c.a;
+         }},
+        {"moved under a hidden object",
+         [](Engine& e, Cams& c) {
+             GameObject& hidden = e.createObject("Hidden");
+             hidden.setActive(false);
+             hidden.adopt(c.holder->release(c.b->gameObject()));
+             return c.a;
+         }},
+        {"the other made deeper",
+         [](Engine&, Cams& c) {
+             c.a->depth = 1.0f;
+             return c.a;
+         }},
+        {"the used one switched off",
+         [](Engine&, Cams& c) {
+             c.b->setEnabled(false);
+             return c.a;
+         }},
+        {"both switched off",
+         [](Engine&, Cams& c) {
+             c.a->setEnabled(false), c.b->setEnabled(false);
+             return static_cast<Camera*>(nullptr);
+         }},
+        {"the used one destroyed and freed",
+         [](Engine& e, Cams& c) {
+             e.destroy(*c.holder);
+             e.runFrame(Engine::kFixedStep);
+             return c.a;
+         }},
+        {"a camera attached later in the scene",
+         [](Engine& e, Cams&) { return &e.createObject("Late").addComponent<Camera>(); }},
+        {"a hidden camera shown, later in the scene",
+         [](Engine& e, Cams&) {
+             GameObject& late = e.createObject("Late");
+             late.setActive(false);
+             Camera& c = late.addComponent<Camera>();
+             (void)activeCamera(e);
+             late.setActive(true);
+             return &c;
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine.loadScene("Menu"));
+        Cams cams{};
+        cams.a = &engine.createObject("Cam0").addComponent<Camera>();
+        cams.holder = &engine.createObject("Holder");
+        cams.b = &cams.holder->addChild("Cam1").addComponent<Camera>();
+        ASSERT_EQ(activeCamera(engine), cams.b) << c.what;
+        ASSERT_EQ(activeCamera(engine), cams.b) << c.what;
+        Camera* want = c.change(engine, cams);
+        EXPECT_EQ(activeCamera(engine), want) << c.what;
+    }
+}
+
 /// The names of the buttons bound to `op` (with `argument` when given), as the bot sees them.
 std::vector<std::string> boundTo(Engine& engine, const std::string& className, const std::string& op,
                                  std::optional<int> argument = std::nullopt) {

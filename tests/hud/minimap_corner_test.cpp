@@ -1,5 +1,8 @@
 // The minimap takes the top corner the road on screen does not run under.
 
+#include <functional>
+#include <string>
+
 #include "hud/minimap_corner.h"
 #include "hud/screen.h"
 #include "platform/physics/collider.h"
@@ -108,6 +111,64 @@ TEST_F(MinimapCornerTest, ABoothsBoxCountsAtAnyTurnOffsetAndScaleToTheLastPixel)
         ASSERT_TRUE(box.has_value()) << c.what;
         EXPECT_EQ(overlaps({map.x - 40, map.y - 40, map.w + 80, map.h + 80}, *box), c.moves) << c.what;
         EXPECT_EQ(object("Canvas/Map").getComponent<MinimapCorner>()->atSpare(), c.moves) << c.what;
+    }
+}
+
+TEST_F(MinimapCornerTest, APlaceThatComesToCarryAKeptClearTagIsSeenAtOnce) {
+    // The map looks over the top right with nothing kept clear under it, then the change
+    // puts a kept-clear place there (60, 8: under the map's spot with the truck at 42, -1.5).
+    auto at = [&](const char* name, const std::string& tag) -> GameObject& {
+        GameObject& o = engine.createObject(name);
+        o.setPosition({60, 8});
+        if (!tag.empty()) o.setTag(tag);
+        return o;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // ahead of the first look
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a new object tagged booth", [] {}, [&] { at("NewBooth", "booth"); }},
+        {"an untagged object there given the tag", [&] { at("Shed", ""); },
+         [&] { object("Shed").setTag("booth"); }},
+        {"an object there retagged from another tag", [&] { at("Shed", "Load"); },
+         [&] { object("Shed").setTag("booth"); }},
+        {"the kept-clear tags changed to one already there",
+         [&] {
+             object("LoadZone").setPosition({60, 8});
+         },
+         [&] {
+             object("Canvas/Map").getComponent<MinimapCorner>()->keepClear = {"fail", "Load"};
+         }},
+        {"a box attached to a shown place whose middle alone stays clear",
+         [&] {
+             object("Booth").setPosition({60, 3.8333f});
+             object("Booth").setActive(true);
+         },
+         [&] {
+             auto& box = object("Booth").addComponent<BoxCollider>();
+             box.size = {1, 1};
+             box.isTrigger = true;
+         }},
+        {"a hidden place there destroyed, then a shown one made",
+         [&] { at("Old", "booth").setActive(false); },
+         [&] {
+             engine.destroy(object("Old"));
+             frames(1);  // freed
+             at("NewBooth", "booth");
+         }},
+    };
+    for (const Case& c : cases) {
+        load();
+        c.before();
+        object("Truck").setPosition({42, -1.5f});
+        frames(2);
+        const auto& corner = *object("Canvas/Map").getComponent<MinimapCorner>();
+        EXPECT_FALSE(corner.atSpare()) << c.what;
+        c.change();
+        frames(2);
+        EXPECT_TRUE(corner.atSpare()) << c.what;
     }
 }
 

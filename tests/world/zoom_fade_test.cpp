@@ -113,5 +113,35 @@ TEST_F(ZoomFadeLayer, FollowsTheCameraInUseAndComesBackWhole) {
     EXPECT_EQ(cloud->color.a, 0x70);
 }
 
+TEST_F(ZoomFadeLayer, AtAnUnchangedViewAShapeWrittenOverIsFadedAgainAndAChangeOfViewIsSeen) {
+    closeUp->setEnabled(true);
+    closeUp->viewSize = 35;
+    frame();
+    frame();
+    EXPECT_EQ(cloud->color.a, 0x38);
+    cloud->color = {10, 20, 30, 0xff};  // written over between frames, the view the same
+    puff->outline.a = 7;
+    frame();
+    EXPECT_EQ(cloud->color.r, 255);
+    EXPECT_EQ(cloud->color.a, 0x38);
+    EXPECT_EQ(puff->outline.a, 50);
+
+    struct Step {
+        float viewSize;
+        std::uint8_t cloudAlpha, puffAlpha;
+    };
+    // Each view size held for two frames, some of them close to the one before.
+    for (const Step& s : {Step{36, 0x43, 120}, Step{36.0001f, 0x43, 120}, Step{30, 0, 0}, Step{45, 0x70, 200},
+                          Step{35, 0x38, 100}}) {
+        closeUp->viewSize = s.viewSize;
+        for (int f = 0; f < 2; ++f) {
+            frame();
+            SCOPED_TRACE(s.viewSize);
+            EXPECT_EQ(cloud->color.a, s.cloudAlpha);
+            EXPECT_EQ(puff->color.a, s.puffAlpha);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hr::test
