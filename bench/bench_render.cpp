@@ -23,6 +23,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// The frames before the counted ones, as play has them once: the first renders the glyphs,
+/// the second makes the world's kept picture (world_layer.h), which only a view seen in two
+/// frames in a row gets. Counted without them, a figure's first iteration would draw the
+/// whole world.
+void settle(device::Offscreen& screen, const Engine& engine) {
+    screen.draw(engine, nullptr);
+    screen.draw(engine, nullptr);
+}
+
 double drawMs(device::Offscreen& screen, const Engine& engine) {
     const Clock::time_point start = Clock::now();
     {
@@ -36,7 +45,7 @@ double drawMs(device::Offscreen& screen, const Engine& engine) {
 void emptyFrame(benchmark::State& state) {
     Game game;
     device::Offscreen screen;
-    screen.draw(game.engine, nullptr);
+    settle(screen, game.engine);
     std::vector<double> ms;
     startCounts();
     for (auto _ : state) {
@@ -53,7 +62,7 @@ void sceneFrame(benchmark::State& state, const std::string& scene) {
     if (!game.engine.loadScene(scene)) return state.SkipWithError(("cannot load " + scene).c_str());
     for (int i = 0; i < 30; ++i) game.engine.runFrame(Engine::kFixedStep);
     device::Offscreen screen;
-    screen.draw(game.engine, nullptr);  // glyphs rendered once, as in play
+    settle(screen, game.engine);
     std::vector<double> ms;
     startCounts();
     for (auto _ : state) {
@@ -71,7 +80,7 @@ void drivingFrame(benchmark::State& state, int level) {
     DrivenLevel drive(game, level);
     if (!drive.moving()) return state.SkipWithError("the bot did not get the truck moving");
     device::Offscreen screen;
-    screen.draw(game.engine, nullptr);
+    settle(screen, game.engine);
     std::vector<double> ms;
     startCounts();
     for (auto _ : state) {

@@ -31,7 +31,6 @@ MinimapPicture::~MinimapPicture() {
 void MinimapPicture::update(Painter& painter, const Engine& engine, const Minimap& map, Color ground,
                             const DrawShape& draw, const Reach& reach) {
     SDL_Renderer* sdl = painter.sdl();
-    std::vector<const GameObject*> shapes;
     const GameObject* level = nullptr;
     const Route* route = nullptr;
     engine.forEachActiveObject([&](GameObject& o) {
@@ -40,11 +39,15 @@ void MinimapPicture::update(Painter& painter, const Engine& engine, const Minima
                 route = r;
                 level = &o;
             }
+    });
+    if (texture_ != nullptr && sceneGeneration_ == engine.sceneGeneration() && level_ == level) return;
+    // Drawn again: the lasting shapes shown.
+    std::vector<const GameObject*> shapes;
+    engine.forEachActiveObject([&](GameObject& o) {
         if (o.getComponent<Shape>() != nullptr && o.getComponent<RectTransform>() == nullptr &&
             !map.changesDuringPlay(o))
             shapes.push_back(&o);
     });
-    if (texture_ != nullptr && sceneGeneration_ == engine.sceneGeneration() && level_ == level) return;
     // What the picture covers: the road with a margin of half a map around it; without a road,
     // the shapes there are (backgrounds the size of the world left out).
     Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
@@ -137,6 +140,8 @@ void MinimapPicture::copyInto(Painter& painter, const WorldView& view, std::uint
     SDL_SetTextureAlphaMod(texture_, alpha);
     painter.clip(rect);
     SDL_RenderCopyF(painter.sdl(), texture_, &src, &dst);
+    painter.touch(static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                  static_cast<int>(std::ceil(dst.x + dst.w)), static_cast<int>(std::ceil(dst.y + dst.h)));
     painter.clip({0, 0, kCanvasWidth, kCanvasHeight});
 }
 

@@ -8,11 +8,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace hr::device {
 
 namespace {
+
+/// Shapes of at most this many rows keep their rows from frame to frame (Painter::KeptRows).
+constexpr int kKeptRowsMost = 2048;
+/// A shape's kept rows are forgotten after this many frames without it (a second at 60 a second).
+constexpr std::uint64_t kKeptFrames = 60;
+/// Past this many shapes kept at once, all are forgotten (a frame that fills shapes it never
+/// fills again, frame after frame, without an end of frame between).
+constexpr std::size_t kKeptShapesMost = 65536;
+/// What a polygon's columns are held to when its rows are kept whole.
+constexpr int kOpen = 1 << 30;
+/// The kinds of kept rows.
+constexpr int kPolygonRows = 1;
+constexpr int kRoundedRectRows = 2;
+/// And the corners of outlines (KeptRows::points): a rounded rect's, a circle's.
+constexpr int kRoundedRectRing = 3;
+constexpr int kCircleRing = 4;
 
 float cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -173,7 +190,26 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
             if (c.a < 255) anyBlend = true;
         }
     };
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+    // Most often every corner is near the output: all go as they are, in one pass.
+    const std::size_t whole = corners.size() / 3 * 3;
+    scratchXY_.resize(whole * 2);
+    bool allNear = true;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const Vec2 o = box_.toOutput(corners[i]);
+        scratchXY_[2 * i] = o.x;
+        scratchXY_[2 * i + 1] = o.y;
+        allNear = allNear && o.x >= -reach && o.x <= fw + reach && o.y >= -reach && o.y <= fh + reach;
+    }
+    if (allNear && colors != nullptr) {
+        scratchColors_.resize(whole);
+        for (std::size_t i = 0; i < whole; ++i) {
+            const Color c = (*colors)[i];
+            scratchColors_[i] = Rgba{c.r, c.g, c.b, c.a};
+            if (c.a < 255) anyBlend = true;
+        }
+    }
+    if (!allNear) scratchXY_.clear();
+    for (std::size_t i = 0; !allNear && i + 2 < corners.size(); i += 3) {
         const Vec2 o[3] = {box_.toOutput(corners[i]), box_.toOutput(corners[i + 1]),
                            box_.toOutput(corners[i + 2])};
         const Color c[3] = {colors ? (*colors)[i] : color, colors ? (*colors)[i + 1] : color,
@@ -211,6 +247,15 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     }
     const int count = static_cast<int>(scratchXY_.size() / 2);
     if (count < 3) return;
+    if (surface_ != nullptr && surface_ == touchedSurface_) {
+        // The box round the triangles, a pixel more each way.
+        float x0 = scratchXY_[0], y0 = scratchXY_[1], x1 = x0, y1 = y0;
+        for (std::size_t i = 0; i + 1 < scratchXY_.size(); i += 2)
+            x0 = std::min(x0, scratchXY_[i]), x1 = std::max(x1, scratchXY_[i]),
+            y0 = std::min(y0, scratchXY_[i + 1]), y1 = std::max(y1, scratchXY_[i + 1]);
+        touch(static_cast<int>(std::floor(held(x0))) - 1, static_cast<int>(std::floor(held(y0))) - 1,
+              static_cast<int>(std::ceil(held(x1))) + 1, static_cast<int>(std::ceil(held(y1))) + 1);
+    }
     // Opaque colours skip blending, which costs the software renderer most of its time.
     SDL_SetRenderDrawBlendMode(renderer_, anyBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const SDL_Color flat{color.r, color.g, color.b, color.a};
@@ -266,6 +311,7 @@ void Painter::fillRect(const Rect& rect, Color color) {
         return flushSpans(color);
     }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    touch(x0, y0, x1, y1);
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &r);
@@ -308,35 +354,59 @@ void Painter::fillRoundedRect(const Rect& rect, float radius, Color color) {
     int out = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &out, &outH);
     const int y0 = std::max({roundPx(a.y), clipY0_, 0}), y1 = std::min({roundPx(b.y), clipY1_, outH});
-    std::vector<Span>& spans = spans_;
-    spans.clear();
-    for (int y = y0; y < y1; ++y) {
-        const float cy = static_cast<float>(y) + 0.5f;
-        // How far the row is into a corner's band, and the arc's inset there.
-        const float dy = std::max({0.0f, a.y + r - cy, cy - (b.y - r)});
-        const float inset = dy > 0.0f ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0.0f;
-        const int x0 = roundPx(a.x + inset);
-        const int x1 = roundPx(b.x - inset);
-        if (x1 <= x0) continue;
-        if (!spans.empty() && spans.back().x == x0 && spans.back().w == x1 - x0 &&
-            spans.back().y + spans.back().h == y)
-            ++spans.back().h;  // rows of the straight middle merge into one rect
-        else
-            spans.push_back({x0, y, x1 - x0, 1});
-        if (dy > 0.0f) continue;
-        // Below this row, every row outside both corner bands is this one again.
-        while (y + 1 < y1) {
-            const float next = static_cast<float>(y + 1) + 0.5f;
-            if (std::max({0.0f, a.y + r - next, next - (b.y - r)}) > 0.0f) break;
-            ++spans.back().h;
-            ++y;
+    spans_.clear();
+    // The rows [from, to) into `spans`.
+    auto rows = [&](int from, int to, std::vector<Span>& spans) {
+        for (int y = from; y < to; ++y) {
+            const float cy = static_cast<float>(y) + 0.5f;
+            // How far the row is into a corner's band, and the arc's inset there.
+            const float dy = std::max({0.0f, a.y + r - cy, cy - (b.y - r)});
+            const float inset = dy > 0.0f ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0.0f;
+            const int x0 = roundPx(a.x + inset);
+            const int x1 = roundPx(b.x - inset);
+            if (x1 <= x0) continue;
+            if (!spans.empty() && spans.back().x == x0 && spans.back().w == x1 - x0 &&
+                spans.back().y + spans.back().h == y)
+                ++spans.back().h;  // rows of the straight middle merge into one rect
+            else
+                spans.push_back({x0, y, x1 - x0, 1});
+            if (dy > 0.0f) continue;
+            // Below this row, every row outside both corner bands is this one again.
+            while (y + 1 < to) {
+                const float next = static_cast<float>(y + 1) + 0.5f;
+                if (std::max({0.0f, a.y + r - next, next - (b.y - r)}) > 0.0f) break;
+                ++spans.back().h;
+                ++y;
+            }
+        }
+    };
+    // Kept whole (Painter::KeptRows) and cut to the clip's rows, as the panels of the
+    // interface stay where they are frame after frame.
+    const int allFrom = roundPx(a.y), allTo = roundPx(b.y);
+    if (path_ == Path::Fast && y1 > y0 && allTo - allFrom <= kKeptRowsMost) {
+        const Vec2 key[3] = {a, b, {r, 0.0f}};
+        if (KeptRows* kept = keptRows(kRoundedRectRows, key, 3)) {
+            if (!kept->made) {
+                rows(allFrom, allTo, kept->spans);
+                kept->made = true;
+                kept->tallest = 0;
+                for (const Span& sp : kept->spans) kept->tallest = std::max(kept->tallest, sp.h);
+            }
+            addKept(*kept, y0, y1, -kOpen, kOpen, 0, 0);
+            return flushSpans(color);
         }
     }
+    rows(y0, y1, spans_);
     flushSpans(color);
 }
 
 void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Color color) {
     if (width <= 0.0f || color.a == 0) return;
+    // The outline's corners are kept while the rect, the radius, the width and the scale
+    // are the same, as the panels of the interface stay frame after frame.
+    const Vec2 key[4] = {{rect.x, rect.y}, {rect.w, rect.h}, {radius, width}, {box_.scale, 0.0f}};
+    KeptRows* kept = path_ == Path::Fast ? keptRows(kRoundedRectRing, key, 4) : nullptr;
+    if (kept != nullptr && kept->made) return fillPolygon(kept->points, color);
     const int segments = arcSegments(radius) / 2 + 2;
     const std::vector<Vec2> outer = roundedRectOutline(rect, radius, segments);
     const Rect in{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
@@ -359,6 +429,10 @@ void Painter::strokeRoundedRect(const Rect& rect, float radius, float width, Col
     ring.push_back(inner.front());
     for (std::size_t i = inner.size() - 1; i > 0; --i) ring.push_back(inner[i]);
     ring.push_back(inner.front());
+    if (kept != nullptr) {
+        kept->points = ring;
+        kept->made = true;
+    }
     fillPolygon(ring, color);
 }
 
@@ -370,6 +444,9 @@ void Painter::fillCircle(Vec2 centre, float radius, Color color) {
 
 void Painter::strokeCircle(Vec2 centre, float radius, float width, Color color) {
     if (radius <= 0.0f || width <= 0.0f || color.a == 0) return;
+    const Vec2 key[3] = {centre, {radius, width}, {box_.scale, 0.0f}};
+    KeptRows* kept = path_ == Path::Fast ? keptRows(kCircleRing, key, 3) : nullptr;
+    if (kept != nullptr && kept->made) return fillPolygon(kept->points, color);
     const int n = arcSegments(radius) * 2;
     const float ro = radius, ri = std::max(0.0f, radius - width);
     // As a rounded rect's outline: the outer circle, across, the inner one the other way
@@ -385,6 +462,10 @@ void Painter::strokeCircle(Vec2 centre, float radius, float width, Color color) 
             const float a = 2.0f * kPi * static_cast<float>(i % n) / static_cast<float>(n);
             ring.push_back(centre + Vec2{std::cos(a), std::sin(a)} * ri);
         }
+    if (kept != nullptr) {
+        kept->points = ring;
+        kept->made = true;
+    }
     fillPolygon(ring, color);
 }
 
@@ -466,6 +547,26 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
     float left = o[0].x, right = o[0].x;
     for (const Vec2& p : o) left = std::min(left, p.x), right = std::max(right, p.x);
     if (ceilPx(right - 0.5f) <= cx0 || ceilPx(left - 0.5f) >= cx1) return;  // wholly beside the clip
+    // A shape of a few screens' rows at most keeps its rows, all of them, to be cut to the
+    // clip of each fill.
+    const int allFrom = ceilPx(top - 0.5f), allTo = ceilPx(bottom - 0.5f);
+    if (allTo - allFrom <= kKeptRowsMost) {
+        if (KeptRows* kept = keptRows(kPolygonRows, o.data(), o.size())) {
+            if (!kept->made) {
+                rowsOf(o, allFrom, allTo, -kOpen, kOpen, kept->spans);
+                kept->made = true;
+                kept->tallest = 0;
+                for (const Span& sp : kept->spans) kept->tallest = std::max(kept->tallest, sp.h);
+            }
+            return addKept(*kept, y0, y1, cx0, cx1, ox, oy);
+        }
+    }
+    const std::size_t firstRow = spans_.size();
+    rowsOf(o, y0, y1, cx0, cx1, spans_);
+    for (std::size_t q = firstRow; q < spans_.size(); ++q) spans_[q].x += ox, spans_[q].y += oy;
+}
+
+void Painter::rowsOf(const std::vector<Vec2>& o, int y0, int y1, int cx0, int cx1, std::vector<Span>& out) {
     // The edges by their lower end: a row sees only those it lies across, found by walking
     // the list as the rows go down instead of trying every edge on every row. Each crossing
     // is worked out exactly as the reference does, so the rows are the same.
@@ -476,12 +577,25 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
     std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
     active_.clear();
     std::size_t nextEdge = 0;
-    const std::size_t firstRow = spans_.size();
+    const std::size_t firstRow = out.size();
+    // The edges across a row change only where one starts or ends: from the row whose centre
+    // reaches `change` on, the list is looked at again.
+    float change = -std::numeric_limits<float>::infinity();
+    bool upright = false;  // every edge across the rows till `change` stands upright
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
-        while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy) active_.push_back(edges_[nextEdge++]);
-        // An edge lies across the row when one end is at or above its centre and the other below.
-        std::erase_if(active_, [cy](const Edge& e) { return e.high <= cy; });
+        if (!(cy < change)) {  // (every row again when a corner is not a number)
+            while (nextEdge < edges_.size() && edges_[nextEdge].low <= cy)
+                active_.push_back(edges_[nextEdge++]);
+            // An edge lies across the row when one end is at or above its centre and the other below.
+            std::erase_if(active_, [cy](const Edge& e) { return e.high <= cy; });
+            change = nextEdge < edges_.size() ? edges_[nextEdge].low : std::numeric_limits<float>::infinity();
+            upright = !active_.empty();
+            for (const Edge& e : active_) {
+                upright = upright && e.a.x == e.b.x;
+                change = std::min(change, e.high);
+            }
+        }
         crossings_.clear();
         for (const Edge& e : active_)
             crossings_.push_back(e.a.x + (cy - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y));
@@ -498,37 +612,138 @@ void Painter::addSpansAt(const std::vector<Vec2>& o, int ox, int oy) {
             if (x1 <= x0) continue;
             // A row like the one above it (a straight-sided part) widens that rect instead.
             bool merged = false;
-            for (std::size_t q = spans_.size(); q > firstRow; --q) {
-                Span& s = spans_[q - 1];
+            for (std::size_t q = out.size(); q > firstRow; --q) {
+                Span& s = out[q - 1];
                 if (s.y + s.h < y) break;
                 if (s.y + s.h == y && s.x == x0 && s.w == x1 - x0) {
                     ++s.h;
                     merged = true;
-                    touched_.push_back(q - 1);
+                    if (upright) touched_.push_back(q - 1);
                     break;
                 }
             }
             if (!merged) {
-                spans_.push_back({x0, y, x1 - x0, 1});
-                touched_.push_back(spans_.size() - 1);
+                out.push_back({x0, y, x1 - x0, 1});
+                if (upright) touched_.push_back(out.size() - 1);
             }
         }
         // Between upright edges every row is this one until an edge starts or ends: the
         // rects of this row grow over those rows at once.
-        bool upright = !active_.empty();
-        float until =
-            nextEdge < edges_.size() ? edges_[nextEdge].low : std::numeric_limits<float>::infinity();
-        for (const Edge& e : active_) {
-            upright = upright && e.a.x == e.b.x;
-            until = std::min(until, e.high);
-        }
         if (!upright) continue;
         int last = y;  // the last row like this one
-        while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < until) ++last;
-        for (std::size_t q : touched_) spans_[q].h += last - y;
+        while (last + 1 < y1 && static_cast<float>(last + 1) + 0.5f < change) ++last;
+        for (std::size_t q : touched_) out[q].h += last - y;
         y = last;
     }
-    for (std::size_t q = firstRow; q < spans_.size(); ++q) spans_[q].x += ox, spans_[q].y += oy;
+}
+
+Painter::KeptRows* Painter::keptRows(int kind, const Vec2* key, std::size_t n) {
+    // The corners' bits, mixed a corner at a time; the corners themselves are compared on a
+    // match, so two shapes that mix to the same number are never taken for each other.
+    std::uint64_t h = 0x9e3779b97f4a7c15ull * (n + static_cast<std::size_t>(kind));
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t v = 0;
+        static_assert(sizeof(Vec2) == sizeof v);
+        std::memcpy(&v, &key[i], sizeof v);
+        h = (h ^ v) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    auto [it, fresh] = keptRows_.try_emplace(h);
+    KeptRows& kept = it->second;
+    const bool same = !fresh && kept.kind == kind && kept.key.size() == n &&
+                      std::memcmp(kept.key.data(), key, n * sizeof(Vec2)) == 0;
+    if (fresh || (!same && kept.made)) {
+        // Seen for the first time (or another shape took its number): only its number is kept.
+        kept.kind = kind;
+        kept.key.clear();
+        kept.spans.clear();
+        kept.points.clear();
+        kept.made = false;
+        kept.lastUsed = frame_;
+        return nullptr;
+    }
+    kept.lastUsed = frame_;
+    if (!same) {
+        // The second time: its rows are kept from now on.
+        kept.kind = kind;
+        kept.key.assign(key, key + n);
+        kept.spans.clear();
+        kept.points.clear();
+        kept.made = false;
+    }
+    return &kept;
+}
+
+void Painter::addKept(const KeptRows& kept, int y0, int y1, int x0, int x1, int ox, int oy) {
+    // The spans are in order of their first row, none taller than `tallest`.
+    const auto from = std::lower_bound(kept.spans.begin(), kept.spans.end(), y0 - kept.tallest + 1,
+                                       [](const Span& s, int y) { return s.y < y; });
+    const std::size_t first = spans_.size();
+    for (auto it = from; it != kept.spans.end() && it->y < y1; ++it) {
+        const int sy0 = std::max(it->y, y0), sy1 = std::min(it->y + it->h, y1);
+        const int sx0 = std::max(it->x, x0), sx1 = std::min(it->x + it->w, x1);
+        if (sy1 <= sy0 || sx1 <= sx0) continue;
+        // Cut to the clip, rows that differed only outside it may be alike: as when the rows
+        // are found under the clip, such a span widens the one just above it.
+        const Span cut{sx0 + ox, sy0 + oy, sx1 - sx0, sy1 - sy0};
+        if (spans_.size() > first) {
+            Span& above = spans_.back();
+            if (above.y + above.h == cut.y && above.x == cut.x && above.w == cut.w) {
+                above.h += cut.h;
+                continue;
+            }
+        }
+        spans_.push_back(cut);
+    }
+}
+
+void Painter::touch(int x0, int y0, int x1, int y1) {
+    if (surface_ == nullptr || surface_ != touchedSurface_) return;
+    x0 = std::max({x0, clipX0_, 0}), x1 = std::min({x1, clipX1_, surface_->w});
+    y0 = std::max({y0, clipY0_, 0}), y1 = std::min({y1, clipY1_, surface_->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    const auto last = static_cast<std::size_t>((y1 - 1) / kTouchBand);
+    if (last >= touchedRows_.size()) return;
+    for (auto band = static_cast<std::size_t>(y0 / kTouchBand); band <= last; ++band) {
+        Columns& c = touchedRows_[band];
+        c.x0 = std::min(c.x0, x0);
+        c.x1 = std::max(c.x1, x1);
+    }
+}
+
+void Painter::touchSpans(std::size_t from) {
+    if (surface_ == nullptr || surface_ != touchedSurface_ || from >= spans_.size()) return;
+    // The box round them: a fill's spans lie close together.
+    int x0 = spans_[from].x, y0 = spans_[from].y, x1 = x0, y1 = y0;
+    for (std::size_t i = from; i < spans_.size(); ++i) {
+        const Span& sp = spans_[i];
+        x0 = std::min(x0, sp.x), y0 = std::min(y0, sp.y);
+        x1 = std::max(x1, sp.x + sp.w), y1 = std::max(y1, sp.y + sp.h);
+    }
+    touch(x0, y0, x1, y1);
+}
+
+bool Painter::takeTouched(SDL_Surface* surface, std::vector<Columns>& bands) {
+    const bool known = surface != nullptr && surface == touchedSurface_ && touchedKnown_ &&
+                       touchedRows_.size() == static_cast<std::size_t>(bandsOf(surface->h));
+    bands.swap(touchedRows_);
+    touchedSurface_ = surface;
+    touchedKnown_ = surface != nullptr;
+    touchedRows_.assign(surface != nullptr ? static_cast<std::size_t>(bandsOf(surface->h)) : 0,
+                        Columns{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    return known;
+}
+
+void Painter::touchedAll(SDL_Surface* surface) {
+    if (surface != nullptr && surface == touchedSurface_) touchedKnown_ = false;
+}
+
+void Painter::endFrame() {
+    ++frame_;
+    // Looked over now and then, not every frame: a shape unused for a second is forgotten.
+    if (frame_ % 16 != 0 && keptRows_.size() < kKeptShapesMost) return;
+    std::erase_if(keptRows_, [&](const auto& kept) { return frame_ - kept.second.lastUsed > kKeptFrames; });
+    if (keptRows_.size() >= kKeptShapesMost) keptRows_.clear();
 }
 
 /// Every edge tried on every row: the plain way the faster one is held to.
@@ -661,6 +876,7 @@ bool Painter::blendSpansDirectly(Color color) {
 }
 
 void Painter::flushSpans(Color color) {
+    touchSpans(0);
     if (!spans_.empty() && (color.a == 255 || !blendSpansDirectly(color))) {
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);

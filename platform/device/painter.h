@@ -4,6 +4,7 @@
 // shapes turn, scale and blend the same way on the GPU and in the software renderer.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/device/letterbox.h"
@@ -73,6 +74,26 @@ class Painter {
     /// to clear at its outer rim: the soft edge of a shadow or a glow.
     void fillFeather(const std::vector<Vec2>& polygon, float width, Color color);
 
+    /// Ends a frame: forgets the rows of the shapes that have not been filled for a while.
+    void endFrame();
+
+    /// Where the painter has drawn on `surface` (a frame's own) since the last call, in bands
+    /// of kTouchBand rows: `bands` gets, for each band of the surface's rows, the columns
+    /// [x0, x1) round every pixel drawn there (x1 <= x0: none), and the record starts again.
+    /// False when it cannot tell (no record of that surface was kept, or something was drawn
+    /// there that the painter does not see). Whatever draws on the surface through the
+    /// painter's renderer without the painter says so with `touch`.
+    static constexpr int kTouchBand = 16;
+    static int bandsOf(int rows) { return (rows + kTouchBand - 1) / kTouchBand; }
+    struct Columns {
+        int x0 = 0, x1 = 0;
+    };
+    bool takeTouched(SDL_Surface* surface, std::vector<Columns>& bands);
+    /// Output pixels [x0, x1) x [y0, y1) drawn on the current target.
+    void touch(int x0, int y0, int x1, int y1);
+    /// Something was drawn on `surface` that the record cannot hold: its next take is false.
+    void touchedAll(SDL_Surface* surface);
+
     /// Limits drawing to `rect` (canvas pixels) until clearClip.
     void clip(const Rect& rect);
     /// Limits drawing to output pixels [x0, x1) x [y0, y1) until clearClip.
@@ -95,6 +116,10 @@ class Painter {
     /// The same for a polygon given from the output pixel (ox, oy).
     void addSpansAt(const std::vector<Vec2>& local, int ox, int oy);
     void addSpansReference(const std::vector<Vec2>& local, int ox, int oy);
+    struct Span;
+    /// The rows [y0, y1) of a polygon given from its whole-pixel corner, columns held to
+    /// [cx0, cx1), appended to `out` from that corner (even-odd rule).
+    void rowsOf(const std::vector<Vec2>& local, int y0, int y1, int cx0, int cx1, std::vector<Span>& out);
     void flushSpans(Color color);
     /// Blends the queued spans into the software surface; false when there is none to use.
     /// Out of line, so that an instruction count can tell it apart (tools/bench).
@@ -112,6 +137,32 @@ class Painter {
         int x, y, w, h;  ///< laid out as SDL_Rect
     };
     std::vector<Span> spans_;
+    /// The rows of a shape filled in an earlier frame, found again while it is the same shape
+    /// (the same corners to the bit, from its own whole-pixel corner: a shape moved by whole
+    /// pixels is the same shape), whatever the clip: they are kept whole and cut to the clip
+    /// each time, which gives the very pixels found under that clip. A shape's rows are kept
+    /// the second time it is seen, so that what changes every frame is not kept at all.
+    struct KeptRows {
+        int kind = 0;
+        std::vector<Vec2> key;
+        std::vector<Span> spans;   ///< in order of their first row
+        std::vector<Vec2> points;  ///< the corners of an outline, for the kinds that keep those
+        int tallest = 0;           ///< the most rows one span covers
+        std::uint64_t lastUsed = 0;
+        bool made = false;  ///< false: seen once, its rows not kept yet
+    };
+    std::unordered_map<std::uint64_t, KeptRows> keptRows_;
+    /// The record of touch: the surface it is kept for, and its bands of rows.
+    SDL_Surface* touchedSurface_ = nullptr;
+    bool touchedKnown_ = false;
+    std::vector<Columns> touchedRows_;
+    void touchSpans(std::size_t from);
+    std::uint64_t frame_ = 0;
+    /// The kept rows of the shape `key` of `kind`, to fill when not `made`; null when they
+    /// are not kept (seen for the first time).
+    KeptRows* keptRows(int kind, const Vec2* key, std::size_t n);
+    /// Appends the kept spans that lie in rows [y0, y1) and columns [x0, x1), moved by (ox, oy).
+    void addKept(const KeptRows& kept, int y0, int y1, int x0, int x1, int ox, int oy);
     std::vector<float> crossings_;
     std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
     std::vector<Vec2> localScratch_;   ///< the same from its whole-pixel corner

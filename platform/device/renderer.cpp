@@ -98,10 +98,36 @@ float turnedAcross(const GameObject& object) {
     return projectFromAbove(object.worldTurn(), {1, 0}).x;
 }
 
+/// WorldView::toCanvas of each point, the view's scale and origin found once.
 std::vector<Vec2> toCanvas(const WorldView& view, const std::vector<Vec2>& world) {
     std::vector<Vec2> out;
     out.reserve(world.size());
-    for (Vec2 p : world) out.push_back(view.toCanvas(p));
+    const double k = view.pixelsPerMetre();
+    const Vec2 o = view.originOnCanvas();
+    for (Vec2 p : world)
+        out.push_back({o.x + static_cast<float>(WorldView::onGrid(p.x * k, 256.0)),
+                       o.y - static_cast<float>(WorldView::onGrid(p.y * k, 256.0))});
+    return out;
+}
+
+/// toCanvas(view, worldPoints(object, local)) in one pass, the turn's sine and cosine found
+/// once: the very same sums, point by point.
+std::vector<Vec2> onCanvas(const WorldView& view, const GameObject& object, const std::vector<Vec2>& local) {
+    if (object.turnedOutOfPlane()) return toCanvas(view, worldPoints(object, local));
+    const Vec2 at = object.position();
+    const Vec2 scale = object.scale();
+    const float turn = object.rotation();
+    const float c = std::cos(turn * kDegToRad), sn = std::sin(turn * kDegToRad);
+    const double k = view.pixelsPerMetre();
+    const Vec2 o = view.originOnCanvas();
+    std::vector<Vec2> out;
+    out.reserve(local.size());
+    for (Vec2 p : local) {
+        const Vec2 q{p.x * scale.x, p.y * scale.y};
+        const Vec2 w = at + Vec2{q.x * c - q.y * sn, q.x * sn + q.y * c};
+        out.push_back({o.x + static_cast<float>(WorldView::onGrid(w.x * k, 256.0)),
+                       o.y - static_cast<float>(WorldView::onGrid(w.y * k, 256.0))});
+    }
     return out;
 }
 
@@ -117,6 +143,18 @@ float boundingRadius(const Shape& shape, Vec2 scale) {
         if (shape.kind == "polyline") r += shape.width * 0.5f;
     }
     return (r + shape.outlineWidth + shape.shadow * 1.9f) * s;
+}
+
+}  // namespace
+
+namespace {
+
+/// Each shown object of the engine, in the order of Engine::forEachActiveObject: from `list`
+/// when the frame has found them already, or else by a walk.
+template <class F>
+void eachShown(const Engine& engine, const std::vector<GameObject*>* list, F&& fn) {
+    if (list == nullptr) return engine.forEachActiveObject(fn);
+    for (GameObject* o : *list) fn(*o);
 }
 
 }  // namespace
@@ -179,15 +217,21 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
 
     // Each pass walks the shown objects alone: hidden subtrees (the other levels, panels)
     // are most of a mission's objects.
+    // They are found once a frame for every pass.
     bool hasWorld = false;
+    frameObjects_.clear();
     engine.forEachActiveObject([&](GameObject& o) {
+        frameObjects_.push_back(&o);
         if (!hasWorld && o.getComponent<Shape>() != nullptr) hasWorld = true;
     });
+    frameList_ = &frameObjects_;
     const WorldView view = activeView(engine);
     worldDrawn_ = {};
     // The kept picture comes with the bars round it; otherwise the bars' colour is the clear.
     const bool kept = hasWorld && drawWorldKept(engine, view);
     if (!kept) {
+        // The frame's pixels are no longer the kept picture's, wherever the painter draws.
+        painter_.touchedAll(painter_.softwareSurface());
         SDL_SetRenderDrawColor(sdl, kBars.r, kBars.g, kBars.b, kBars.a);
         SDL_RenderClear(sdl);
         painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, hasWorld ? kGround : kEmpty);
@@ -204,7 +248,9 @@ void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
         drawProblem(watch->problem());
     else if (const Store* store = engine.storeIfAny(); store != nullptr && !store->writeProblem().empty())
         drawProblem(kSaveProblemHeading + ("\n" + store->writeProblem()));
+    frameList_ = nullptr;
     painter_.clearClip();
+    painter_.endFrame();
     text_.endFrame();
     layer_.endFrame();
 }
@@ -262,6 +308,30 @@ std::vector<Vec2> roundCorners(const std::vector<Vec2>& p, float radius, int ste
     return out;
 }
 
+/// What Painter::clipToRect keeps of `polygon` in a slab from `from` to `to` across x (or y),
+/// the same points in the same order, into `out` (`other` is room for the first cut).
+void sliceAlong(const std::vector<Vec2>& polygon, bool alongX, float from, float to, std::vector<Vec2>& out,
+                std::vector<Vec2>& other) {
+    auto along = [alongX](Vec2 p) { return alongX ? p.x : p.y; };
+    // One side of the slab: keep what lies on its inner side (`low`: at or past `edge`).
+    auto cut = [&](const std::vector<Vec2>& in, std::vector<Vec2>& kept, float edge, bool low) {
+        kept.clear();
+        auto inside = [&](Vec2 p) { return low ? along(p) >= edge : along(p) <= edge; };
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Vec2 a = in[i], b = in[(i + 1) % in.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) kept.push_back(a);
+            if (ia != ib) kept.push_back(a + (b - a) * ((edge - along(a)) / (along(b) - along(a))));
+        }
+    };
+    cut(polygon, other, from, true);
+    if (other.empty()) {
+        out.clear();
+        return;
+    }
+    cut(other, out, to, false);
+}
+
 bool insidePolygon(Vec2 q, const std::vector<Vec2>& p) {
     bool in = false;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
@@ -308,7 +378,7 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
     std::vector<Item> shown;
     shown.reserve(256);
     // Cull first: only what may touch the view is sorted and drawn.
-    engine.forEachActiveObject([&](GameObject& o) {
+    eachShown(engine, frameList_, [&](GameObject& o) {
         if (o.getComponent<RectTransform>() != nullptr) return;
         const auto* shape = o.getComponent<Shape>();
         if (shape == nullptr) return;
@@ -331,6 +401,12 @@ namespace {
 /// is left out where the view holds more than 6000 of its cells (drawPattern), which may
 /// hold at one place of the view and not at the next when the view holds nearly that many.
 bool followsView(const GameObject& object, const WorldView& view) {
+    bool patterned = false;
+    for (const auto& component : object.components())
+        if (const auto* shape = dynamic_cast<const Shape*>(component.get());
+            shape != nullptr && !shape->pattern.empty())
+            patterned = true;
+    if (!patterned) return false;
     const bool tipped = object.turnedOutOfPlane();
     const bool turned = object.rotation() != 0.0f || tipped;
     const Vec2 scale = object.scale();
@@ -393,9 +469,9 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
             grow += shape->patternScale * (shape->pattern == "ripples" ? 0.5f : 0.25f) * s * k;
         if (shape->kind == "polyline") {
             grow += shape->width * 0.5f * k * drawn;
-            take(toCanvas(view, worldPoints(object, shape->points)), grow);
+            take(onCanvas(view, object, shape->points), grow);
         } else {
-            take(toCanvas(view, worldPoints(object, outlineOf(*shape, scale, k))), grow);
+            take(onCanvas(view, object, outlineOf(*shape, scale, k)), grow);
         }
         if (!shape->label.empty()) {
             const Vec2 c = view.toCanvas(object.position());
@@ -415,6 +491,9 @@ PixelRect Renderer::outlinePixels(const GameObject& object, const WorldView& vie
 
 bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     worldDrawn_ = {};
+    // Set again once the picture is copied onto the frame's surface.
+    const bool framePicture = framePicture_;
+    framePicture_ = false;
     SDL_Surface* screen = painter_.softwareSurface();
     // On a surface of the caller's the picture is copied row by row: it must be laid out as
     // the frame is. Without one (the window) it is kept in a texture of the frame's renderer.
@@ -450,7 +529,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     };
     std::vector<Shown> shown;
     shown.reserve(256);
-    engine.forEachActiveObject([&](GameObject& o) {
+    eachShown(engine, frameList_, [&](GameObject& o) {
         if (o.getComponent<RectTransform>() != nullptr) return;
         const auto* shape = o.getComponent<Shape>();
         if (shape == nullptr) return;
@@ -469,18 +548,28 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     // An object that looks as it did covers what it covered, moved with the view; what
     // changed or came gets bounds from its outline (the circle round a turning crane's jib
     // would be most of the screen).
-    std::unordered_map<const GameObject*, const LayerItem*> before;
+    // The items of the frame before by their objects, to look each one up.
+    std::vector<std::pair<const GameObject*, const LayerItem*>>& before = beforeScratch_;
+    before.clear();
     if (same) {
-        before.reserve(layer_.items.size());
-        for (const LayerItem& item : layer_.items) before.emplace(item.object, &item);
+        for (const LayerItem& item : layer_.items) before.emplace_back(item.object, &item);
+        std::sort(before.begin(), before.end(), [](const auto& a, const auto& b) {
+            return std::less<const GameObject*>()(a.first, b.first);
+        });
     }
+    auto wasOf = [&](const GameObject* o) -> const LayerItem* {
+        const auto it = std::lower_bound(
+            before.begin(), before.end(), o,
+            [](const auto& e, const GameObject* k) { return std::less<const GameObject*>()(e.first, k); });
+        return it != before.end() && it->first == o ? it->second : nullptr;
+    };
     std::vector<LayerItem> items;
     items.reserve(shown.size());
     for (const Shown& s : shown) {
         LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object, view)};
-        const auto was = before.find(s.object);
-        if (was != before.end() && was->second->look == item.look) {
-            const PixelRect& b = was->second->bounds;
+        const LayerItem* was = wasOf(s.object);
+        if (was != nullptr && was->look == item.look) {
+            const PixelRect& b = was->bounds;
             item.bounds = {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
         } else {
             item.bounds = outlinePixels(*s.object, view, box);
@@ -562,15 +651,37 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         SDL_RenderCopy(into, pictures_[current_], &r, &r);
         return true;
     }
-    // Nothing of the frame is drawn yet: the picture, and the bars' colour round it.
+    // Nothing of the frame is drawn yet: the picture, and the bars' colour round it. The
+    // frame still holds the picture of the frame before where nothing was drawn over it
+    // since (the painter's record) and nothing changed in it: only the rest is copied.
     SDL_RenderFlush(painter_.sdl());
-    const std::size_t rowBytes = static_cast<std::size_t>(canvas.x1 - canvas.x0) * sizeof(std::uint32_t);
+    std::vector<Painter::Columns>& rows = copyRows_;
+    const bool onlyChanged =
+        painter_.takeTouched(screen, rows) && framePicture && dx == 0 && dy == 0 && !whole;
+    constexpr int kBand = Painter::kTouchBand;
+    if (onlyChanged)
+        for (const PixelRect& place : places)
+            for (int band = std::max(place.y0, 0) / kBand; band < Painter::bandsOf(std::min(place.y1, h));
+                 ++band) {
+                Painter::Columns& c = rows[static_cast<std::size_t>(band)];
+                c.x0 = std::min(c.x0, place.x0);
+                c.x1 = std::max(c.x1, place.x1);
+            }
     const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
     auto* to = static_cast<std::uint8_t*>(screen->pixels);
-    for (int y = canvas.y0; y < canvas.y1; ++y)
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + canvas.x0 * 4,
-                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + canvas.x0 * 4,
-                    rowBytes);
+    for (int y = canvas.y0; y < canvas.y1; ++y) {
+        int x0 = canvas.x0, x1 = canvas.x1;
+        if (onlyChanged) {
+            const Painter::Columns& c = rows[static_cast<std::size_t>(y / kBand)];
+            x0 = std::max(x0, c.x0);
+            x1 = std::min(x1, c.x1);
+            if (x1 <= x0) continue;
+        }
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + x0 * 4,
+                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + x0 * 4,
+                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+    }
+    framePicture_ = true;
     const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);
     const SDL_Rect around[4] = {{0, 0, w, canvas.y0},
                                 {0, canvas.y1, w, h - canvas.y1},
@@ -614,7 +725,7 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
             drawBand(object, *shape, view, labels);
         } else {
             const std::vector<Vec2> local = outlineOf(*shape, object.scale(), k);
-            const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, local));
+            const std::vector<Vec2> pts = onCanvas(view, object, local);
             if (labels && shape->shadow > 0.0f) {
                 // The shadow falls south-east: right and down on the canvas.
                 const float d = shape->shadow * k;
@@ -675,7 +786,7 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
         for (int i = 0; i < rings; ++i) {
             const float f = 1.0f - static_cast<float>(i) / static_cast<float>(rings);
             for (std::size_t j = 0; j < local.size(); ++j) ring[j] = local[j] * f;
-            painter_.fillPolygon(toCanvas(view, worldPoints(object, ring)),
+            painter_.fillPolygon(onCanvas(view, object, ring),
                                  mix(shape.color, shape.color2, f * f * 0.85f + f * 0.15f));
         }
         return;
@@ -690,13 +801,15 @@ void Renderer::fillShape(const GameObject& object, const Shape& shape, const std
     for (int i = 0; i < bands; ++i) {
         const float b0 = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(bands);
         const float b1 = lo + (hi - lo) * static_cast<float>(i + 1) / static_cast<float>(bands);
-        // The slice of the outline between b0 and b1 along the gradient's axis.
-        const Rect slab = alongX ? Rect{b0, -1e6f, b1 - b0, 2e6f} : Rect{-1e6f, b0, 2e6f, b1 - b0};
-        const std::vector<Vec2> part = Painter::clipToRect(local, slab);
+        // The slice of the outline between b0 and b1 along the gradient's axis, as
+        // Painter::clipToRect cuts it to a slab across the axis (its sides along the axis
+        // lie far outside and cut nothing).
+        std::vector<Vec2>& part = sliceScratch_[0];
+        sliceAlong(local, alongX, b0, b0 + (b1 - b0), part, sliceScratch_[1]);
         if (part.size() < 3) continue;
         // "y" runs from the top (+y) down, "x" from the left.
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
-        painter_.fillPolygon(toCanvas(view, worldPoints(object, part)),
+        painter_.fillPolygon(onCanvas(view, object, part),
                              mix(shape.color, shape.color2, alongX ? t : 1.0f - t));
     }
 }
@@ -740,9 +853,10 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
     const bool rect = shape.kind == "rect" && shape.corner <= 0.0f;
     if (cull_ != nullptr && shape.pattern != "stripes" && !object.turnedOutOfPlane()) {
         // Only a part of the view is drawn: the marks that may reach into it are those whose
-        // cells lie under it, grown by a cell (a mark stays within half a cell of its centre).
+        // cells lie under it, grown by half a cell (a mark stays within half a cell of its
+        // centre) and a cell more each way below.
         // Stripes are left whole: a bar cut shorter would cross its rows a hair differently.
-        const float grow = cellPixels + 4.0f;
+        const float grow = cellPixels * 0.5f + 4.0f;
         const Rect part{cull_->x - grow, cull_->y - grow, cull_->w + 2 * grow, cull_->h + 2 * grow};
         float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
         const Vec2 mid = view.target.centre();
@@ -769,7 +883,7 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
             const float h = cell * 0.2f;
             std::vector<Vec2> bar = {{lx0, y - h}, {lx1, y - h}, {lx1, y + h}, {lx0, y + h}};
             if (!rect) bar = Painter::clipToRect(bar, {bx0, by0, bx1 - bx0, by1 - by0});
-            if (bar.size() >= 3) bars.push_back(toCanvas(view, worldPoints(object, bar)));
+            if (bar.size() >= 3) bars.push_back(onCanvas(view, object, bar));
         }
         painter_.fillPolygons(bars, shape.patternColor);
         return;
@@ -797,7 +911,7 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         }
     if (centres.empty()) return;
     const float size = (ripples ? mark * 1.2f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
-    painter_.fillMarks(toCanvas(view, worldPoints(object, centres)), size, shape.patternColor);
+    painter_.fillMarks(onCanvas(view, object, centres), size, shape.patternColor);
 }
 
 void Renderer::drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels) {
@@ -809,7 +923,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
         std::vector<Vec2> quads;
         dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
                   quads);
-        const std::vector<Vec2> corners = toCanvas(view, worldPoints(object, quads));
+        const std::vector<Vec2> corners = onCanvas(view, object, quads);
         std::vector<std::vector<Vec2>> dashes;
         dashes.reserve(corners.size() / 6);
         // Each dash came as two triangles (a, b, c) (a, c, d): its outline is a, b, c, d.
@@ -818,7 +932,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
         painter_.fillPolygons(dashes, shape.color);
         return;
     }
-    const std::vector<Vec2> pts = toCanvas(view, worldPoints(object, shape.points));
+    const std::vector<Vec2> pts = onCanvas(view, object, shape.points);
     if (outlined) painter_.strokePolyline(pts, shape.width * k + 2 * outline, shape.outline);
     painter_.strokePolyline(pts, shape.width * k, shape.color);
 }
@@ -826,7 +940,7 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
 // ------------------------------------------------------------------ UI
 
 void Renderer::drawUi(const Engine& engine) {
-    engine.forEachActiveObject([&](GameObject& o) {
+    eachShown(engine, frameList_, [&](GameObject& o) {
         const auto* rectTransform = o.getComponent<RectTransform>();
         if (rectTransform == nullptr) return;
         const Rect plain = rectTransform->canvasRect();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device/minimap_picture.h"
@@ -114,6 +115,15 @@ class Renderer {
     int pictureW_ = 0, pictureH_ = 0;
     bool layerOnTexture_ = false;  ///< where the kept picture is: the textures or the layer
     WorldDrawn worldDrawn_;
+    /// The frame's surface holds the kept picture, as it was copied there in the last frame,
+    /// wherever the painter has not drawn since (Painter::takeTouched).
+    bool framePicture_ = false;
+    std::vector<Vec2> sliceScratch_[2];  ///< a gradient's bands as they are cut
+    std::vector<std::pair<const GameObject*, const LayerItem*>> beforeScratch_;
+    /// The shown objects of the frame being drawn (null between frames).
+    std::vector<GameObject*> frameObjects_;
+    const std::vector<GameObject*>* frameList_ = nullptr;
+    std::vector<Painter::Columns> copyRows_;
     /// While a part of the world is drawn again: that part (canvas pixels); patterns leave
     /// out the marks that cannot reach it.
     const Rect* cull_ = nullptr;

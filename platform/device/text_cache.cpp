@@ -194,6 +194,7 @@ void TextCache::draw(Painter& painter, const std::string& text, const Rect& rect
                 SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(e->texture, color.a);
                 SDL_RenderCopy(painter.sdl(), e->texture, nullptr, &dst);
+                painter.touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
             }
         }
         y += lineHeight;

@@ -15,12 +15,27 @@ namespace hr::device {
 
 namespace {
 
-/// 64-bit FNV-1a, fed a value at a time.
+/// A 64-bit hash fed a value at a time, eight bytes at a step (any bit that changes changes
+/// the number, but for one chance in 2^64).
 struct Hash {
     std::uint64_t h = 0xcbf29ce484222325ull;
+    void word(std::uint64_t v) {
+        h = (h ^ v) * 0xff51afd7ed558ccdull;
+        h ^= h >> 29;
+    }
     void bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, b + i, 8);
+            word(v);
+        }
+        if (i < n) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, b + i, n - i);
+            word(v ^ (static_cast<std::uint64_t>(n - i) << 56));
+        }
     }
     template <class T>
     void add(const T& v) {

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -261,6 +262,116 @@ TEST_F(PainterTest, SeeThroughFillsBlendLikeSdl) {
         present();
         const Color mine = screen.pixel(50, 50), theirs = screen.pixel(150, 50);
         EXPECT_TRUE(nearColour(mine, theirs, 1)) << describe(mine) << " vs " << describe(theirs);
+    }
+}
+
+// The rows of a polygon or a rounded rect are kept from one frame to the next and cut to
+// each fill's clip, and the corners of an outline are kept while it stays the same. Each case fills one shape
+// over a few frames, each frame under its own clip, and every frame must come out as the reference way fills
+// it (which keeps nothing): the kept rows must not be taken for a shape moved by a hair, resized or turned,
+// and must fit any clip and any place the shape is moved to by whole pixels.
+TEST_F(PainterTest, KeptRowsFillWhatTheReferenceFills) {
+    struct Frame {
+        Vec2 move;       ///< added to every corner
+        float grow = 1;  ///< the corners scaled about the first one
+        Rect clip;       ///< empty: no clip
+        Color color = kInk;
+        float width = 6.5f;  ///< of an outline
+    };
+    /// The polygon, or a rounded rect, a rounded rect's outline or a circle's outline in the
+    /// corners' box.
+    enum Kind { Polygon, Rounded, Outline, Ring };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::vector<Frame> frames;
+    };
+    const Rect strip{300, 0, 3, 720}, band{0, 190, 1280, 2}, box{330, 150, 60, 70};
+    const Color seeThrough{30, 90, 200, 140};
+    const Case cases[] = {
+        {"the same shape under other clips",
+         Polygon,
+         {{{}, 1, {}}, {{}, 1, strip}, {{}, 1, band}, {{}, 1, box}}},
+        {"moved by whole pixels",
+         Polygon,
+         {{{}, 1, {}}, {{}, 1, {}}, {{7, -3}, 1, strip}, {{-40, 12}, 1, band}}},
+        {"moved by a hair",
+         Polygon,
+         {{{}, 1, {}}, {{}, 1, {}}, {{0.25f, 0}, 1, {}}, {{0.25f, 0.5f}, 1, box}}},
+        {"resized", Polygon, {{{}, 1, {}}, {{}, 1, {}}, {{}, 1.01f, {}}, {{}, 0.5f, strip}}},
+        {"recoloured, see-through",
+         Polygon,
+         {{{}, 1, {}}, {{}, 1, {}, seeThrough}, {{}, 1, box, seeThrough}}},
+        {"gone a while, then back",
+         Polygon,
+         {{{}, 1, {}}, {{}, 1, {}}, {{}, 1, {}, {0, 0, 0, 0}}, {{}, 1, box}}},
+        {"a rounded rect under other clips",
+         Rounded,
+         {{{}, 1, {}}, {{}, 1, strip}, {{}, 1, band}, {{}, 1, box}}},
+        {"a rounded rect moved and resized",
+         Rounded,
+         {{{}, 1, {}}, {{}, 1, {}}, {{3, 0}, 1, {}}, {{3, 0.5f}, 1, band}, {{}, 1.2f, box}}},
+        {"a rounded rect recoloured",
+         Rounded,
+         {{{}, 1, {}}, {{}, 1, {}, seeThrough}, {{}, 1, strip, seeThrough}}},
+        {"an outline under other clips, recoloured",
+         Outline,
+         {{{}, 1, {}}, {{}, 1, strip}, {{}, 1, band, seeThrough}, {{}, 1, box}}},
+        {"an outline widened, moved, resized",
+         Outline,
+         {{{}, 1, {}}, {{}, 1, {}}, {{}, 1, {}, kInk, 9.0f}, {{2, 0}, 1, {}}, {{}, 1.3f, {}}}},
+        {"a circle's outline widened, moved by a hair, resized",
+         Ring,
+         {{{}, 1, {}}, {{}, 1, {}}, {{}, 1, {}, seeThrough, 2.0f}, {{0.5f, 0}, 1, {}}, {{}, 0.7f, box}}},
+    };
+    // A concave shape with upright and slanted sides, and a hole's worth of notch.
+    const std::vector<Vec2> shape{{250.5f, 120.25f}, {420.75f, 130}, {380, 200.5f}, {330.25f, 170},
+                                  {300, 260.75f},    {260, 260.75f}, {260, 160}};
+    device::Offscreen reference;
+    ASSERT_TRUE(reference.ok());
+    device::Painter& other = reference.renderer().painter();
+    other.setPath(device::Painter::Path::Reference);
+    for (const Case& c : cases) {
+        // The rows a case keeps may serve the next: the shape is the same.
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            const Frame& frame = c.frames[f];
+            std::vector<Vec2> corners;
+            for (Vec2 p : shape) corners.push_back(shape[0] + (p - shape[0]) * frame.grow + frame.move);
+            for (device::Painter* p : {&painter(), &other}) {
+                p->setLetterbox(device::Letterbox::fit(screen.width(), screen.height()));
+                p->clearClip();
+                p->fillRect({0, 0, 1280, 720}, kBlack);
+                p->fillRect({0, 200, 1280, 40}, {200, 40, 40, 255});  // something to blend over
+                if (frame.clip.w > 0) p->clip(frame.clip);
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (Vec2 q : corners)
+                    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x),
+                    y1 = std::max(y1, q.y);
+                const Rect around{x0, y0, x1 - x0, y1 - y0};
+                switch (c.kind) {
+                    case Polygon:
+                        p->fillPolygon(corners, frame.color);
+                        break;
+                    case Rounded:
+                        p->fillRoundedRect(around, 23.5f, frame.color);
+                        break;
+                    case Outline:
+                        p->strokeRoundedRect(around, 23.5f, frame.width, frame.color);
+                        break;
+                    case Ring:
+                        p->strokeCircle(around.centre(), around.h * 0.5f, frame.width, frame.color);
+                        break;
+                }
+                SDL_RenderPresent(p->sdl());
+                // A frame without the shape lasts long enough for its rows to be forgotten.
+                for (int end = 0; end < (frame.color.a == 0 ? 200 : 1); ++end) p->endFrame();
+            }
+            const std::vector<std::uint32_t> mine = screen.pixels(), theirs = reference.pixels();
+            ASSERT_EQ(mine.size(), theirs.size());
+            int differing = 0;
+            for (std::size_t i = 0; i < mine.size(); ++i) differing += mine[i] != theirs[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << c.what << ", frame " << f;
+        }
     }
 }
 

@@ -11,6 +11,9 @@
 #include "platform/device/world_layer.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/shape.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tests/device/device_fixture.h"
 
 namespace hr::test {
@@ -184,6 +187,59 @@ TEST_F(WorldLayerTest, EveryChangeIsDrawnAsTheWholeWorldWouldBe) {
             EXPECT_GT(screen.renderer().worldDrawn().places, 0) << step.what;
         }
         // Once more unchanged: what was drawn again is kept right.
+        drawBoth(std::string(step.what) + ", a frame later");
+        before = after;
+    }
+}
+
+// The frame's surface holds the kept picture of the frame before wherever nothing was drawn
+// over it since: only what the interface drew and what changed in the world are copied
+// again. However the interface changes over a still world, it leaves nothing of where it was.
+TEST_F(WorldLayerTest, WhatTheInterfaceCoveredIsPutBackWhenItChanges) {
+    load("Panels");
+    auto rect = [&](const std::string& path) -> RectTransform& {
+        return *object(path).getComponent<RectTransform>();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"the panel moved", [&] { rect("Canvas/Panel").x = 610.0f; }},
+        {"the panel grown",
+         [&] {
+             rect("Canvas/Panel").w = 430.0f;
+             rect("Canvas/Panel").h = 260.0f;
+         }},
+        {"the panel more see-through", [&] { object("Canvas/Panel").getComponent<Image>()->color.a = 0x30; }},
+        {"the text shorter", [&] { object("Canvas/Panel/Label").getComponent<Text>()->setText("GO"); }},
+        {"the caption shorter", [&] { object("Canvas/Caption").getComponent<Text>()->setText("OPEN"); }},
+        {"the badge hidden", [&] { object("Canvas/Badge").setActive(false); }},
+        {"the badge shown elsewhere",
+         [&] {
+             object("Canvas/Badge").setActive(true);
+             rect("Canvas/Badge").x = 200.0f;
+         }},
+        {"the house moved under the panel",
+         [&] {
+             object("House").setPosition({6.0f, 1.0f});
+         }},
+        {"the panel back where it was",
+         [&] {
+             RectTransform& r = rect("Canvas/Panel");
+             r.x = 150.0f, r.y = 100.0f, r.w = 320.0f, r.h = 170.0f;
+         }},
+    };
+    std::vector<std::uint32_t> before = drawBoth("the first frame");
+    drawBoth("the second frame");
+    before = drawBoth("a frame with nothing changed");
+    ASSERT_TRUE(screen.renderer().worldDrawn().kept);
+    for (const Step& step : steps) {
+        step.change();
+        const std::vector<std::uint32_t> after = drawBoth(step.what);
+        EXPECT_TRUE(after != before) << step.what << " does not show";
+        EXPECT_TRUE(screen.renderer().worldDrawn().kept && !screen.renderer().worldDrawn().whole)
+            << step.what;
         drawBoth(std::string(step.what) + ", a frame later");
         before = after;
     }
