@@ -247,6 +247,13 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     }
     const int count = static_cast<int>(scratchXY_.size() / 2);
     if (count < 3) return;
+    // The software renderer puts a corner on the whole pixel its position rounds to towards
+    // zero: down on the output, up left or above it. A corner off the output's left or top is
+    // put on the pixel below it, as one on the output is, so that a triangle moved by whole
+    // pixels fills the same pixels moved wherever it lies (a kept picture holds pixels drawn
+    // where the view was frames before).
+    for (float& v : scratchXY_)
+        if (v < 0.0f) v = std::floor(v);
     if (surface_ != nullptr && surface_ == touchedSurface_) {
         // The box round the triangles, a pixel more each way.
         float x0 = scratchXY_[0], y0 = scratchXY_[1], x1 = x0, y1 = y0;
