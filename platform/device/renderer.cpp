@@ -587,7 +587,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             if (onTexture)
                 scrollPicture(canvas, dx, dy);
             else
-                layer_.scroll(canvas, dx, dy);
+                layer_.follow(dx, dy, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0);
             // What came in at the edges: a band along the top or bottom, and one down the
             // side between them. They are not joined with the places of what changed (the
             // rect round a band and a truck is most of the canvas); a pixel in two places is
@@ -603,8 +603,11 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         // Past half the canvas, one pass over all of it costs less than many.
         whole = reordered || area * 2 > canvas.area();
     }
-    if (whole) places = {canvas};
-    worldDrawn_ = {true, whole, static_cast<int>(places.size())};
+    if (whole) {
+        places = {canvas};
+        layer_.shiftX = layer_.shiftY = 0;
+    }
+    worldDrawn_ = {true, whole, static_cast<int>(places.size()), layer_.shiftX, layer_.shiftY};
     const Painter::Target frame = painter_.target();
     SDL_Renderer* into = onTexture ? frame.renderer : layer_.sdl();
     if (onTexture) {
@@ -614,13 +617,41 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         painter_.setTarget({layer_.sdl(), layer_.surface()});
         worldText_ = &layer_.text();
     }
+    // The layer's picture wraps round (WorldLayer::shiftX): a place across the picture's seam
+    // is drawn in up to four pieces, each with the canvas moved by whole pixels to where the
+    // picture keeps that piece. A world moved by whole pixels puts the very pixels moved.
+    const int cw = canvas.x1 - canvas.x0, ch = canvas.y1 - canvas.y0;
+    const int seamX = canvas.x1 - layer_.shiftX, seamY = canvas.y1 - layer_.shiftY;
+    struct Piece {
+        PixelRect at;  ///< output pixels, as the frame shows them
+        int addX, addY;
+    };
+    std::vector<Piece> pieces;
     for (const PixelRect& place : places) {
-        painter_.clipOutput(place.x0, place.y0, place.x1, place.y1);
+        const int xs[3] = {place.x0, std::clamp(seamX, place.x0, place.x1), place.x1};
+        const int ys[3] = {place.y0, std::clamp(seamY, place.y0, place.y1), place.y1};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const PixelRect at{xs[i], ys[j], xs[i + 1], ys[j + 1]};
+                if (!at.empty())
+                    pieces.push_back(
+                        {at, layer_.shiftX - (i == 1 ? cw : 0), layer_.shiftY - (j == 1 ? ch : 0)});
+            }
+    }
+    for (const Piece& piece : pieces) {
+        const PixelRect& place = piece.at;
+        Letterbox moved = box;
+        moved.offsetX += static_cast<float>(piece.addX);
+        moved.offsetY += static_cast<float>(piece.addY);
+        painter_.setLetterbox(moved);
+        painter_.clipOutput(place.x0 + piece.addX, place.y0 + piece.addY, place.x1 + piece.addX,
+                            place.y1 + piece.addY);
         // As the frame is under the world: the bars' colour, then the ground over the canvas
         // (the canvas's edge pixels may be either, with the canvas part way across them).
         SDL_SetRenderDrawBlendMode(into, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(into, kBars.r, kBars.g, kBars.b, kBars.a);
-        const SDL_Rect all{place.x0, place.y0, place.x1 - place.x0, place.y1 - place.y0};
+        const SDL_Rect all{place.x0 + piece.addX, place.y0 + piece.addY, place.x1 - place.x0,
+                           place.y1 - place.y0};
         SDL_RenderFillRect(into, &all);
         painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, kGround);
         const Vec2 a = box.toCanvas({static_cast<float>(place.x0), static_cast<float>(place.y0)});
@@ -631,6 +662,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             if (item.bounds.overlaps(place)) drawShape(*item.object, view, true);
         cull_ = nullptr;
     }
+    painter_.setLetterbox(box);
     if (onTexture) {
         painter_.clearClip();
         SDL_SetRenderTarget(into, nullptr);
@@ -669,6 +701,20 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             }
     const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
     auto* to = static_cast<std::uint8_t*>(screen->pixels);
+    const int pitch = layer_.surface()->pitch;
+    // A row's columns from the picture: up to the seam from shiftX on, the rest from its start.
+    auto copy = [&](int y, int x0, int x1) {
+        const int ly = y + (y < seamY ? layer_.shiftY : layer_.shiftY - ch);
+        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * screen->pitch;
+        const std::uint8_t* picture = from + static_cast<std::ptrdiff_t>(ly) * pitch;
+        const int split = std::clamp(seamX, x0, x1);
+        if (split > x0)
+            std::memcpy(row + x0 * 4, picture + (x0 + layer_.shiftX) * 4,
+                        static_cast<std::size_t>(split - x0) * sizeof(std::uint32_t));
+        if (x1 > split)
+            std::memcpy(row + split * 4, picture + (split + layer_.shiftX - cw) * 4,
+                        static_cast<std::size_t>(x1 - split) * sizeof(std::uint32_t));
+    };
     for (int y = canvas.y0; y < canvas.y1; ++y) {
         int x0 = canvas.x0, x1 = canvas.x1;
         if (onlyChanged) {
@@ -677,9 +723,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             x1 = std::min(x1, c.x1);
             if (x1 <= x0) continue;
         }
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + x0 * 4,
-                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + x0 * 4,
-                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+        copy(y, x0, x1);
     }
     framePicture_ = true;
     const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);

@@ -69,6 +69,8 @@ class Renderer {
         bool kept = false;
         bool whole = false;
         int places = 0;
+        /// How far round the picture wraps (WorldLayer::shiftX), as it was drawn on.
+        int shiftX = 0, shiftY = 0;
     };
     WorldDrawn worldDrawn() const { return worldDrawn_; }
 
