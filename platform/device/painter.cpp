@@ -182,9 +182,15 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Rect output{-1.0f, -1.0f, fw + 2.0f, fh + 2.0f};
     bool anyBlend = colors == nullptr && color.a < 255;
+    // The software renderer puts a corner on the whole pixel its position rounds to towards
+    // zero: down on the output, up left or above it. A corner off the output's left or top is
+    // put on the pixel below it, as one on the output is, so that a triangle moved by whole
+    // pixels fills the same pixels moved wherever it lies (a kept picture holds pixels drawn
+    // where the view was frames before).
+    auto onPixel = [](float v) { return v < 0.0f ? std::floor(v) : v; };
     auto put = [&](Vec2 o, Color c) {
-        scratchXY_.push_back(o.x);
-        scratchXY_.push_back(o.y);
+        scratchXY_.push_back(onPixel(o.x));
+        scratchXY_.push_back(onPixel(o.y));
         if (colors != nullptr) {
             scratchColors_.push_back(Rgba{c.r, c.g, c.b, c.a});
             if (c.a < 255) anyBlend = true;
@@ -196,8 +202,8 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     bool allNear = true;
     for (std::size_t i = 0; i < whole; ++i) {
         const Vec2 o = box_.toOutput(corners[i]);
-        scratchXY_[2 * i] = o.x;
-        scratchXY_[2 * i + 1] = o.y;
+        scratchXY_[2 * i] = onPixel(o.x);
+        scratchXY_[2 * i + 1] = onPixel(o.y);
         allNear = allNear && o.x >= -reach && o.x <= fw + reach && o.y >= -reach && o.y <= fh + reach;
     }
     if (allNear && colors != nullptr) {
@@ -247,13 +253,6 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     }
     const int count = static_cast<int>(scratchXY_.size() / 2);
     if (count < 3) return;
-    // The software renderer puts a corner on the whole pixel its position rounds to towards
-    // zero: down on the output, up left or above it. A corner off the output's left or top is
-    // put on the pixel below it, as one on the output is, so that a triangle moved by whole
-    // pixels fills the same pixels moved wherever it lies (a kept picture holds pixels drawn
-    // where the view was frames before).
-    for (float& v : scratchXY_)
-        if (v < 0.0f) v = std::floor(v);
     if (surface_ != nullptr && surface_ == touchedSurface_) {
         // The box round the triangles, a pixel more each way.
         float x0 = scratchXY_[0], y0 = scratchXY_[1], x1 = x0, y1 = y0;

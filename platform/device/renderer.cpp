@@ -702,19 +702,9 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
     auto* to = static_cast<std::uint8_t*>(screen->pixels);
     const int pitch = layer_.surface()->pitch;
-    // A row's columns from the picture: up to the seam from shiftX on, the rest from its start.
-    auto copy = [&](int y, int x0, int x1) {
-        const int ly = y + (y < seamY ? layer_.shiftY : layer_.shiftY - ch);
-        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * screen->pitch;
-        const std::uint8_t* picture = from + static_cast<std::ptrdiff_t>(ly) * pitch;
-        const int split = std::clamp(seamX, x0, x1);
-        if (split > x0)
-            std::memcpy(row + x0 * 4, picture + (x0 + layer_.shiftX) * 4,
-                        static_cast<std::size_t>(split - x0) * sizeof(std::uint32_t));
-        if (x1 > split)
-            std::memcpy(row + split * 4, picture + (split + layer_.shiftX - cw) * 4,
-                        static_cast<std::size_t>(x1 - split) * sizeof(std::uint32_t));
-    };
+    // A row's columns from the picture: those before the seam from shiftX on, the rest from
+    // the picture's start; the rows before the seam from shiftY on, the rest from the top.
+    const int split = std::clamp(seamX, canvas.x0, canvas.x1);
     for (int y = canvas.y0; y < canvas.y1; ++y) {
         int x0 = canvas.x0, x1 = canvas.x1;
         if (onlyChanged) {
@@ -723,7 +713,20 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             x1 = std::min(x1, c.x1);
             if (x1 <= x0) continue;
         }
-        copy(y, x0, x1);
+        const int ly = y < seamY ? y + layer_.shiftY : y + layer_.shiftY - ch;
+        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * screen->pitch;
+        const std::uint8_t* picture = from + static_cast<std::ptrdiff_t>(ly) * pitch;
+        if (x1 <= split) {
+            std::memcpy(row + x0 * 4, picture + (x0 + layer_.shiftX) * 4,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+            continue;
+        }
+        const int mid = std::max(x0, split);
+        if (mid > x0)
+            std::memcpy(row + x0 * 4, picture + (x0 + layer_.shiftX) * 4,
+                        static_cast<std::size_t>(mid - x0) * sizeof(std::uint32_t));
+        std::memcpy(row + mid * 4, picture + (mid + layer_.shiftX - cw) * 4,
+                    static_cast<std::size_t>(x1 - mid) * sizeof(std::uint32_t));
     }
     framePicture_ = true;
     const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);
