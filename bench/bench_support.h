@@ -295,19 +295,18 @@ inline void measureLayerAgainstBox2d(benchmark::State& state, const std::string&
         // reads both from the calls of the dump (PhysicsWorld::fixedStep, b2World::Step).
         // Frames in which time stood still have no step: the dump is divided by the steps.
         startCounts();
-        std::int64_t steps = 0;
+        // The steps are not timed: the clock is no part of the layer's work.
+        world.timeSteps(false);
+        const std::uint64_t first = world.steps();
         for (auto _ : state) {
             drive.bot().beforeFrame();
-            const double before = world.stepSeconds();
-            {
-                Counted counted;
-                game.engine.runFrame(Engine::kFixedStep);
-            }
-            if (world.stepSeconds() > before) ++steps;
+            Counted counted;
+            game.engine.runFrame(Engine::kFixedStep);
         }
-        dumpCounts(figure, steps);
+        dumpCounts(figure, static_cast<std::int64_t>(world.steps() - first));
         return;
     }
+    world.timeSteps(true);
     Box2dCopy copy(box2dWorldOf(world));
     std::vector<double> layer;
     std::vector<double> box2d;

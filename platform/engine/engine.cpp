@@ -335,10 +335,6 @@ void Engine::retag(GameObject& object, std::string_view from, std::string_view t
     }
 }
 
-void Engine::onObjectMoved(GameObject& object) {
-    eachModule([&](EngineModule& m) { m.onObjectMoved(object); });
-}
-
 void Engine::setTimeScale(double scale) {
     if (!(scale >= 0.0)) {
         log::warning("a time scale below 0 is not possible; using 0");

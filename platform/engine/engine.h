@@ -59,8 +59,11 @@ class EngineModule {
     virtual void onSceneLoadFailed(const std::string& /*name*/, const std::vector<SceneFault>& /*faults*/,
                                    const std::vector<std::filesystem::path>& /*files*/) {}
     /// An object whose pose is followed (GameObject::followPose), or an ancestor of one,
-    /// was moved, turned or given another parent.
+    /// was moved, turned or given another parent. Told only to the modules that hear moves.
     virtual void onObjectMoved(GameObject& /*object*/) {}
+    /// True for a module that hears moves (onObjectMoved), asked once when it is made: the
+    /// bodies move their objects every step, and the other modules need not be called.
+    virtual bool hearsMoves() const { return false; }
 };
 
 class Camera;
@@ -254,6 +257,7 @@ class Engine {
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         moduleOrder_.push_back(owned.get());
+        if (ref.hearsMoves()) moveListeners_.push_back(owned.get());
         const std::size_t slot = moduleSlot<T>();
         if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
         bySlot_[slot] = owned.get();
@@ -283,7 +287,13 @@ class Engine {
         bumpTreeRevision();
         startsPending_ = true;
     }
-    void onObjectMoved(GameObject& object);
+    /// Tells the modules that hear moves, all but `placer` (when not null), of a move.
+    void onObjectMoved(GameObject& object, const EngineModule* placer = nullptr) {
+        // As eachModule: a module made meanwhile is told from the next move on.
+        const std::size_t count = moveListeners_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (moveListeners_[i] != placer) moveListeners_[i]->onObjectMoved(object);
+    }
     void retag(GameObject& object, std::string_view from, std::string_view to);
     void addCamera(Camera& camera) {
         cameras_.push_back(&camera);
@@ -371,6 +381,8 @@ class Engine {
         return slot;
     }
     std::vector<EngineModule*> moduleOrder_;
+    /// The modules that hear moves, in the order they were made.
+    std::vector<EngineModule*> moveListeners_;
     std::vector<GameObject*> pendingDestroy_;
     std::optional<std::string> pendingLoad_;
     std::function<bool(const std::string&)> urlOpener_;

@@ -151,8 +151,8 @@ void GameObject::followPose(int delta) {
     for (GameObject* o = this; o != nullptr; o = o->parent_) o->followers_ += delta;
 }
 
-void GameObject::notifyMoved() {
-    engine_->onObjectMoved(*this);
+void GameObject::notifyMoved(const EngineModule* placer) {
+    engine_->onObjectMoved(*this, placer);
 }
 
 void GameObject::collectActiveStates(std::vector<std::pair<GameObject*, bool>>& out) const {
@@ -202,11 +202,15 @@ Quat GameObject::turnFromEuler(Vec3 e) {
 }
 
 void GameObject::setLocalEuler(Vec3 e) {
+    turnTo(e);
+    moved();
+}
+
+void GameObject::turnTo(Vec3 e) {
     localEuler_ = e;
     eulerStale_ = false;
     turnStale_ = true;
-    ++poseEpoch_;
-    moved();
+    poseChanged();
 }
 
 void GameObject::rotateLocal(Vec3 degrees) {
@@ -238,7 +242,7 @@ void GameObject::rotateLocal(Vec3 degrees) {
     localTurn_ = (localTurn() * step->turn).normalized();
     turnStale_ = false;
     eulerStale_ = true;
-    ++poseEpoch_;
+    poseChanged();
     moved();
 }
 
@@ -277,6 +281,12 @@ float GameObject::rotation() const {
     return worldTurn().twistAboutZ();
 }
 
+void GameObject::dropKeptPoses() {
+    keptEpoch_ = 0;
+    for (const auto& c : children_)
+        if (c->keptEpoch_ == poseEpoch_) c->dropKeptPoses();
+}
+
 GameObject::FlatPose GameObject::flatPose() const {
     if (keptEpoch_ != poseEpoch_) {
         keptPose_ = computeFlatPose();
@@ -306,7 +316,7 @@ void GameObject::setPosition(Vec2 world) {
 
 void GameObject::placeAt(Vec2 world) {
     solveLocalPosition(world);
-    ++poseEpoch_;
+    poseChanged();
 }
 
 void GameObject::solveLocalPosition(Vec2 world) {
@@ -315,7 +325,7 @@ void GameObject::solveLocalPosition(Vec2 world) {
         return;
     }
     if (const FlatPose up = parent_->flatPose(); !up.tipped) {
-        localPosition_ = (world - up.position).rotated(-up.rotation);
+        localPosition_ = turned(world - up.position, -up.rotation);
         return;
     }
     // Solve for the local point whose ground point is `world`, in the parent's tipped axes.
@@ -331,16 +341,29 @@ void GameObject::solveLocalPosition(Vec2 world) {
 }
 
 void GameObject::setPose(Vec2 world, float worldDegrees) {
+    placePose(world, worldDegrees, nullptr);
+}
+
+void GameObject::setPoseFor(const EngineModule& placer, Vec2 world, float worldDegrees) {
+    placePose(world, worldDegrees, &placer);
+}
+
+void GameObject::placePose(Vec2 world, float worldDegrees, const EngineModule* placer) {
     const FlatPose up = parent_ != nullptr ? parent_->flatPose() : FlatPose{};
     if (parent_ == nullptr || up.tipped) {
-        setPosition(world);
-        setRotation(worldDegrees);
+        // As setPosition, then setRotation.
+        placeAt(world);
+        if (followers_ != 0) notifyMoved(placer);
+        const float z = parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation();
+        turnTo({euler().x, euler().y, z});
+        if (followers_ != 0) notifyMoved(placer);
         return;
     }
     // As placeAt and setRotation find them: the parent's rotation is the sum of its flat pose.
-    localPosition_ = (world - up.position).rotated(-up.rotation);
-    ++poseEpoch_;
-    setLocalEuler({euler().x, euler().y, worldDegrees - up.rotation});  // tells of both
+    localPosition_ = turned(world - up.position, -up.rotation);
+    poseChanged();
+    turnTo({euler().x, euler().y, worldDegrees - up.rotation});
+    if (followers_ != 0) notifyMoved(placer);  // tells of both
 }
 
 void GameObject::setRotation(float worldDegrees) {

@@ -15,6 +15,7 @@
 namespace hr {
 
 class Engine;
+class EngineModule;
 
 class GameObject {
   public:
@@ -71,7 +72,7 @@ class GameObject {
     Vec2 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec2 p) {
         localPosition_ = p;
-        ++poseEpoch_;
+        poseChanged();
         moved();
     }
     /// Local Euler angles (x, y, z) in degrees, applied z, then x, then y about the parent's
@@ -117,6 +118,10 @@ class GameObject {
     /// setPosition, then setRotation, with one look at the parent; the move is told once
     /// (for a parent turned only about z) or once for each part.
     void setPose(Vec2 world, float worldDegrees);
+    /// setPose by `placer`, the module that follows this object's pose and puts it where its
+    /// body went: the move is told to the other modules that hear moves, not to the placer,
+    /// which sees to what the move means for it.
+    void setPoseFor(const EngineModule& placer, Vec2 world, float worldDegrees);
     /// World position of the three-axis mover (x, y on the ground; z is the drawing order).
     Vec3 position3() const {
         const Vec2 p = position();
@@ -172,9 +177,14 @@ class GameObject {
     /// Works out activeInScene again for this object and its descendants.
     void refreshInScene();
     void moved() {
-        if (followers_ != 0) notifyMoved();
+        if (followers_ != 0) notifyMoved(nullptr);
     }
-    void notifyMoved();
+    /// Tells the modules that hear moves, but `placer` (when not null), of this object's move.
+    void notifyMoved(const EngineModule* placer);
+    /// setPose, the move told to all but `placer`.
+    void placePose(Vec2 world, float worldDegrees, const EngineModule* placer);
+    /// setLocalEuler without telling anyone.
+    void turnTo(Vec3 e);
     /// setPosition without telling anyone.
     void placeAt(Vec2 world);
     /// The local position that puts the object at `world`, set (the pose count left as is).
@@ -195,16 +205,24 @@ class GameObject {
         float rotation = 0.0f;
         bool tipped = false;
     };
-    /// All three in one walk up the chain, kept until some pose of the thread's objects
-    /// changes (poseEpoch_): the steppers, the camera and drawing read the same poses many
-    /// times between two moves.
+    /// All three in one walk up the chain, kept until the pose of the object or of an
+    /// ancestor changes (see poseChanged): the steppers, the camera and drawing read the same
+    /// poses many times between two moves.
     FlatPose flatPose() const;
     FlatPose computeFlatPose() const;
-    /// Counts the changes of local poses and parents of every object of the thread; a kept
-    /// flat pose holds while it stays the same.
+    /// Counts the changes of parents of every object of the thread; a kept flat pose holds
+    /// while it stays the same and neither the object's pose nor an ancestor's changes.
     static inline thread_local std::uint64_t poseEpoch_ = 1;
     mutable FlatPose keptPose_;
     mutable std::uint64_t keptEpoch_ = 0;
+    /// The object's own local pose changed: its kept pose and those of its descendants go,
+    /// and no others (the truck and the cars move every step; the poses of the objects
+    /// around them stay kept). A kept pose is made from its parent's kept pose, so where an
+    /// object's kept pose is gone, so are those below it.
+    void poseChanged() {
+        if (keptEpoch_ == poseEpoch_) dropKeptPoses();
+    }
+    void dropKeptPoses();
     /// The rotation and the tip alone (no positions turned).
     struct FlatTurn {
         float rotation = 0.0f;

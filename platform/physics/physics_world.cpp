@@ -84,12 +84,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     /// Bodies whose object was shown, hidden, moved or turned since the last step.
     std::vector<PhysicsBody*> queue;
     std::uint64_t nextSerial = 0;
-    /// The object a moving body is placing after the step: it needs no second look, but
-    /// bodies below it (a static body on a child) follow it.
-    const GameObject* placing = nullptr;
     std::vector<std::pair<int, ContactObserver>> observers;
     int nextObserver = 1;
     bool stepping = false;
+    std::uint64_t steps = 0;
+    bool timed = false;
     double stepSeconds = 0.0;
 
     Impl() { world.SetContactListener(this); }
@@ -424,7 +423,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         }
     }
 
-    void syncOut() {
+    void syncOut(const PhysicsWorld& self) {
         for (PhysicsBody* owned : moving) {
             PhysicsBody& r = *owned;
             const b2Vec2 at = r.body->GetPosition();
@@ -433,9 +432,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             // shown since (the body is not queued), would place it again where it stands.
             if (r.placed && !r.queued && at == r.placedAt && angle == r.placedAngle) continue;
             GameObject& o = *r.object;
-            placing = &o;
-            o.setPose(fromB2(at), angle * kRadToDeg);
-            placing = nullptr;
+            // The body placing its object needs no second look (the world is not told of the
+            // move); the bodies below it (a static body on a child) follow it. With one
+            // follower (this body) there are none.
+            o.setPoseFor(self, fromB2(at), angle * kRadToDeg);
+            if (o.poseFollowers() > 1) enqueueChildren(o);
             const Pose pose = worldPose(o);
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
@@ -491,10 +492,7 @@ void PhysicsWorld::shownOrHidden(Collider& collider) {
 }
 
 void PhysicsWorld::onObjectMoved(GameObject& object) {
-    if (&object != impl_->placing) return impl_->enqueueUnder(object);
-    // The body placing its object needs no second look; bodies below it follow it. With one
-    // follower (that body) there are none.
-    if (object.poseFollowers() > 1) impl_->enqueueChildren(object);
+    impl_->enqueueUnder(object);
 }
 
 void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {
@@ -505,6 +503,14 @@ void PhysicsWorld::addStepper(Component& owner, PhysicsStepper& stepper) {
 void PhysicsWorld::removeStepper(PhysicsStepper& stepper) {
     std::erase_if(impl_->steppers, [&](const Impl::Stepper& s) { return s.stepper == &stepper; });
     impl_->shownStale = true;
+}
+
+std::uint64_t PhysicsWorld::steps() const {
+    return impl_->steps;
+}
+
+void PhysicsWorld::timeSteps(bool on) {
+    impl_->timed = on;
 }
 
 double PhysicsWorld::stepSeconds() const {
@@ -524,6 +530,8 @@ void PhysicsWorld::onSceneUnloading(Scene&) {
 }
 
 void PhysicsWorld::fixedStep(double seconds) {
+    ++impl_->steps;
+    if (!impl_->timed) return step(seconds);
     const auto start = std::chrono::steady_clock::now();
     step(seconds);
     impl_->stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -537,7 +545,7 @@ void PhysicsWorld::step(double seconds) {
     w.stepping = true;
     w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
     w.stepping = false;
-    w.syncOut();
+    w.syncOut(*this);
     if (w.contacts.empty()) return;
 
     // Delivered from a list of their own (kept, so that steps with contacts do not allocate):

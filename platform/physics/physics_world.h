@@ -12,6 +12,7 @@
 // both sides). A scene load asked for by a handler stops the delivery at once.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,7 @@ class PhysicsWorld final : public EngineModule {
     void fixedStep(double seconds) override;
     void onSceneUnloading(Scene& scene) override;
     void onObjectMoved(GameObject& object) override;
+    bool hearsMoves() const override { return true; }
 
     // ---- called by the physics components (bodies are made at the next step)
     void add(Rigidbody& body);
@@ -66,8 +68,13 @@ class PhysicsWorld final : public EngineModule {
     float radius(const GameObject& object);
     /// Number of bodies in the world.
     std::size_t bodyCount() const;
-    /// Real seconds spent in fixedStep since the world was made: the whole step through this
-    /// layer (steppers, syncing, Box2D, contact delivery).
+    /// Steps taken since the world was made.
+    std::uint64_t steps() const;
+    /// From now on (`on`) each step is timed into stepSeconds, or no longer: the clock is read
+    /// only for the benchmarks that ask for it.
+    void timeSteps(bool on);
+    /// Real seconds spent in fixedStep while timed: the whole step through this layer
+    /// (steppers, syncing, Box2D, contact delivery).
     double stepSeconds() const;
 
     /// What the delivery saw: a contact begin or end between the colliders' objects.

@@ -51,7 +51,10 @@ Vec2 TrafficVehicle::waypoint(std::size_t index) const {
 
 void TrafficVehicle::physicsStep(double seconds) {
     GameObject& self = gameObject();
-    Rigidbody* rb = self.getComponent<Rigidbody>();
+    // A component lives as long as its object: once found, the body is kept (one added
+    // later is still found while there is none).
+    if (body_ == nullptr) body_ = self.getComponent<Rigidbody>();
+    Rigidbody* rb = body_;
     if (rb != nullptr && rb->bodyType() != Rigidbody::Type::Dynamic) rb = nullptr;
     const float dt = static_cast<float>(seconds);
     if (!moving_ || waypoints.empty()) return stand(rb);

@@ -50,6 +50,7 @@ class TrafficVehicle : public Component, public PhysicsStepper {
   private:
     void stand(Rigidbody* rb);
     std::size_t next_ = 0;
+    Rigidbody* body_ = nullptr;
 };
 
 }  // namespace hr

@@ -46,7 +46,10 @@ void VehicleController::setMaxEngineVolume(float volume) {
 }
 
 Rigidbody* VehicleController::body() const {
-    return gameObject().getComponent<Rigidbody>();
+    // A component lives as long as its object: once found, the body is kept (one added
+    // later is still found while there is none).
+    if (body_ == nullptr) body_ = gameObject().getComponent<Rigidbody>();
+    return body_;
 }
 
 float VehicleController::forwardSpeed() const {
@@ -108,8 +111,8 @@ void VehicleController::physicsStep(double seconds) {
     Rigidbody* rb = body();
     if (rb == nullptr || rb->bodyType() != Rigidbody::Type::Dynamic) return;
     const float dt = static_cast<float>(seconds);
-    last_ = override_ ? *override_
-                      : inputFor(ControlSelector::scheme(), engine().module<DrivingControls>().state());
+    if (!override_ && controls_ == nullptr) controls_ = &engine().module<DrivingControls>();
+    last_ = override_ ? *override_ : inputFor(ControlSelector::scheme(), controls_->state());
     const VehicleInput& in = last_;
 
     const float heading = gameObject().rotation();

@@ -28,6 +28,7 @@ namespace hr {
 
 class AudioSource;
 class Rigidbody;
+class DrivingControls;
 
 class VehicleController : public Component, public PhysicsStepper {
   public:
@@ -74,6 +75,10 @@ class VehicleController : public Component, public PhysicsStepper {
     Rigidbody* body() const;
     std::optional<VehicleInput> override_;
     VehicleInput last_;
+    /// The engine's driving controls, found at the first step (a module lives as long as
+    /// the engine).
+    DrivingControls* controls_ = nullptr;
+    mutable Rigidbody* body_ = nullptr;
 };
 
 }  // namespace hr

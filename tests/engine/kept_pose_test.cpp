@@ -1,4 +1,4 @@
-// An object keeps its world pose between two changes of any pose: these tests read a pose
+// An object keeps its world pose until its pose or an ancestor's changes: these tests read a pose
 // (so that it is kept), change the chain some way, read it again at once, and check it
 // against the same chain changed the same way without a look before.
 
@@ -94,18 +94,45 @@ const Change spinParent = [](Engine&, Chain& c) { c.parent->rotateLocal({0.0f, 0
 const Change tipParent = [](Engine&, Chain& c) { c.parent->rotateLocal({10.0f, 0.0f, 0.0f}); };
 const Change placeParent = [](Engine&, Chain& c) { c.parent->setPosition({-4.0f, 9.0f}); };
 const Change turnParent = [](Engine&, Chain& c) { c.parent->setRotation(140.0f); };
+// A move drops the kept poses of the object and of those below it only: the object placed
+// and read again keeps its new pose, and a later move above it must still reach it.
+const Change placeChildThenMoveGrand = [](Engine&, Chain& c) {
+    c.child->setPose({2.0f, -1.0f}, 30.0f);
+    (void)c.child->position();
+    c.grand->setLocalPosition({7.0f, 1.0f});
+};
+// The parent read again after its move is kept, the child below it is not: the grand's turn
+// must reach both.
+const Change moveParentThenTurnGrand = [](Engine&, Chain& c) {
+    c.parent->setLocalPosition({2.0f, 2.0f});
+    (void)c.parent->position();
+    c.grand->setLocalEuler({0.0f, 0.0f, 75.0f});
+};
+// A sibling of the parent moved and read between: the parent's and the child's poses are
+// kept through it, and the grand's move still drops them.
+const Change moveSiblingThenGrand = [](Engine&, Chain& c) {
+    GameObject& sibling = c.grand->addChild("Sibling");
+    (void)c.child->position();
+    sibling.setLocalPosition({-3.0f, 1.0f});
+    (void)sibling.position();
+    c.grand->setLocalPosition({7.0f, 1.0f});
+};
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptPoseTest,
-                         ::testing::Values(PoseChange{"GrandMovedLocally", false, moveGrand},
-                                           PoseChange{"GrandTurnedByEuler", false, turnGrand},
-                                           PoseChange{"GrandTippedByEuler", false, tipGrand},
-                                           PoseChange{"ParentSpun", false, spinParent},
-                                           PoseChange{"ParentPlacedInTheWorld", false, placeParent},
-                                           PoseChange{"ParentTurnedInTheWorld", false, turnParent},
-                                           PoseChange{"ParentPlacedUnderATippedGrand", true, placeParent},
-                                           PoseChange{"ParentTippedUnderATippedGrand", true, tipParent},
-                                           PoseChange{"ParentMovedUnderAHolder", false, moveUnderAHolder}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptPoseTest,
+    ::testing::Values(PoseChange{"GrandMovedLocally", false, moveGrand},
+                      PoseChange{"GrandTurnedByEuler", false, turnGrand},
+                      PoseChange{"GrandTippedByEuler", false, tipGrand},
+                      PoseChange{"ParentSpun", false, spinParent},
+                      PoseChange{"ParentPlacedInTheWorld", false, placeParent},
+                      PoseChange{"ParentTurnedInTheWorld", false, turnParent},
+                      PoseChange{"ParentPlacedUnderATippedGrand", true, placeParent},
+                      PoseChange{"ParentTippedUnderATippedGrand", true, tipParent},
+                      PoseChange{"ParentMovedUnderAHolder", false, moveUnderAHolder},
+                      PoseChange{"ChildPlacedThenGrandMoved", false, placeChildThenMoveGrand},
+                      PoseChange{"ParentMovedThenGrandTurned", false, moveParentThenTurnGrand},
+                      PoseChange{"SiblingMovedThenGrandMoved", false, moveSiblingThenGrand}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace hr::test

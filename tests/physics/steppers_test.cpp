@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -115,6 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"First", "Second", "Third"},
                                   {"First", "Second", "Third"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Every step is counted, timed or not; the clock is read only while the steps are timed,
+// and a frame without game time takes no step.
+TEST_F(SteppersTest, StepsAreCountedAlwaysAndTimedOnlyWhenAsked) {
+    stepper("First");
+    PhysicsWorld& world = engine.module<PhysicsWorld>();
+    const std::uint64_t first = world.steps();
+    EXPECT_EQ(oneStep(), std::vector<std::string>{"First"});
+    EXPECT_EQ(world.steps(), first + 1);
+    EXPECT_EQ(world.stepSeconds(), 0.0);
+    world.timeSteps(true);
+    frames(2);
+    EXPECT_EQ(world.steps(), first + 3);
+    const double timed = world.stepSeconds();
+    EXPECT_GT(timed, 0.0);
+    engine.setTimeScale(0.0);
+    frames(2);
+    EXPECT_EQ(world.steps(), first + 3);
+    engine.setTimeScale(1.0);
+    world.timeSteps(false);
+    frames(1);
+    EXPECT_EQ(world.steps(), first + 4);
+    EXPECT_EQ(world.stepSeconds(), timed);
+}
 
 }  // namespace
 }  // namespace hr::test
