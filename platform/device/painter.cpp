@@ -187,7 +187,13 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     // put on the pixel below it, as one on the output is, so that a triangle moved by whole
     // pixels fills the same pixels moved wherever it lies (a kept picture holds pixels drawn
     // where the view was frames before).
-    auto onPixel = [](float v) { return v < 0.0f ? std::floor(v) : v; };
+    // (Past 2^23 every float is whole; below it, the cut towards zero is one pixel up from
+    // the pixel below unless it is whole: cheaper than a call to floor.)
+    auto onPixel = [](float v) {
+        if (!(v < 0.0f) || !(v > -8388608.0f)) return v;
+        const float cut = static_cast<float>(static_cast<int>(v));
+        return cut > v ? cut - 1.0f : cut;
+    };
     auto put = [&](Vec2 o, Color c) {
         scratchXY_.push_back(onPixel(o.x));
         scratchXY_.push_back(onPixel(o.y));
