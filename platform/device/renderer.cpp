@@ -166,46 +166,25 @@ Rect fullScreenAdCloseButton() {
 Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
 
 Renderer::~Renderer() {
-    for (SDL_Texture* t : pictures_)
-        if (t != nullptr) SDL_DestroyTexture(t);
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
 }
 
-bool Renderer::pictureTextures(int width, int height) {
-    if (pictureW_ == width && pictureH_ == height) return pictures_[0] != nullptr && pictures_[1] != nullptr;
-    for (SDL_Texture*& t : pictures_) {
-        if (t != nullptr) SDL_DestroyTexture(t);
-        t = nullptr;
-    }
+bool Renderer::pictureTexture(int width, int height) {
+    if (pictureW_ == width && pictureH_ == height) return picture_ != nullptr;
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     pictureW_ = width;
     pictureH_ = height;
     layer_.valid = false;
-    for (SDL_Texture*& t : pictures_) {
-        t = SDL_CreateTexture(painter_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                              height);
-        if (t == nullptr) {
-            // Said once a size: the world is then drawn straight every frame at that size.
-            log::error(std::string("cannot make a texture for the world's picture: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    picture_ =
+        SDL_CreateTexture(painter_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (picture_ == nullptr) {
+        // Said once a size: the world is then drawn straight every frame at that size.
+        log::error(std::string("cannot make a texture for the world's picture: ") + SDL_GetError());
+        return false;
     }
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     return true;
-}
-
-void Renderer::scrollPicture(const PixelRect& within, int dx, int dy) {
-    // A texture cannot be drawn on itself: the moved part goes to the other one, which
-    // becomes the picture; what it held outside that part is drawn again (the new edges).
-    SDL_Renderer* sdl = painter_.sdl();
-    const int x0 = std::max(within.x0, within.x0 + dx), x1 = std::min(within.x1, within.x1 + dx);
-    const int y0 = std::max(within.y0, within.y0 + dy), y1 = std::min(within.y1, within.y1 + dy);
-    SDL_Texture* from = pictures_[current_];
-    current_ = 1 - current_;
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect to{x0, y0, x1 - x0, y1 - y0}, src{x0 - dx, y0 - dy, x1 - x0, y1 - y0};
-    SDL_SetRenderTarget(sdl, pictures_[current_]);
-    SDL_RenderCopy(sdl, from, &src, &to);
-    SDL_SetRenderTarget(sdl, nullptr);
 }
 
 void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
@@ -513,7 +492,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     const bool onTexture = screen == nullptr;
     if (onTexture != layerOnTexture_) layer_.valid = false;
     layerOnTexture_ = onTexture;
-    if (!still || (onTexture ? !pictureTextures(w, h) : !layer_.ready(w, h))) {
+    if (!still || (onTexture ? !pictureTexture(w, h) : !layer_.ready(w, h))) {
         layer_.valid = false;
         return false;
     }
@@ -584,10 +563,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         bool reordered = false;
         places = changedPlaces(layer_.items, items, dx, dy, canvas, reordered);
         if (!reordered && (dx != 0 || dy != 0)) {
-            if (onTexture)
-                scrollPicture(canvas, dx, dy);
-            else
-                layer_.follow(dx, dy, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0);
+            layer_.follow(dx, dy, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0);
             // What came in at the edges: a band along the top or bottom, and one down the
             // side between them. They are not joined with the places of what changed (the
             // rect round a band and a truck is most of the canvas); a pixel in two places is
@@ -611,7 +587,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     const Painter::Target frame = painter_.target();
     SDL_Renderer* into = onTexture ? frame.renderer : layer_.sdl();
     if (onTexture) {
-        SDL_SetRenderTarget(into, pictures_[current_]);
+        SDL_SetRenderTarget(into, picture_);
         painter_.setTarget(frame);
     } else {
         painter_.setTarget({layer_.sdl(), layer_.surface()});
@@ -679,8 +655,17 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         // The picture, and the bars' colour round it: the clear the window would make.
         SDL_SetRenderDrawColor(into, kBars.r, kBars.g, kBars.b, kBars.a);
         SDL_RenderClear(into);
-        const SDL_Rect r{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
-        SDL_RenderCopy(into, pictures_[current_], &r, &r);
+        // In up to four pieces, parted at the picture's seam.
+        const int xs[3] = {canvas.x0, std::clamp(seamX, canvas.x0, canvas.x1), canvas.x1};
+        const int ys[3] = {canvas.y0, std::clamp(seamY, canvas.y0, canvas.y1), canvas.y1};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const SDL_Rect r{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                if (r.w <= 0 || r.h <= 0) continue;
+                const SDL_Rect src{r.x + layer_.shiftX - (i == 1 ? cw : 0),
+                                   r.y + layer_.shiftY - (j == 1 ? ch : 0), r.w, r.h};
+                SDL_RenderCopy(into, picture_, &src, &r);
+            }
         return true;
     }
     // Nothing of the frame is drawn yet: the picture, and the bars' colour round it. The
