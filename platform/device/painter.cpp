@@ -182,9 +182,21 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Rect output{-1.0f, -1.0f, fw + 2.0f, fh + 2.0f};
     bool anyBlend = colors == nullptr && color.a < 255;
+    // The software renderer puts a corner on the whole pixel its position rounds to towards
+    // zero: down on the output, up left or above it. A corner off the output's left or top is
+    // put on the pixel below it, as one on the output is, so that a triangle moved by whole
+    // pixels fills the same pixels moved wherever it lies (a kept picture holds pixels drawn
+    // where the view was frames before).
+    // (Past 2^23 every float is whole; below it, the cut towards zero is one pixel up from
+    // the pixel below unless it is whole: cheaper than a call to floor.)
+    auto onPixel = [](float v) {
+        if (!(v < 0.0f) || !(v > -8388608.0f)) return v;
+        const float cut = static_cast<float>(static_cast<int>(v));
+        return cut > v ? cut - 1.0f : cut;
+    };
     auto put = [&](Vec2 o, Color c) {
-        scratchXY_.push_back(o.x);
-        scratchXY_.push_back(o.y);
+        scratchXY_.push_back(onPixel(o.x));
+        scratchXY_.push_back(onPixel(o.y));
         if (colors != nullptr) {
             scratchColors_.push_back(Rgba{c.r, c.g, c.b, c.a});
             if (c.a < 255) anyBlend = true;
@@ -196,8 +208,8 @@ void Painter::submit(const std::vector<Vec2>& corners, const std::vector<Color>*
     bool allNear = true;
     for (std::size_t i = 0; i < whole; ++i) {
         const Vec2 o = box_.toOutput(corners[i]);
-        scratchXY_[2 * i] = o.x;
-        scratchXY_[2 * i + 1] = o.y;
+        scratchXY_[2 * i] = onPixel(o.x);
+        scratchXY_[2 * i + 1] = onPixel(o.y);
         allNear = allNear && o.x >= -reach && o.x <= fw + reach && o.y >= -reach && o.y <= fh + reach;
     }
     if (allNear && colors != nullptr) {

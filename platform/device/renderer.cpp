@@ -166,46 +166,25 @@ Rect fullScreenAdCloseButton() {
 Renderer::Renderer(SDL_Renderer* renderer) : painter_(renderer), text_(renderer) {}
 
 Renderer::~Renderer() {
-    for (SDL_Texture* t : pictures_)
-        if (t != nullptr) SDL_DestroyTexture(t);
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
 }
 
-bool Renderer::pictureTextures(int width, int height) {
-    if (pictureW_ == width && pictureH_ == height) return pictures_[0] != nullptr && pictures_[1] != nullptr;
-    for (SDL_Texture*& t : pictures_) {
-        if (t != nullptr) SDL_DestroyTexture(t);
-        t = nullptr;
-    }
+bool Renderer::pictureTexture(int width, int height) {
+    if (pictureW_ == width && pictureH_ == height) return picture_ != nullptr;
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     pictureW_ = width;
     pictureH_ = height;
     layer_.valid = false;
-    for (SDL_Texture*& t : pictures_) {
-        t = SDL_CreateTexture(painter_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                              height);
-        if (t == nullptr) {
-            // Said once a size: the world is then drawn straight every frame at that size.
-            log::error(std::string("cannot make a texture for the world's picture: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    picture_ =
+        SDL_CreateTexture(painter_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (picture_ == nullptr) {
+        // Said once a size: the world is then drawn straight every frame at that size.
+        log::error(std::string("cannot make a texture for the world's picture: ") + SDL_GetError());
+        return false;
     }
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     return true;
-}
-
-void Renderer::scrollPicture(const PixelRect& within, int dx, int dy) {
-    // A texture cannot be drawn on itself: the moved part goes to the other one, which
-    // becomes the picture; what it held outside that part is drawn again (the new edges).
-    SDL_Renderer* sdl = painter_.sdl();
-    const int x0 = std::max(within.x0, within.x0 + dx), x1 = std::min(within.x1, within.x1 + dx);
-    const int y0 = std::max(within.y0, within.y0 + dy), y1 = std::min(within.y1, within.y1 + dy);
-    SDL_Texture* from = pictures_[current_];
-    current_ = 1 - current_;
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect to{x0, y0, x1 - x0, y1 - y0}, src{x0 - dx, y0 - dy, x1 - x0, y1 - y0};
-    SDL_SetRenderTarget(sdl, pictures_[current_]);
-    SDL_RenderCopy(sdl, from, &src, &to);
-    SDL_SetRenderTarget(sdl, nullptr);
 }
 
 void Renderer::drawFrame(const Engine& engine, const adsdk::Network* ads) {
@@ -513,7 +492,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     const bool onTexture = screen == nullptr;
     if (onTexture != layerOnTexture_) layer_.valid = false;
     layerOnTexture_ = onTexture;
-    if (!still || (onTexture ? !pictureTextures(w, h) : !layer_.ready(w, h))) {
+    if (!still || (onTexture ? !pictureTexture(w, h) : !layer_.ready(w, h))) {
         layer_.valid = false;
         return false;
     }
@@ -584,10 +563,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         bool reordered = false;
         places = changedPlaces(layer_.items, items, dx, dy, canvas, reordered);
         if (!reordered && (dx != 0 || dy != 0)) {
-            if (onTexture)
-                scrollPicture(canvas, dx, dy);
-            else
-                layer_.scroll(canvas, dx, dy);
+            layer_.follow(dx, dy, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0);
             // What came in at the edges: a band along the top or bottom, and one down the
             // side between them. They are not joined with the places of what changed (the
             // rect round a band and a truck is most of the canvas); a pixel in two places is
@@ -603,24 +579,55 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         // Past half the canvas, one pass over all of it costs less than many.
         whole = reordered || area * 2 > canvas.area();
     }
-    if (whole) places = {canvas};
-    worldDrawn_ = {true, whole, static_cast<int>(places.size())};
+    if (whole) {
+        places = {canvas};
+        layer_.shiftX = layer_.shiftY = 0;
+    }
+    worldDrawn_ = {true, whole, static_cast<int>(places.size()), layer_.shiftX, layer_.shiftY};
     const Painter::Target frame = painter_.target();
     SDL_Renderer* into = onTexture ? frame.renderer : layer_.sdl();
     if (onTexture) {
-        SDL_SetRenderTarget(into, pictures_[current_]);
+        SDL_SetRenderTarget(into, picture_);
         painter_.setTarget(frame);
     } else {
         painter_.setTarget({layer_.sdl(), layer_.surface()});
         worldText_ = &layer_.text();
     }
+    // The layer's picture wraps round (WorldLayer::shiftX): a place across the picture's seam
+    // is drawn in up to four pieces, each with the canvas moved by whole pixels to where the
+    // picture keeps that piece. A world moved by whole pixels puts the very pixels moved.
+    const int cw = canvas.x1 - canvas.x0, ch = canvas.y1 - canvas.y0;
+    const int seamX = canvas.x1 - layer_.shiftX, seamY = canvas.y1 - layer_.shiftY;
+    struct Piece {
+        PixelRect at;  ///< output pixels, as the frame shows them
+        int addX, addY;
+    };
+    std::vector<Piece> pieces;
     for (const PixelRect& place : places) {
-        painter_.clipOutput(place.x0, place.y0, place.x1, place.y1);
+        const int xs[3] = {place.x0, std::clamp(seamX, place.x0, place.x1), place.x1};
+        const int ys[3] = {place.y0, std::clamp(seamY, place.y0, place.y1), place.y1};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const PixelRect at{xs[i], ys[j], xs[i + 1], ys[j + 1]};
+                if (!at.empty())
+                    pieces.push_back(
+                        {at, layer_.shiftX - (i == 1 ? cw : 0), layer_.shiftY - (j == 1 ? ch : 0)});
+            }
+    }
+    for (const Piece& piece : pieces) {
+        const PixelRect& place = piece.at;
+        Letterbox moved = box;
+        moved.offsetX += static_cast<float>(piece.addX);
+        moved.offsetY += static_cast<float>(piece.addY);
+        painter_.setLetterbox(moved);
+        painter_.clipOutput(place.x0 + piece.addX, place.y0 + piece.addY, place.x1 + piece.addX,
+                            place.y1 + piece.addY);
         // As the frame is under the world: the bars' colour, then the ground over the canvas
         // (the canvas's edge pixels may be either, with the canvas part way across them).
         SDL_SetRenderDrawBlendMode(into, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(into, kBars.r, kBars.g, kBars.b, kBars.a);
-        const SDL_Rect all{place.x0, place.y0, place.x1 - place.x0, place.y1 - place.y0};
+        const SDL_Rect all{place.x0 + piece.addX, place.y0 + piece.addY, place.x1 - place.x0,
+                           place.y1 - place.y0};
         SDL_RenderFillRect(into, &all);
         painter_.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, kGround);
         const Vec2 a = box.toCanvas({static_cast<float>(place.x0), static_cast<float>(place.y0)});
@@ -631,6 +638,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             if (item.bounds.overlaps(place)) drawShape(*item.object, view, true);
         cull_ = nullptr;
     }
+    painter_.setLetterbox(box);
     if (onTexture) {
         painter_.clearClip();
         SDL_SetRenderTarget(into, nullptr);
@@ -647,8 +655,17 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
         // The picture, and the bars' colour round it: the clear the window would make.
         SDL_SetRenderDrawColor(into, kBars.r, kBars.g, kBars.b, kBars.a);
         SDL_RenderClear(into);
-        const SDL_Rect r{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
-        SDL_RenderCopy(into, pictures_[current_], &r, &r);
+        // In up to four pieces, parted at the picture's seam.
+        const int xs[3] = {canvas.x0, std::clamp(seamX, canvas.x0, canvas.x1), canvas.x1};
+        const int ys[3] = {canvas.y0, std::clamp(seamY, canvas.y0, canvas.y1), canvas.y1};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const SDL_Rect r{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                if (r.w <= 0 || r.h <= 0) continue;
+                const SDL_Rect src{r.x + layer_.shiftX - (i == 1 ? cw : 0),
+                                   r.y + layer_.shiftY - (j == 1 ? ch : 0), r.w, r.h};
+                SDL_RenderCopy(into, picture_, &src, &r);
+            }
         return true;
     }
     // Nothing of the frame is drawn yet: the picture, and the bars' colour round it. The
@@ -669,6 +686,10 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             }
     const auto* from = static_cast<const std::uint8_t*>(layer_.surface()->pixels);
     auto* to = static_cast<std::uint8_t*>(screen->pixels);
+    const int pitch = layer_.surface()->pitch;
+    // A row's columns from the picture: those before the seam from shiftX on, the rest from
+    // the picture's start; the rows before the seam from shiftY on, the rest from the top.
+    const int split = std::clamp(seamX, canvas.x0, canvas.x1);
     for (int y = canvas.y0; y < canvas.y1; ++y) {
         int x0 = canvas.x0, x1 = canvas.x1;
         if (onlyChanged) {
@@ -677,9 +698,20 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
             x1 = std::min(x1, c.x1);
             if (x1 <= x0) continue;
         }
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen->pitch + x0 * 4,
-                    from + static_cast<std::ptrdiff_t>(y) * layer_.surface()->pitch + x0 * 4,
-                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+        const int ly = y < seamY ? y + layer_.shiftY : y + layer_.shiftY - ch;
+        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * screen->pitch;
+        const std::uint8_t* picture = from + static_cast<std::ptrdiff_t>(ly) * pitch;
+        if (x1 <= split) {
+            std::memcpy(row + x0 * 4, picture + (x0 + layer_.shiftX) * 4,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+            continue;
+        }
+        const int mid = std::max(x0, split);
+        if (mid > x0)
+            std::memcpy(row + x0 * 4, picture + (x0 + layer_.shiftX) * 4,
+                        static_cast<std::size_t>(mid - x0) * sizeof(std::uint32_t));
+        std::memcpy(row + mid * 4, picture + (mid + layer_.shiftX - cw) * 4,
+                    static_cast<std::size_t>(x1 - mid) * sizeof(std::uint32_t));
     }
     framePicture_ = true;
     const Uint32 bars = SDL_MapRGBA(screen->format, kBars.r, kBars.g, kBars.b, kBars.a);

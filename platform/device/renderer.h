@@ -69,6 +69,8 @@ class Renderer {
         bool kept = false;
         bool whole = false;
         int places = 0;
+        /// How far round the picture wraps (WorldLayer::shiftX), as it was drawn on.
+        int shiftX = 0, shiftY = 0;
     };
     WorldDrawn worldDrawn() const { return worldDrawn_; }
 
@@ -84,12 +86,10 @@ class Renderer {
     /// The world from the kept picture, drawn again where it changed, copied onto the frame
     /// (the ground under it); false when the picture is not kept this frame.
     bool drawWorldKept(const Engine& engine, const WorldView& view);
-    /// The two textures of `width` x `height` the window's renderer keeps the picture on when
-    /// the frame has no software surface; false when it cannot make them.
-    bool pictureTextures(int width, int height);
-    /// The kept picture in the textures moved by (dx, dy) inside `within` (output pixels), as
-    /// WorldLayer::scroll does on its surface.
-    void scrollPicture(const PixelRect& within, int dx, int dy);
+    /// The texture of `width` x `height` the window's renderer keeps the picture on when the
+    /// frame has no software surface (wrapping round as the layer's does); false when it cannot
+    /// make it.
+    bool pictureTexture(int width, int height);
     /// Every output pixel the object's shapes may touch, found from their outlines.
     PixelRect outlinePixels(const GameObject& object, const WorldView& view, const Letterbox& box) const;
     void drawShape(const GameObject& object, const WorldView& view, bool labels);
@@ -109,9 +109,8 @@ class Renderer {
     WeatherPainter weather_;
     WorldLayer layer_;
     bool keepWorld_ = true;
-    /// The kept picture in the window: pictures_[current_], the other one to scroll into.
-    SDL_Texture* pictures_[2] = {nullptr, nullptr};
-    int current_ = 0;
+    /// The kept picture in the window.
+    SDL_Texture* picture_ = nullptr;
     int pictureW_ = 0, pictureH_ = 0;
     bool layerOnTexture_ = false;  ///< where the kept picture is: the textures or the layer
     WorldDrawn worldDrawn_;

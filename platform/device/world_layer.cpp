@@ -169,23 +169,11 @@ bool WorldLayer::Seen::operator==(const Seen& o) const {
            height == o.height && path == o.path && sceneGeneration == o.sceneGeneration;
 }
 
-void WorldLayer::scroll(const PixelRect& within, int dx, int dy) {
-    if (surface_ == nullptr || (dx == 0 && dy == 0)) return;
-    const int w = within.x1 - within.x0, h = within.y1 - within.y0;
-    if (std::abs(dx) >= w || std::abs(dy) >= h) return;
-    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-    auto row = [&](int y) {
-        return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-    };
-    // Row y takes row y - dy: downwards from the bottom, upwards from the top.
-    const int from = std::max(within.x0, within.x0 - dx), to = std::min(within.x1, within.x1 - dx);
-    const auto bytes = static_cast<std::size_t>(to - from) * sizeof(std::uint32_t);
-    if (dy > 0)
-        for (int y = within.y1 - 1; y >= within.y0 + dy; --y)
-            std::memmove(row(y) + from + dx, row(y - dy) + from, bytes);
-    else
-        for (int y = within.y0; y < within.y1 + dy; ++y)
-            std::memmove(row(y) + from + dx, row(y - dy) + from, bytes);
+void WorldLayer::follow(int dx, int dy, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    // The pixel the world put at x is at x + dx now: its place in the picture stays.
+    shiftX = ((shiftX - dx) % width + width) % width;
+    shiftY = ((shiftY - dy) % height + height) % height;
 }
 
 WorldLayer::~WorldLayer() {

@@ -3,8 +3,9 @@
 // places where something drawn changed (an object moved, turned, was shown or hidden, a
 // shape's look changed) are drawn again, everything there in z order from the ground up and
 // clipped to the place, and the picture is copied onto the frame. When the view moves, it
-// moves by whole pixels (WorldView::originOnCanvas): the picture is moved with it and what
-// comes in at the edges is drawn. A zoom, another output size or letterbox, another scene
+// moves by whole pixels (WorldView::originOnCanvas): the picture, which wraps round at its
+// edges, is looked at from a point moved with it (no pixel is moved) and what comes in at the
+// edges is drawn. A zoom, another output size or letterbox, another scene
 // draw it whole again. A pixel comes out the same whether it was drawn this frame or kept:
 // every fill puts the same pixels wherever it is clipped, a shape moved by whole pixels
 // fills the same pixels moved, and a place holds every pixel of what changed, before and
@@ -106,9 +107,13 @@ class WorldLayer {
     bool hadLast = false;
     Seen last;
 
-    /// Moves the picture's pixels inside `within` by (dx, dy); what comes in at the edges is
-    /// left as it was, to be drawn.
-    void scroll(const PixelRect& within, int dx, int dy);
+    /// The picture wraps round inside the canvas: the canvas's output pixel (x, y) is kept at
+    /// (x0 + (x - x0 + shiftX) mod width, y0 + (y - y0 + shiftY) mod height) of the surface,
+    /// for the canvas [x0, x0 + width) x [y0, y0 + height). When the view moves, the shift
+    /// moves the other way and no pixel is moved.
+    int shiftX = 0, shiftY = 0;
+    /// The shift after the world moved by (dx, dy) on a canvas `width` x `height`.
+    void follow(int dx, int dy, int width, int height);
 
   private:
     SDL_Surface* surface_ = nullptr;

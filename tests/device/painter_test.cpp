@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/device/painter.h"
@@ -220,6 +221,58 @@ TEST_F(PainterTest, ShapesReachingFarPastTheOutputStillCoverIt) {
         painter().fillTriangles(device::Painter::triangulate(polygon), kInk);
         present();
         EXPECT_EQ(countColour(0, 0, 1280, 720, kInk), 1280 * 720);
+    }
+}
+
+// A kept picture shows pixels drawn where the view was frames before: a triangle moved by
+// whole pixels must fill the same pixels moved, also where its corners lie off the output's
+// left or top edge (the software renderer rounds those towards zero, the others down).
+TEST_F(PainterTest, TrianglesMovedByWholePixelsOffTheTopLeftFillTheSamePixelsMoved) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> corners;
+        bool graded;  ///< a colour per corner, as gradients are drawn
+    };
+    std::vector<Case> cases = {
+        {"a sliver down the left edge", {{-3.8f, -2.0f}, {-3.8f, 90.0f}, {26.2f, 20.0f}}, false},
+        {"a wedge over the top left corner", {{-0.7f, -12.3f}, {40.2f, 5.6f}, {-20.5f, 60.1f}}, false},
+        {"a graded wedge", {{-0.7f, -12.3f}, {40.2f, 5.6f}, {-20.5f, 60.1f}}, true},
+        {"a wide one hanging from above", {{-50.25f, -0.5f}, {120.75f, -7.125f}, {33.5f, 70.375f}}, true},
+    };
+    // And more, everywhere across the two edges, from a fixed seed.
+    unsigned seed = 12345u;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) % 16000u) / 100.0f - 60.0f;
+    };
+    for (int i = 0; i < 60; ++i)
+        cases.push_back({"one of many", {{next(), next()}, {next(), next()}, {next(), next()}}, i % 2 == 0});
+    const Color see{240, 240, 255, 150};
+    const std::vector<Color> graded = {{255, 0, 0, 200}, {0, 255, 0, 120}, {0, 0, 255, 255}};
+    constexpr int kX = 300, kY = 200, kSize = 100;
+    auto draw = [&](const Case& c, int dx, int dy) {
+        clear();
+        painter().clipOutput(dx, dy, dx + kSize, dy + kSize);
+        std::vector<Vec2> at = c.corners;
+        for (Vec2& p : at) p += Vec2{static_cast<float>(dx), static_cast<float>(dy)};
+        if (c.graded)
+            painter().fillTriangles(at, graded);
+        else
+            painter().fillTriangles(at, see);
+        painter().clearClip();
+        present();
+        std::vector<std::uint32_t> window;
+        const std::vector<std::uint32_t> all = screen.pixels();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                window.push_back(all[static_cast<std::size_t>((y + dy) * 1280 + x + dx)]);
+        return window;
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint32_t> there = draw(c, 0, 0), moved = draw(c, kX, kY);
+        int differ = 0;
+        for (std::size_t i = 0; i < there.size(); ++i) differ += there[i] != moved[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0) << c.what << " from (" << c.corners[0].x << ", " << c.corners[0].y << ")";
     }
 }
 

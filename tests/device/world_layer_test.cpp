@@ -3,6 +3,7 @@
 // the camera moved or zoomed, the scene loaded again) a frame drawn from the kept picture has
 // the very pixels of one drawn whole, and the change shows, so a picture gone stale fails.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -281,6 +282,65 @@ TEST_F(WorldLayerTest, AMovingViewMovesThePictureAndDrawsWhatComesIn) {
     EXPECT_FALSE(screen.renderer().worldDrawn().kept);
     drawBoth("zoomed, a frame later");
     EXPECT_TRUE(screen.renderer().worldDrawn().whole);
+}
+
+// The picture wraps round at its edges and is looked at from a point that follows the view:
+// moves of whole metres (30 pixels each here) in every direction carry that point past the
+// picture's edges both ways, moves by fractions of a pixel come between, and after each move
+// the truck is put across the seam, where a changed place is drawn in pieces.
+TEST_F(WorldLayerTest, ThePictureWrapsRoundAsTheViewMovesAndAShapeAcrossItsSeamIsDrawnWhole) {
+    drawBoth("the first frame");
+    drawBoth("the second frame");
+    struct Move {
+        Vec2 metres;
+        bool whole;  ///< by whole pixels: the shift it gives is known
+    };
+    const std::vector<Move> moves = {
+        {{7.0f, 0.0f}, true},   {{14.0f, 0.0f}, true},   {{0.0f, -4.0f}, true},  {{13.0f, 0.0f}, true},
+        {{0.0f, -9.0f}, true},  {{10.0f, 0.0f}, true},   {{0.0f, -10.0f}, true}, {{0.37f, -0.29f}, false},
+        {{0.0f, -3.0f}, true},  {{-12.0f, 0.0f}, true},  {{0.0f, 5.0f}, true},   {{-0.41f, 0.23f}, false},
+        {{-14.0f, 0.0f}, true}, {{0.0f, 9.0f}, true},    {{2.3f, 1.7f}, false},  {{-13.0f, 0.0f}, true},
+        {{0.0f, 11.0f}, true},  {{0.013f, 0.0f}, false},
+    };
+    constexpr float kPixelsPerMetre = 30.0f;
+    auto wrapped = [](int v, int n) { return ((v % n) + n) % n; };
+    Vec2 at{0.3f, -1.2f};
+    bool wrappedX = false, wrappedY = false;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const std::string step = "move " + std::to_string(i);
+        const device::Renderer::WorldDrawn was = screen.renderer().worldDrawn();
+        at = at + moves[i].metres;
+        object("MainCamera").setPosition(at);
+        drawBoth(step);
+        const device::Renderer::WorldDrawn now = screen.renderer().worldDrawn();
+        ASSERT_TRUE(now.kept) << step;
+        ASSERT_FALSE(now.whole) << step;
+        if (moves[i].whole) {
+            // The world moves against the view: the point looked from moves with the view.
+            const int dx = static_cast<int>(std::lround(moves[i].metres.x * kPixelsPerMetre));
+            const int dy = static_cast<int>(std::lround(moves[i].metres.y * kPixelsPerMetre));
+            EXPECT_EQ(now.shiftX, wrapped(was.shiftX + dx, 1280)) << step;
+            EXPECT_EQ(now.shiftY, wrapped(was.shiftY - dy, 720)) << step;
+            wrappedX = wrappedX || (dx > 0 && now.shiftX < was.shiftX) || (dx < 0 && now.shiftX > was.shiftX);
+            wrappedY = wrappedY || (dy < 0 && now.shiftY < was.shiftY) || (dy > 0 && now.shiftY > was.shiftY);
+        }
+        // The output pixel where the picture's columns and rows wrap, and the truck's centre
+        // put on it: its place is drawn in four pieces.
+        const float seamX = static_cast<float>(1280 - now.shiftX),
+                    seamY = static_cast<float>(720 - now.shiftY);
+        const Vec2 across =
+            at + Vec2{(seamX - 640.0f) / kPixelsPerMetre, -(seamY - 360.0f) / kPixelsPerMetre};
+        object("Truck").setPosition(across);
+        drawBoth(step + ", the truck across the seam");
+        EXPECT_GT(screen.renderer().worldDrawn().places, 0) << step;
+        EXPECT_FALSE(screen.renderer().worldDrawn().whole) << step;
+        object("Truck").setRotation(static_cast<float>(i) * 17.0f);
+        object("Truck").setPosition(across + Vec2{0.45f, -0.3f});
+        drawBoth(step + ", the truck turned and moved along the seam");
+        drawBoth(step + ", a frame later");
+    }
+    EXPECT_TRUE(wrappedX) << "the moves carry the picture's point past its edge across";
+    EXPECT_TRUE(wrappedY) << "the moves carry the picture's point past its edge down";
 }
 
 TEST_F(WorldLayerTest, APatternAtTheMostMarksAViewHoldsIsDrawnAsTheWholeWorldWouldBe) {
