@@ -1,7 +1,8 @@
 #include "platform/vehicle/driving_controls.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
@@ -149,7 +150,9 @@ bool DrivingControls::keptTouchedHolds(const Input& in) const {
     for (std::size_t i = 0; i < now.size(); ++i) {
         const Input::Touch& a = now[i];
         const Input::Touch& b = keptTouches_[i];
-        if (a.id != b.id || std::memcmp(&a.position, &b.position, sizeof(Vec2)) != 0) return false;
+        if (a.id != b.id ||
+            std::bit_cast<std::uint64_t>(a.position) != std::bit_cast<std::uint64_t>(b.position))
+            return false;
     }
     return true;
 }
