@@ -269,14 +269,13 @@ Vec2 GameObject::toWorld(Vec2 localPoint) const {
     return {p.x, p.y};
 }
 
-Vec2 GameObject::position() const {
-    if (parent_ == nullptr) return localPosition_;
+Vec2 GameObject::positionUp() const {
     const FlatPose up = parent_->flatPose();
     if (up.tipped) return parent_->toWorld(localPosition_);
     return up.position + turned(localPosition_, up.rotation);
 }
 
-float GameObject::rotation() const {
+float GameObject::rotationUp() const {
     if (const FlatTurn flat = flatTurn(); !flat.tipped) return flat.rotation;
     return worldTurn().twistAboutZ();
 }

@@ -111,8 +111,19 @@ class GameObject {
     /// World position, rotation in the ground plane (degrees, counter-clockwise). Under an
     /// ancestor turned about x or y the position is the ground point below the object and
     /// the rotation is the part of its world turn about z.
-    Vec2 position() const;
-    float rotation() const;
+    Vec2 position() const {
+        // Most objects sit under a parent whose kept flat pose holds and is not turned: the
+        // same sum as positionUp works out, turning by 0 changing nothing.
+        if (parent_ == nullptr) return localPosition_;
+        if (const GameObject& p = *parent_;
+            p.keptEpoch_ == poseEpoch_ && !p.keptPose_.tipped && p.keptPose_.rotation == 0.0f)
+            return p.keptPose_.position + localPosition_;
+        return positionUp();
+    }
+    float rotation() const {
+        if (keptEpoch_ == poseEpoch_ && !keptPose_.tipped) return keptPose_.rotation;
+        return rotationUp();
+    }
     void setPosition(Vec2 world);
     void setRotation(float worldDegrees);
     /// setPosition, then setRotation, with one look at the parent; the move is told once
@@ -176,6 +187,9 @@ class GameObject {
     void collectActiveStates(std::vector<std::pair<GameObject*, bool>>& out) const;
     /// Works out activeInScene again for this object and its descendants.
     void refreshInScene();
+    /// position() and rotation() past their kept answers.
+    Vec2 positionUp() const;
+    float rotationUp() const;
     void moved() {
         if (followers_ != 0) notifyMoved(nullptr);
     }

@@ -17,7 +17,9 @@ inline constexpr float kRadToDeg = 180.0f / kPi;
 /// An angle in degrees brought to [-180, 180): the signed turn from one heading to another is
 /// `signedDegrees(to - from)`.
 inline float signedDegrees(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    // fmod gives back an angle already within a turn as it is (the same bits): most are.
+    degrees += 180.0f;
+    if (!(degrees > -360.0f && degrees < 360.0f)) degrees = std::fmod(degrees, 360.0f);
     if (degrees < 0.0f) degrees += 360.0f;
     return degrees - 180.0f;
 }

@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct PhysicsBody {
     b2Vec2 placedAt{0.0f, 0.0f};
     float placedAngle = 0.0f;
     std::uint64_t serial = 0;  ///< order of making: moving bodies are synced in it
+    /// The ancestors of the object that shift its pose (off their parent's origin, or turned),
+    /// inner first, when there are at most kShiftRoom of them (else `shifts` is -1): the world
+    /// pose read back after the body places its object is folded over these alone, the others
+    /// adding nothing but the sign of a zero. Found again whenever the body is synced: a move
+    /// or turn of any ancestor, and a change of parents, queues the body.
+    static constexpr int kShiftRoom = 6;
+    std::array<const GameObject*, kShiftRoom> shifting{};
+    int shifts = -1;
     std::vector<PhysicsFixture*> fixtures;
 };
 

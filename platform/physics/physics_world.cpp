@@ -43,6 +43,34 @@ Pose worldPose(const GameObject& object) {
     return pose;
 }
 
+/// The ancestors of `r`'s object that shift its pose, kept on `r` (see PhysicsBody::shifting).
+void findShifts(PhysicsBody& r) {
+    r.shifts = 0;
+    for (const GameObject* p = r.object->parent(); p != nullptr; p = p->parent()) {
+        if (p->localEuler().z == 0.0f && p->localPosition() == Vec2{}) continue;
+        if (r.shifts == PhysicsBody::kShiftRoom) {
+            r.shifts = -1;
+            return;
+        }
+        r.shifting[static_cast<std::size_t>(r.shifts++)] = p;
+    }
+}
+
+/// worldPose of `r`'s object, folded over its shifting ancestors alone when they are known:
+/// equal (==) to worldPose, an ancestor at its parent's origin unturned adding 0 to each sum.
+Pose readBack(const PhysicsBody& r) {
+    if (r.shifts < 0) return worldPose(*r.object);
+    Pose pose{r.object->localPosition(), r.object->localEuler().z};
+    for (int i = 0; i < r.shifts; ++i) {
+        const GameObject* p = r.shifting[static_cast<std::size_t>(i)];
+        const float turn = p->localEuler().z;
+        if (turn != 0.0f) pose.position = pose.position.rotated(turn);
+        pose.position += p->localPosition();
+        pose.rotation += turn;
+    }
+    return pose;
+}
+
 b2BodyType bodyTypeOf(Rigidbody::Type type) {
     switch (type) {
         case Rigidbody::Type::Static:
@@ -70,8 +98,14 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     };
     std::vector<Stepper> steppers;
     /// The steppers whose objects were shown at the tree revision `shownRevision`, in the
-    /// order of `steppers` (by index): the only ones looked at while the tree stays the same.
-    std::vector<std::size_t> shownSteppers;
+    /// order of `steppers` (their index, object and stepper): the only ones looked at while
+    /// the tree stays the same.
+    struct Shown {
+        std::size_t index;
+        const GameObject* object;
+        PhysicsStepper* stepper;
+    };
+    std::vector<Shown> shownSteppers;
     std::uint64_t shownRevision = 0;
     bool shownStale = true;
     std::vector<BufferedContact> contacts;
@@ -136,6 +170,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         const Pose pose = worldPose(object);
         record->lastPosition = pose.position;
         record->lastRotation = pose.rotation;
+        findShifts(*record);
         record->enabled = def.enabled;
         record->serial = nextSerial++;
         PhysicsBody* raw = record.get();
@@ -239,13 +274,15 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         if (shownStale || shownRevision != engine.treeRevision()) {
             shownSteppers.clear();
             for (std::size_t i = 0; i < steppers.size(); ++i)
-                if (steppers[i].owner->gameObject().activeInScene()) shownSteppers.push_back(i);
+                if (const GameObject& o = steppers[i].owner->gameObject(); o.activeInScene())
+                    shownSteppers.push_back({i, &o, steppers[i].stepper});
             shownRevision = engine.treeRevision();
             shownStale = false;
         }
         for (std::size_t k = 0; k < shownSteppers.size(); ++k) {
-            const std::size_t i = shownSteppers[k];
-            if (steppers[i].owner->gameObject().activeInScene()) steppers[i].stepper->physicsStep(seconds);
+            const Shown& shown = shownSteppers[k];
+            const std::size_t i = shown.index;
+            if (shown.object->activeInScene()) shown.stepper->physicsStep(seconds);
             if (shownStale || shownRevision != engine.treeRevision()) {
                 // The list no longer holds: the steppers after this one, each if shown now.
                 for (std::size_t j = i + 1; j < steppers.size(); ++j)
@@ -401,6 +438,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             startMoving(r);
             teleport = true;
         }
+        findShifts(r);
         const Pose pose = worldPose(o);
         if (teleport || pose.position != r.lastPosition || pose.rotation != r.lastRotation) {
             r.body->SetTransform(hr::toB2(pose.position), pose.rotation * kDegToRad);
@@ -437,7 +475,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             // follower (this body) there are none.
             o.setPoseFor(self, fromB2(at), angle * kRadToDeg);
             if (o.poseFollowers() > 1) enqueueChildren(o);
-            const Pose pose = worldPose(o);
+            // Compared with the object's pose at its next sync, if a move queues it before the
+            // next placing: equal to worldPose (see readBack).
+            const Pose pose = readBack(r);
             r.lastPosition = pose.position;
             r.lastRotation = pose.rotation;
             r.placed = true;

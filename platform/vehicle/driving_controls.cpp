@@ -1,7 +1,8 @@
 #include "platform/vehicle/driving_controls.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
@@ -149,7 +150,9 @@ bool DrivingControls::keptTouchedHolds(const Input& in) const {
     for (std::size_t i = 0; i < now.size(); ++i) {
         const Input::Touch& a = now[i];
         const Input::Touch& b = keptTouches_[i];
-        if (a.id != b.id || std::memcmp(&a.position, &b.position, sizeof(Vec2)) != 0) return false;
+        if (a.id != b.id ||
+            std::bit_cast<std::uint64_t>(a.position) != std::bit_cast<std::uint64_t>(b.position))
+            return false;
     }
     return true;
 }
@@ -159,22 +162,33 @@ DrivingControls::Touched DrivingControls::touched(const Input& in) const {
     // Where the controls stand matters only to a finger on the screen.
     if (in.touches().empty()) return s;
     if (keptTouchedHolds(in)) return kept_;
-    std::vector<Rect>& controlRects = controlRects_;
-    controlRects.clear();
+    // The shown controls' rects, read together (a panel above several is checked once): the
+    // buttons first, in their order, then the wheels.
+    std::vector<const RectTransform*>& shownRects = shownRects_;
+    std::vector<const DriveButton*>& shownButtons = shownButtons_;
+    shownRects.clear();
+    shownButtons.clear();
     for (const DriveButton* b : buttons_) {
         if (!b->gameObject().activeInScene()) continue;
         const RectTransform* r = rectOf(*b);
         if (r == nullptr) continue;
-        controlRects.push_back(r->canvasRect());
-        if (!touchedAt(in, controlRects.back())) continue;
-        if (b->action == "accelerate") s.accelerate = true;
-        if (b->action == "brake") s.brakePedal = true;
-        if (b->action == "left") s.left = true;
-        if (b->action == "right") s.right = true;
+        shownRects.push_back(r);
+        shownButtons.push_back(b);
     }
     for (const SteeringWheel* w : wheels_) {
         if (!w->gameObject().activeInScene()) continue;
-        if (const RectTransform* r = rectOf(*w); r != nullptr) controlRects.push_back(r->canvasRect());
+        if (const RectTransform* r = rectOf(*w); r != nullptr) shownRects.push_back(r);
+    }
+    std::vector<Rect>& controlRects = controlRects_;
+    controlRects.resize(shownRects.size());
+    RectTransform::canvasRects(shownRects, controlRects);
+    for (std::size_t i = 0; i < shownButtons.size(); ++i) {
+        if (!touchedAt(in, controlRects[i])) continue;
+        const DriveButton& b = *shownButtons[i];
+        if (b.action == "accelerate") s.accelerate = true;
+        if (b.action == "brake") s.brakePedal = true;
+        if (b.action == "left") s.left = true;
+        if (b.action == "right") s.right = true;
     }
     for (const Input::Touch& t : in.touches()) {
         bool onControl = false;

@@ -132,6 +132,8 @@ class DrivingControls final : public EngineModule {
     /// Where the shown controls stand, while state() looks at the fingers (kept to be filled
     /// again without allocating at every physics step).
     mutable std::vector<Rect> controlRects_;
+    mutable std::vector<const RectTransform*> shownRects_;
+    mutable std::vector<const DriveButton*> shownButtons_;
     /// The last touched() and what it was found for: the frame, the tree revision and the
     /// fingers (ids and positions, bit for bit).
     mutable Touched kept_;
