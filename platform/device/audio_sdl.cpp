@@ -3,176 +3,104 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
 
+#include "platform/device/mixer_library.h"
 #include "platform/engine/log.h"
 
 namespace hr::device {
 
-int mixingVolume(float volume) {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * VoiceMixer::kFullVolume + 0.5f);
-}
-
-// ---------------------------------------------------------------- VoiceMixer
-
-VoiceMixer::VoiceMixer(int voices) : voices_(static_cast<std::size_t>(std::max(voices, 1))) {}
-
-int VoiceMixer::play(const std::int16_t* samples, std::size_t count, bool loop, int volume) {
-    if (samples == nullptr || count == 0) return -1;
-    auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.playing; });
-    if (free == voices_.end()) {
-        // Every voice busy: make room rather than stay silent.
-        const std::size_t busy = voices_.size();
-        voices_.resize(busy * 2);
-        free = voices_.begin() + static_cast<std::ptrdiff_t>(busy);
-    }
-    *free = Voice{samples, count, 0, loop, true, std::clamp(volume, 0, kFullVolume)};
-    return static_cast<int>(free - voices_.begin());
-}
-
-void VoiceMixer::stop(int voice) {
-    if (voice >= 0 && voice < voices()) voices_[static_cast<std::size_t>(voice)].playing = false;
-}
-
-void VoiceMixer::setVolume(int voice, int volume) {
-    if (voice >= 0 && voice < voices())
-        voices_[static_cast<std::size_t>(voice)].volume = std::clamp(volume, 0, kFullVolume);
-}
-
-void VoiceMixer::setMasterVolume(int volume) {
-    masterVolume_ = std::clamp(volume, 0, kFullVolume);
-}
-
-bool VoiceMixer::playing(int voice) const {
-    return voice >= 0 && voice < voices() && voices_[static_cast<std::size_t>(voice)].playing;
-}
-
-void VoiceMixer::mix(std::int16_t* out, std::size_t count) {
-    std::fill(out, out + count, std::int16_t{0});
-    auto* bytes = reinterpret_cast<Uint8*>(out);
-    for (Voice& v : voices_) {
-        if (!v.playing) continue;
-        const int volume = v.volume * masterVolume_ / kFullVolume;
-        std::size_t done = 0;
-        while (done < count) {
-            const std::size_t n = std::min(v.count - v.next, count - done);
-            // A voice at no volume goes on all the same, silent.
-            if (volume > 0)
-                SDL_MixAudioFormat(bytes + done * sizeof(std::int16_t),
-                                   reinterpret_cast<const Uint8*>(v.samples + v.next), AUDIO_S16SYS,
-                                   static_cast<Uint32>(n * sizeof(std::int16_t)), volume);
-            v.next += n;
-            done += n;
-            if (v.next < v.count) continue;
-            if (!v.loop) {
-                v.playing = false;
-                break;
-            }
-            v.next = 0;
-        }
-    }
-}
-
-// ---------------------------------------------------------------- the device
-
 namespace {
 
-/// SDL's description of the sound a device is opened for, as SDL_OpenAudioDevice takes it
-/// (its third argument).
-template <typename Open>
-struct OpenArguments;
-template <typename Result, typename... Arguments>
-struct OpenArguments<Result (*)(Arguments...)> {
-    using Wanted = std::remove_cv_t<std::remove_pointer_t<std::tuple_element_t<2, std::tuple<Arguments...>>>>;
-};
-using WantedSound = OpenArguments<decltype(&SDL_OpenAudioDevice)>::Wanted;
+int mixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 class SdlAudioBackend final : public AudioBackend {
   public:
+    explicit SdlAudioBackend(const MixerLibrary& mix) : mix_(mix) {}
     ~SdlAudioBackend() override {
-        // Closing waits for SDL's audio thread, which stops calling fill().
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        mix_.haltChannel(-1);
+        for (auto& [name, chunk] : chunks_)
+            if (chunk != nullptr) mix_.freeChunk(chunk);
+        mix_.closeAudio();
     }
-
-    /// Opens the device with this back end as its mixer; false, with SDL's error set, when
-    /// it cannot.
-    bool open(int chunk) {
-        WantedSound want{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = static_cast<Uint16>(chunk);
-        want.callback = &SdlAudioBackend::fill;
-        want.userdata = this;
-        // No format changes allowed: SDL converts for the device, the clips stay as made.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (device_ == 0) return false;
-        SDL_PauseAudioDevice(device_, 0);
-        return true;
-    }
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     int play(const AudioClip& clip, bool loop, float volume, float /*pitch*/) override {
-        Locked locked(device_);
-        return mixer_.play(clip.samples.data(), clip.samples.size(), loop, mixingVolume(volume));
+        Mix_Chunk* chunk = chunkFor(clip);
+        if (chunk == nullptr) return -1;
+        int channel = mix_.groupAvailable(-1);
+        if (channel < 0) {
+            // Every channel busy: make room rather than stay silent.
+            channel = mix_.allocateChannels(-1);
+            mix_.allocateChannels(channel * 2);
+        }
+        // The volume is set while the channel is free, so that no part of the sound is mixed
+        // at the volume of the channel's last one. Only this thread starts sounds: the channel
+        // stays free until it plays.
+        mix_.volume(channel, mixVolume(volume));
+        return mix_.playChannelTimed(channel, chunk, loop ? -1 : 0, -1);
     }
     void stop(int voice) override {
-        Locked locked(device_);
-        mixer_.stop(voice);
+        if (voice >= 0) mix_.haltChannel(voice);
     }
     void setVolume(int voice, float volume) override {
-        Locked locked(device_);
-        mixer_.setVolume(voice, mixingVolume(volume));
+        if (voice >= 0) mix_.volume(voice, mixVolume(volume));
     }
     void setPitch(int, float) override {}
-    void setMasterVolume(float volume) override {
-        Locked locked(device_);
-        mixer_.setMasterVolume(mixingVolume(volume));
-    }
+    void setMasterVolume(float volume) override { mix_.masterVolume(mixVolume(volume)); }
 
   private:
-    /// SDL's audio lock of the device, held while the voices change.
-    struct Locked {
-        explicit Locked(SDL_AudioDeviceID id) : device(id) { SDL_LockAudioDevice(device); }
-        ~Locked() { SDL_UnlockAudioDevice(device); }
-        Locked(const Locked&) = delete;
-        Locked& operator=(const Locked&) = delete;
-        SDL_AudioDeviceID device;
-    };
-
-    /// SDL's audio thread asking for the next `length` bytes.
-    static void SDLCALL fill(void* self, Uint8* stream, int length) {
-        static_cast<SdlAudioBackend*>(self)->mixer_.mix(
-            reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    Mix_Chunk* chunkFor(const AudioClip& clip) {
+        auto it = chunks_.find(clip.name);
+        if (it != chunks_.end()) return it->second;
+        // The clip's samples outlive the chunk: built-in clips live for the process.
+        auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data()));
+        Mix_Chunk* chunk =
+            mix_.quickLoadRaw(bytes, static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
+        if (chunk == nullptr)
+            log::warning("sound: cannot load the clip " + clip.name + ": " + SDL_GetError());
+        chunks_[clip.name] = chunk;
+        return chunk;
     }
 
-    VoiceMixer mixer_;
-    SDL_AudioDeviceID device_ = 0;
+    const MixerLibrary& mix_;
+    std::map<std::string, Mix_Chunk*> chunks_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeSdlAudioBackend() {
+    return makeSdlAudioBackend(systemMixerLibrary());
+}
+
+std::unique_ptr<AudioBackend> makeSdlAudioBackend(const std::string& mixerFile) {
+    // Opened here, the first time: a window opens its sound on a thread of its own while the
+    // window is made, so that SDL_mixer and its libraries load beside that.
+    const MixerLibrary& mixer = mixerLibrary(mixerFile);
+    if (!mixer.usable()) return nullptr;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warning(std::string("sound: no audio device (") + SDL_GetError() + "); playing nothing");
         return nullptr;
     }
-    // SDL's audio thread waits out two buffers' worth of sound when the device closes, to let
+    // SDL's audio thread waits out two buffers' worth of sound when the mixer closes, to let
     // a real device play what it holds. The dummy driver (headless runs) plays nothing, so it
     // gets a buffer of 3 ms instead of 46: the process then exits a few milliseconds after
     // its last frame instead of a tenth of a second.
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool silent = driver != nullptr && std::string_view(driver) == "dummy";
-    auto backend = std::make_unique<SdlAudioBackend>();
-    if (!backend->open(silent ? 64 : 1024)) {
-        log::warning(std::string("sound: cannot open the audio device (") + SDL_GetError() +
-                     "); playing nothing");
+    const int chunk = silent ? 64 : 1024;
+    // No format changes allowed: SDL converts for the device, the clips stay as made.
+    if (mixer.openAudioDevice(22050, AUDIO_S16SYS, 1, chunk, nullptr, 0) != 0) {
+        log::warning(std::string("sound: cannot open the mixer (") + SDL_GetError() + "); playing nothing");
         return nullptr;
     }
-    return backend;
+    mixer.allocateChannels(16);
+    return std::make_unique<SdlAudioBackend>(mixer);
 }
 
 }  // namespace hr::device

@@ -72,6 +72,10 @@ SurfacePtr loadWindowIcon() {
 
 namespace {
 
+/// Whether startWindowExtras holds SDL's OpenGL libraries for the window to come (main
+/// thread only).
+bool glLoadedEarly = false;
+
 WindowExtras makeWindowExtras(bool ownThread) {
     WindowExtras extras;
     extras.sound = makeSdlAudioBackend();
@@ -85,6 +89,11 @@ WindowExtras makeWindowExtras(bool ownThread) {
 }  // namespace
 
 std::future<WindowExtras> startWindowExtras() {
+    // The renderer's OpenGL libraries (a third of its making) are loaded here, before the
+    // thread starts: the system's loader takes one library at a time, so SDL_mixer's and the
+    // sound driver's libraries loading on the thread would otherwise hold up the renderer's.
+    // The window's renderer finds them loaded; Window::open lets go of this hold.
+    glLoadedEarly = SDL_GL_LoadLibrary(nullptr) == 0;
     try {
         return std::async(std::launch::async, makeWindowExtras, true);
     } catch (const std::system_error&) {
@@ -93,6 +102,12 @@ std::future<WindowExtras> startWindowExtras() {
 }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+    // An OpenGL renderer holds the libraries of its own once made.
+    struct EarlyGl {
+        ~EarlyGl() {
+            if (std::exchange(glLoadedEarly, false)) SDL_GL_UnloadLibrary();
+        }
+    } early;
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -1,7 +1,7 @@
 #pragma once
 // Sound: sources on objects, clips synthesised in memory at start-up (no sound files), and
 // a back end that plays them. The engine holds no device code: the default back end plays
-// nothing (tests, tools), the app installs the SDL one (platform/device/audio_sdl.h).
+// nothing (tests, tools), the app installs the SDL_mixer one (platform/device/audio_sdl.h).
 // What a source is doing (playing, from where, how loud) is kept here, so it is the same
 // with either back end. Sounds run in real time: they go on while the time scale is 0.
 //
