@@ -158,13 +158,19 @@ struct StreamCase {
     std::vector<StreamStep> steps;
 };
 
+/// A font file of the given bytes in `dir`.
+fs::path writeFont(const TempFolder& dir, const char* bytes) {
+    const fs::path file = dir.path() / "font.ttf";
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
 class OpenDataStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(OpenDataStreamTest, ReadsAndSeeksAsAFileWould) {
     TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
-    const fs::path file = dir.path() / "font.ttf";
-    std::ofstream(file, std::ios::binary) << "0123456789";
+    const fs::path file = writeFont(dir, "0123456789");
     SDL_RWops* rw = device::openData(file.string());
     ASSERT_NE(rw, nullptr) << SDL_GetError();
     int at = 0;
@@ -204,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenDataTest, StreamsOpenAtOnceShareTheBytesAndAClosedFileIsReadAgain) {
     TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
-    const fs::path file = dir.path() / "font.ttf";
-    std::ofstream(file, std::ios::binary) << "first";
+    const fs::path file = writeFont(dir, "first");
     SDL_RWops* a = device::openData(file.string());
     ASSERT_NE(a, nullptr) << SDL_GetError();
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "later";
@@ -230,8 +235,7 @@ TEST(OpenDataTest, StreamsOpenAtOnceShareTheBytesAndAClosedFileIsReadAgain) {
 TEST(OpenDataTest, OpensAFileForSdlAndRefusesAMissingOne) {
     TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
-    const fs::path file = dir.path() / "font.ttf";
-    std::ofstream(file, std::ios::binary) << "0123456789";
+    const fs::path file = writeFont(dir, "0123456789");
     SDL_RWops* rw = device::openData(file.string());
     ASSERT_NE(rw, nullptr) << SDL_GetError();
     EXPECT_EQ(SDL_RWsize(rw), 10);
