@@ -1,6 +1,7 @@
 #include "hud/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -66,13 +67,48 @@ std::optional<Vec2> truckOnCanvas(Engine& engine) {
     return worldToCanvas(*camera, truck->position());
 }
 
+namespace {
+/// Which of a rect and a box collider the objects asked about last carry, kept with the
+/// engine's tree revision they were looked up at: the objective and the minimap corner ask
+/// for the truck's and the stop's boxes every frame, and the truck carries many components.
+/// Components are only ever attached (which changes the revision), never taken off a living
+/// object; an object freed changes the revision too, so a kept address is never a new object's.
+class BoxPartsCache final : public EngineModule {
+  public:
+    explicit BoxPartsCache(Engine& /*engine*/) {}
+    struct Parts {
+        const GameObject* object = nullptr;
+        const RectTransform* rect = nullptr;
+        const BoxCollider* box = nullptr;
+    };
+    const Parts& of(const Engine& engine, const GameObject& object) {
+        if (engine.treeRevision() != at_) {
+            used_ = 0;
+            at_ = engine.treeRevision();
+        }
+        for (std::size_t i = 0; i < used_; ++i)
+            if (kept_[i].object == &object) return kept_[i];
+        Parts& p = kept_[used_ < kept_.size() ? used_++ : (next_++ % kept_.size())];
+        p = {&object, object.getComponent<RectTransform>(), object.getComponent<BoxCollider>()};
+        return p;
+    }
+
+  private:
+    std::uint64_t at_ = 0;
+    std::array<Parts, 8> kept_{};
+    std::size_t used_ = 0;
+    std::size_t next_ = 0;
+};
+}  // namespace
+
 std::optional<Rect> canvasBox(Engine& engine, const GameObject& object) {
-    if (const auto* rect = object.getComponent<RectTransform>()) return rect->canvasRect();
+    const BoxPartsCache::Parts& parts = engine.module<BoxPartsCache>().of(engine, object);
+    if (const RectTransform* rect = parts.rect) return rect->canvasRect();
     const Camera* camera = shownCamera(engine);
     if (camera == nullptr) return std::nullopt;
     Vec2 half;
     Vec2 centre = object.position();
-    if (const auto* box = object.getComponent<BoxCollider>()) {
+    if (const BoxCollider* box = parts.box) {
         const Vec2 size{box->size.x * std::abs(object.scale().x), box->size.y * std::abs(object.scale().y)};
         const float degrees = object.rotation();  // read once: it is worked out up the tree
         const float radians = degrees * kDegToRad;
