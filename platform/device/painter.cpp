@@ -909,7 +909,7 @@ void Painter::fillPolygon(const std::vector<Vec2>& points, Color color) {
 
 void Painter::fillPolygons(const std::vector<std::vector<Vec2>>& polygons, Color color) {
     if (color.a == 0) return;
-    std::vector<Vec2> o;
+    std::vector<Vec2>& o = outputScratch_;
     for (const auto& points : polygons) {
         o.clear();
         for (Vec2 p : points) o.push_back(box_.toOutput(p));
@@ -924,8 +924,8 @@ void Painter::fillSoftPolygon(const std::vector<Vec2>& points, float softness, C
         return Color{color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(color.a * share))};
     };
     // Grown from the polygon's own whole-pixel corner, as its rows are found.
-    std::vector<Vec2> local;
-    local.reserve(points.size());
+    std::vector<Vec2>& local = softScratch_;
+    local.clear();
     const Vec2 first = box_.toOutput(points[0]);
     const int ox = static_cast<int>(std::floor(held(first.x))),
               oy = static_cast<int>(std::floor(held(first.y)));
@@ -968,8 +968,8 @@ void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color
     if (points.size() < 2 || width <= 0.0f || color.a == 0) return;
     const float h = width * 0.5f;
     // Points that repeat the one before add nothing and have no direction.
-    std::vector<Vec2> p;
-    p.reserve(points.size());
+    std::vector<Vec2>& p = lineScratch_;
+    p.clear();
     for (Vec2 q : points)
         if (p.empty() || (q - p.back()).length() > 1e-4f) p.push_back(q);
     if (closed && p.size() > 2 && (p.front() - p.back()).length() <= 1e-4f) p.pop_back();
@@ -981,7 +981,7 @@ void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color
         // Opaque: each segment's band and a disc at every point, in pixel rows; where they
         // overlap nothing shows it.
         const int discSides = std::clamp(arcSegments(h) * 2, 8, 40);
-        std::vector<Vec2> o;
+        std::vector<Vec2>& o = outputScratch_;
         // Parts wholly outside the clip are left out (a long road drawn again in a strip).
         int w = 0, hh = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &hh);

@@ -167,6 +167,8 @@ class Painter {
     std::vector<Vec2> outputScratch_;  ///< a polygon's corners in output pixels
     std::vector<Vec2> localScratch_;   ///< the same from its whole-pixel corner
     std::vector<Vec2> ringScratch_;    ///< an outline's two edges as one polygon
+    std::vector<Vec2> softScratch_;    ///< a soft polygon from its whole-pixel corner
+    std::vector<Vec2> lineScratch_;    ///< a polyline's points without repeats
     /// A polygon edge that is not level, with its ends' heights in order (output pixels).
     struct Edge {
         Vec2 a, b;

@@ -112,15 +112,21 @@ std::vector<Vec2> toCanvas(const WorldView& view, const std::vector<Vec2>& world
 
 /// toCanvas(view, worldPoints(object, local)) in one pass, the turn's sine and cosine found
 /// once: the very same sums, point by point.
-std::vector<Vec2> onCanvas(const WorldView& view, const GameObject& object, const std::vector<Vec2>& local) {
-    if (object.turnedOutOfPlane()) return toCanvas(view, worldPoints(object, local));
+/// Into `out`, whose room is used again from one shape to the next.
+void onCanvasInto(const WorldView& view, const GameObject& object, const std::vector<Vec2>& local,
+                  std::vector<Vec2>& out) {
+    if (object.turnedOutOfPlane()) {
+        const std::vector<Vec2> canvas = toCanvas(view, worldPoints(object, local));
+        out.assign(canvas.begin(), canvas.end());
+        return;
+    }
     const Vec2 at = object.position();
     const Vec2 scale = object.scale();
     const float turn = object.rotation();
     const float c = std::cos(turn * kDegToRad), sn = std::sin(turn * kDegToRad);
     const double k = view.pixelsPerMetre();
     const Vec2 o = view.originOnCanvas();
-    std::vector<Vec2> out;
+    out.clear();
     out.reserve(local.size());
     for (Vec2 p : local) {
         const Vec2 q{p.x * scale.x, p.y * scale.y};
@@ -128,6 +134,11 @@ std::vector<Vec2> onCanvas(const WorldView& view, const GameObject& object, cons
         out.push_back({o.x + static_cast<float>(WorldView::onGrid(w.x * k, 256.0)),
                        o.y - static_cast<float>(WorldView::onGrid(w.y * k, 256.0))});
     }
+}
+
+std::vector<Vec2> onCanvas(const WorldView& view, const GameObject& object, const std::vector<Vec2>& local) {
+    std::vector<Vec2> out;
+    onCanvasInto(view, object, local, out);
     return out;
 }
 
@@ -725,6 +736,13 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
 }
 
 std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const {
+    std::vector<Vec2> local;
+    outlineOf(shape, scale, pixelsPerMetre, local);
+    return local;
+}
+
+void Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre,
+                         std::vector<Vec2>& local) const {
     const float s = std::max(std::abs(scale.x), std::abs(scale.y));
     auto steps = [&](float metres) {
         return std::clamp(static_cast<int>(metres * s * pixelsPerMetre * 0.35f), 2, 8);
@@ -733,15 +751,16 @@ std::vector<Vec2> Renderer::outlineOf(const Shape& shape, Vec2 scale, float pixe
         const float rx = shape.kind == "circle" ? shape.radius : shape.size.x * 0.5f;
         const float ry = shape.kind == "circle" ? shape.radius : shape.size.y * 0.5f;
         const int n = std::clamp(static_cast<int>(std::max(rx, ry) * s * pixelsPerMetre * 0.6f), 10, 48);
-        return Painter::ellipseOutline(rx, ry, n);
+        local = Painter::ellipseOutline(rx, ry, n);
+        return;
     }
-    std::vector<Vec2> local = shape.points;
     if (shape.kind == "rect") {
         const float hx = shape.size.x * 0.5f, hy = shape.size.y * 0.5f;
-        local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+        local.assign({{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
+    } else {
+        local.assign(shape.points.begin(), shape.points.end());
     }
     if (shape.corner > 0.0f) local = roundCorners(local, shape.corner, steps(shape.corner));
-    return local;
 }
 
 void Renderer::drawShape(const GameObject& object, const WorldView& view, bool labels) {
@@ -756,12 +775,15 @@ void Renderer::drawShape(const GameObject& object, const WorldView& view, bool l
         if (shape->kind == "polyline") {
             drawBand(object, *shape, view, labels);
         } else {
-            const std::vector<Vec2> local = outlineOf(*shape, object.scale(), k);
-            const std::vector<Vec2> pts = onCanvas(view, object, local);
+            std::vector<Vec2>& local = shapeLocal_;
+            std::vector<Vec2>& pts = shapeCanvas_;
+            outlineOf(*shape, object.scale(), k, local);
+            onCanvasInto(view, object, local, pts);
             if (labels && shape->shadow > 0.0f) {
                 // The shadow falls south-east: right and down on the canvas.
                 const float d = shape->shadow * k;
-                std::vector<Vec2> cast = pts;
+                std::vector<Vec2>& cast = castScratch_;
+                cast.assign(pts.begin(), pts.end());
                 // On the canvas grid (world_view.h), so that the shadow moves with its shape.
                 const float off = static_cast<float>(WorldView::onGrid(d * 0.75f, 256.0));
                 for (Vec2& p : cast) p += Vec2{off, off};
@@ -921,7 +943,8 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         return;
     }
     // Dots and ripples: marks at a place in each cell that the cell's number decides.
-    std::vector<Vec2> centres;
+    std::vector<Vec2>& centres = marksScratch_[0];
+    centres.clear();
     const std::uint32_t salt = static_cast<std::uint32_t>(shape.pattern.size()) * 7u + 3u;
     const bool ripples = shape.pattern == "ripples";
     const float mark = cell * 0.16f;
@@ -943,7 +966,8 @@ void Renderer::drawPattern(const GameObject& object, const Shape& shape, const s
         }
     if (centres.empty()) return;
     const float size = (ripples ? mark * 1.2f : mark) * k * std::max(std::abs(scale.x), std::abs(scale.y));
-    painter_.fillMarks(onCanvas(view, object, centres), size, shape.patternColor);
+    onCanvasInto(view, object, centres, marksScratch_[1]);
+    painter_.fillMarks(marksScratch_[1], size, shape.patternColor);
 }
 
 void Renderer::drawBand(const GameObject& object, const Shape& shape, const WorldView& view, bool labels) {
@@ -952,19 +976,22 @@ void Renderer::drawBand(const GameObject& object, const Shape& shape, const Worl
     const bool outlined = outline > 0.0f && shape.outline.a > 0;
     if (!shape.dash.empty()) {
         if (!labels) return;  // markings are detail
-        std::vector<Vec2> quads;
+        std::vector<Vec2>& quads = bandScratch_[0];
+        quads.clear();
         dashQuads(shape.points, shape.width, shape.dash[0], shape.dash.size() > 1 ? shape.dash[1] : 0.0f,
                   quads);
-        const std::vector<Vec2> corners = onCanvas(view, object, quads);
-        std::vector<std::vector<Vec2>> dashes;
-        dashes.reserve(corners.size() / 6);
+        std::vector<Vec2>& corners = bandScratch_[1];
+        onCanvasInto(view, object, quads, corners);
+        std::vector<std::vector<Vec2>>& dashes = dashScratch_;
+        dashes.resize(corners.size() / 6);
         // Each dash came as two triangles (a, b, c) (a, c, d): its outline is a, b, c, d.
         for (std::size_t i = 0; i + 5 < corners.size(); i += 6)
-            dashes.push_back({corners[i], corners[i + 1], corners[i + 2], corners[i + 5]});
+            dashes[i / 6].assign({corners[i], corners[i + 1], corners[i + 2], corners[i + 5]});
         painter_.fillPolygons(dashes, shape.color);
         return;
     }
-    const std::vector<Vec2> pts = onCanvas(view, object, shape.points);
+    std::vector<Vec2>& pts = bandScratch_[0];
+    onCanvasInto(view, object, shape.points, pts);
     if (outlined) painter_.strokePolyline(pts, shape.width * k + 2 * outline, shape.outline);
     painter_.strokePolyline(pts, shape.width * k, shape.color);
 }

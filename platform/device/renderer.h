@@ -96,6 +96,8 @@ class Renderer {
     /// A shape's outline in its own metres: rect and polygon corners (rounded by `corner`),
     /// circles and ellipses as polygons fine enough for their size on screen.
     std::vector<Vec2> outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre) const;
+    /// The same into `local`, whose room is used again.
+    void outlineOf(const Shape& shape, Vec2 scale, float pixelsPerMetre, std::vector<Vec2>& local) const;
     void fillShape(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
                    const std::vector<Vec2>& canvas, const WorldView& view);
     void drawPattern(const GameObject& object, const Shape& shape, const std::vector<Vec2>& local,
@@ -118,6 +120,12 @@ class Renderer {
     /// wherever the painter has not drawn since (Painter::takeTouched).
     bool framePicture_ = false;
     std::vector<Vec2> sliceScratch_[2];  ///< a gradient's bands as they are cut
+    /// A shape's outline in its own metres and on the canvas, and its shadow, as drawShape
+    /// draws it (drawShape calls nothing that draws another shape).
+    std::vector<Vec2> shapeLocal_, shapeCanvas_, castScratch_;
+    std::vector<Vec2> marksScratch_[2];  ///< a pattern's mark centres in metres and on the canvas
+    std::vector<Vec2> bandScratch_[2];   ///< a band's points, or its dashes' corners and on the canvas
+    std::vector<std::vector<Vec2>> dashScratch_;  ///< a band's dashes on the canvas
     std::vector<std::pair<const GameObject*, const LayerItem*>> beforeScratch_;
     /// The shown objects of the frame being drawn (null between frames).
     std::vector<GameObject*> frameObjects_;
