@@ -360,12 +360,9 @@ void dashQuads(const std::vector<Vec2>& pts, float width, float on, float off, s
 
 }  // namespace
 
-void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool labels) {
-    struct Item {
-        const GameObject* object;
-        float z;
-    };
-    std::vector<Item> shown;
+std::vector<Renderer::ShownShape> Renderer::shownShapes(const Engine& engine, const WorldView& view,
+                                                        bool labels) const {
+    std::vector<ShownShape> shown;
     shown.reserve(256);
     // Cull first: only what may touch the view is sorted and drawn.
     eachShown(engine, frameList_, [&](GameObject& o) {
@@ -380,8 +377,13 @@ void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool label
         shown.push_back({&o, o.z()});
     });
     // Scene order breaks ties, so that a later object of the same z draws on top.
-    std::stable_sort(shown.begin(), shown.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
-    for (const Item& item : shown) drawShape(*item.object, view, labels);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const ShownShape& a, const ShownShape& b) { return a.z < b.z; });
+    return shown;
+}
+
+void Renderer::drawWorld(const Engine& engine, const WorldView& view, bool labels) {
+    for (const ShownShape& item : shownShapes(engine, view, labels)) drawShape(*item.object, view, labels);
 }
 
 namespace {
@@ -512,21 +514,8 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     const PixelRect canvas{
         std::max(0, static_cast<int>(std::floor(ca.x))), std::max(0, static_cast<int>(std::floor(ca.y))),
         std::min(w, static_cast<int>(std::ceil(cb.x))), std::min(h, static_cast<int>(std::ceil(cb.y)))};
-    // The objects drawWorld would draw, in its order.
-    struct Shown {
-        const GameObject* object;
-        float z;
-    };
-    std::vector<Shown> shown;
-    shown.reserve(256);
-    eachShown(engine, frameList_, [&](GameObject& o) {
-        if (o.getComponent<RectTransform>() != nullptr) return;
-        const auto* shape = o.getComponent<Shape>();
-        if (shape == nullptr) return;
-        if (!view.mayShow(o.position(), boundingRadius(*shape, o.scale()))) return;
-        shown.push_back({&o, o.z()});
-    });
-    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.z < b.z; });
+    // The objects drawWorld draws with labels, in its order.
+    const std::vector<ShownShape> shown = shownShapes(engine, view, true);
     // The world moved on the canvas by whole pixels since the picture was drawn; in whole
     // output pixels only when the canvas is not scaled into the output.
     const Vec2 origin = view.originOnCanvas();
@@ -555,7 +544,7 @@ bool Renderer::drawWorldKept(const Engine& engine, const WorldView& view) {
     };
     std::vector<LayerItem> items;
     items.reserve(shown.size());
-    for (const Shown& s : shown) {
+    for (const ShownShape& s : shown) {
         LayerItem item{s.object, lookOf(*s.object), {}, followsView(*s.object, view)};
         const LayerItem* was = wasOf(s.object);
         if (was != nullptr && was->look == item.look) {

@@ -83,6 +83,15 @@ class Renderer {
     void drawProblem(const std::string& text);
 
   private:
+    /// A shown object with a shape, and its z.
+    struct ShownShape {
+        const GameObject* object;
+        float z;
+    };
+    /// The shown objects with a shape that may touch the view, in the order they are drawn (by
+    /// z, scene order breaking ties); without labels, details and what is under a pixel or
+    /// two are left out.
+    std::vector<ShownShape> shownShapes(const Engine& engine, const WorldView& view, bool labels) const;
     /// The world from the kept picture, drawn again where it changed, copied onto the frame
     /// (the ground under it); false when the picture is not kept this frame.
     bool drawWorldKept(const Engine& engine, const WorldView& view);
